@@ -1,0 +1,38 @@
+// Parkour Run: windowed by default, --headless for scripts.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "driver/script_driver.h"
+#include "engine/app_context.h"
+#include "settings.h"
+
+namespace {
+
+int RunHeadless(const Settings& settings) {
+    engine::AppContext context(settings.ToEngineConfig());
+    auto& engine = context.GetEngine();
+    driver::ScriptDriver driver(engine, std::cout);
+    driver.CaptureLog();
+
+    if (settings.script == "-") return driver.Run(std::cin);
+    std::ifstream script(settings.script);
+    if (!script) {
+        driver.Emit({{"kind", "error"}, {"text", "cannot open the script " + settings.script}});
+        return 2;
+    }
+    return driver.Run(script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
+    if (!settings.headless) {
+        std::fputs("parkour: this build has no window yet; run it with --headless --script FILE|-\n", stderr);
+        return 2;
+    }
+    return RunHeadless(settings);
+}

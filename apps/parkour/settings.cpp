@@ -1,0 +1,58 @@
+#include "settings.h"
+
+#include <CLI/CLI.hpp>
+#include <random>
+
+#include "engine/data_folder.h"
+#include "engine/local_date.h"
+
+engine::EngineConfig Settings::ToEngineConfig() const {
+    engine::EngineConfig config;
+    config.frameTime = headless ? frameTime : 0.0;
+    config.seed = seed ? *seed : std::random_device{}();
+    config.today = today;
+    config.dataFolder = dataDir;
+    config.resourceRoots = resources;
+    return config;
+}
+
+std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
+    CLI::App app{"Parkour Run: a three-lane endless runner.\n"
+                 "Without --headless the game opens its window; with it, a script drives the game "
+                 "and every output line is a JSON object."};
+    app.get_formatter()->column_width(34);
+
+    app.add_flag("--headless", settings.headless, "Run without a window, driven by --script");
+    app.add_option("--script", settings.script, "Script of driver commands; - reads standard input")
+        ->capture_default_str();
+    app.add_option("--data-dir", settings.dataDir, "Persistent data folder")
+        ->default_str(engine::DataFolder::DefaultPath().string());
+    app.add_option("--resources", settings.resources,
+                   "Asset root placed before the default one (repeatable, first wins)")
+        ->default_str("the project's assets/")
+        ->check(CLI::ExistingDirectory);
+    std::uint64_t seed = 0;
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator")
+                           ->default_str("a new one every start");
+    std::string today;
+    auto* todayOption = app.add_option("--today", today, "Fix the local date (YYYYMMDD)")
+                            ->default_str("the local clock's date");
+    app.add_option("--frame-time", settings.frameTime, "Length of a headless frame in seconds")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0001, 1.0));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (*seedOption) settings.seed = seed;
+    if (*todayOption) {
+        settings.today = engine::LocalDate::Parse(today);
+        if (!settings.today) {
+            std::fprintf(stderr, "--today: '%s' is not a date of the form YYYYMMDD\n", today.c_str());
+            return 2;
+        }
+    }
+    return std::nullopt;
+}

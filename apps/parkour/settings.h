@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+/// What the command line chose. Every flag is listed by `parkour --help` with its default.
+struct Settings {
+    bool headless = false;
+    std::string script = "-";
+    std::filesystem::path dataDir;  // empty: the default persistent data folder
+    std::vector<std::filesystem::path> resources;
+    std::optional<std::uint64_t> seed;  // unset: a new seed every start
+    std::optional<int> today;           // unset: the local clock's date
+    double frameTime = 1.0 / 60.0;
+
+    engine::EngineConfig ToEngineConfig() const;
+};
+
+/// Parses the command line. Returns the exit status to end with at once (after --help, or
+/// after an error, which is printed), or nothing to go on.
+std::optional<int> ParseSettings(int argc, char** argv, Settings& settings);

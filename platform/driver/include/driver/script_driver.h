@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace driver {
+
+/// A script line that cannot be carried out; the driver prints it and ends with status 2.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One command line of a script: the command name, its arguments split on white space, and
+/// the raw text after the name (for commands whose last argument may hold spaces).
+struct CommandLine {
+    int number = 0;
+    std::string name;
+    std::vector<std::string> args;
+    std::string rest;
+
+    /// The argument at `index`; a ScriptError naming `what` when it is missing.
+    const std::string& Arg(std::size_t index, std::string_view what) const;
+    /// The text after the first `count` arguments, trimmed.
+    std::string RestAfter(std::size_t count) const;
+    void ExpectAtMost(std::size_t count) const;
+};
+
+int ParseInt(const std::string& text, std::string_view what);
+double ParseNumber(const std::string& text, std::string_view what);
+
+/// Splits a script line into a command; nothing for a blank or comment line. A "#" starts a
+/// comment at the start of a line or after white space ("#2" inside a path is not one).
+std::optional<CommandLine> ParseCommandLine(std::string_view line, int number);
+
+/// The headless driver: reads commands one per line, runs them against the engine, and prints
+/// one JSON object per line. Output is flushed after every command, so a test can drive the
+/// game interactively through a pipe.
+class ScriptDriver {
+public:
+    using Handler = std::function<void(const CommandLine&)>;
+    using DumpSource = std::function<nlohmann::json()>;
+
+    ScriptDriver(engine::Engine& engine, std::ostream& out);
+    ~ScriptDriver();
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
+
+    /// A handler throws ScriptError for arguments it cannot use.
+    void AddCommand(const std::string& name, Handler handler);
+    void AddDumpKey(const std::string& key, DumpSource source);
+
+    /// Runs every line of `in`; 0 at its end, 2 after a script error.
+    int Run(std::istream& in);
+
+    /// Prints one output line.
+    void Emit(const nlohmann::json& line);
+    /// Prints {"kind":"state","key":KEY,"value":...}.
+    void EmitState(const std::string& key, const nlohmann::json& value);
+
+    /// Sends every log line to the output as {"kind":"log",...}.
+    void CaptureLog();
+
+    /// Ends the script after the current command, with `status` (a quit from the game itself).
+    void RequestExit(int status = 0);
+
+    engine::Engine& GetEngine() { return engine_; }
+
+private:
+    void AddBuiltins();
+
+    engine::Engine& engine_;
+    std::ostream& out_;
+    std::map<std::string, Handler, std::less<>> commands_;
+    std::map<std::string, DumpSource, std::less<>> dumpKeys_;
+    int logSink_ = 0;
+    bool exitRequested_ = false;
+    int exitStatus_ = 0;
+};
+
+}  // namespace driver

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+/// Owns every process-wide instance: the engine and the single instances that the rest of the
+/// program reaches through static accessors (Single<T>()). Tests create a fresh context each,
+/// so nothing leaks from one test to the next. Contexts nest: the newest live one is Current().
+///
+/// On destruction the scene is shut down first (its hooks still see every instance), then the
+/// single instances are destroyed newest first, then the engine.
+class AppContext {
+public:
+    explicit AppContext(EngineConfig config = {});
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    /// The newest live context; a program without one has a fault, and aborts with a message.
+    static AppContext& Current();
+    static bool HasCurrent();
+
+    Engine& GetEngine() { return *engine_; }
+
+    /// The single T of this context, default-constructed on first access.
+    template <class T>
+    T& Single() {
+        auto found = singles_.find(std::type_index(typeid(T)));
+        if (found != singles_.end()) return *static_cast<T*>(found->second);
+        // Constructed before it is entered: a constructor may reach other single instances.
+        auto instance = std::make_shared<T>();
+        T& ref = *instance;
+        singles_.emplace(std::type_index(typeid(T)), &ref);
+        creationOrder_.push_back(std::move(instance));
+        return ref;
+    }
+    template <class T>
+    bool HasSingle() const {
+        return singles_.contains(std::type_index(typeid(T)));
+    }
+
+private:
+    std::unique_ptr<Engine> engine_;
+    std::unordered_map<std::type_index, void*> singles_;  // owned by creationOrder_
+    std::vector<std::shared_ptr<void>> creationOrder_;
+    AppContext* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+/// Where the length of each frame comes from. Game code never reads the OS clock: it reads the
+/// Clock, which is fed by one of these.
+class FrameTimeSource {
+public:
+    virtual ~FrameTimeSource() = default;
+    /// Seconds since the previous frame; called once at the start of every frame.
+    virtual double NextFrameDelta() = 0;
+    /// Seconds since the source was created.
+    virtual double RealTimeSinceStart() const = 0;
+};
+
+/// Every frame lasts exactly `frameSeconds`, and real time advances with the frames: headless
+/// runs are repeatable.
+class FixedFrameTime final : public FrameTimeSource {
+public:
+    explicit FixedFrameTime(double frameSeconds) : frameSeconds_(frameSeconds) {}
+    double NextFrameDelta() override;
+    double RealTimeSinceStart() const override { return elapsed_; }
+
+private:
+    double frameSeconds_;
+    double elapsed_ = 0;
+};
+
+/// Real time from the steady clock. A frame longer than `maxFrameSeconds` (a stall, a debugger
+/// pause) counts as that long, so the game does not jump.
+class SteadyFrameTime final : public FrameTimeSource {
+public:
+    explicit SteadyFrameTime(double maxFrameSeconds = 1.0 / 3.0);
+    double NextFrameDelta() override;
+    double RealTimeSinceStart() const override;
+
+private:
+    using SteadyClock = std::chrono::steady_clock;
+    SteadyClock::time_point start_;
+    SteadyClock::time_point last_;
+    double maxFrameSeconds_;
+};
+
+/// The frame clock read by everything that acts on time.
+class Clock {
+public:
+    explicit Clock(std::unique_ptr<FrameTimeSource> source);
+
+    /// Starts the next frame: one more frame, the new delta, game time advanced by it.
+    void AdvanceFrame();
+
+    /// Seconds the current frame lasts.
+    float DeltaTime() const { return static_cast<float>(deltaTime_); }
+    /// Game time in seconds: the sum of every frame's delta so far.
+    double Time() const { return time_; }
+    double RealTimeSinceStart() const { return source_->RealTimeSinceStart(); }
+    /// Frames started so far; 0 before the first frame.
+    std::int64_t FrameCount() const { return frameCount_; }
+
+    /// Frames per second a windowed loop aims for; 0 means no limit of the game's own.
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
+    /// The length of one physics step in seconds.
+    static constexpr double kFixedDeltaTime = 0.02;
+
+private:
+    std::unique_ptr<FrameTimeSource> source_;
+    double deltaTime_ = 0;
+    double time_ = 0;
+    std::int64_t frameCount_ = 0;
+    int targetFrameRate_ = 60;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/routine.h"
+#include "engine/routine_scheduler.h"
+
+namespace engine {
+
+class Collider;
+class DebugGui;
+class Engine;
+class SceneObject;
+class Transform;
+
+/// Behaviour attached to a scene object. Components are shared-owned: a callback that keeps a
+/// component alive stays safe to call after the component or its object has been destroyed
+/// (check IsDestroyed() where it matters; calls on a destroyed object do nothing).
+///
+/// Hooks, in the order the engine calls them:
+/// - OnCreate: once, when the component is added (for a template, once the whole tree is built
+///   and its fields are set).
+/// - OnEnable / OnDisable: when the component starts or stops being active and enabled.
+/// - OnStart: once, in the first frame in which the component is active and enabled, before any
+///   per-frame hook of that frame.
+/// - OnUpdate, then OnLateUpdate: every frame while active and enabled, after OnStart.
+/// - OnTriggerEnter: once when a trigger contact with `other` begins, between frames.
+/// - OnDebugGui: during drawing, for immediate-mode labels.
+/// - OnDestroy: once, at the end of the frame in which the component or its object was destroyed.
+/// Hooks read time from the engine's Clock, never from the OS.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The object this component is on; stays valid (and inert once destroyed) for the
+    /// component's whole life.
+    SceneObject& Object() const { return *owner_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    /// Removes this component from its object at the end of the frame.
+    void Destroy();
+
+    /// Starts a routine owned by this component: it runs at once up to its first wait, then
+    /// once per frame. Refused (logged, invalid handle) while the component is not active and
+    /// enabled. It stops when stopped by handle, by StopAllRoutines, or when the object is
+    /// deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnDebugGui(DebugGui& /*gui*/) {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class Templates;
+
+    std::shared_ptr<SceneObject> owner_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+    bool started_ = false;
+    bool destroyRequested_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

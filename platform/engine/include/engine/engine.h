@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/component_registry.h"
+#include "engine/data_folder.h"
+#include "engine/layers.h"
+#include "engine/local_date.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene_object.h"
+#include "engine/templates.h"
+
+namespace engine {
+
+class DebugGui;
+
+struct EngineConfig {
+    /// Fixed length of a frame in seconds; 0 runs on real time instead.
+    double frameTime = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    /// yyyyMMdd; the local clock's date when unset.
+    std::optional<int> today;
+    /// Empty: the default persistent data folder.
+    std::filesystem::path dataFolder;
+    /// Asset roots, first wins; the default root (the project's assets/) comes after them.
+    std::vector<std::filesystem::path> resourceRoots;
+    bool addDefaultResourceRoot = true;
+};
+
+/// The phases of a frame to which other layers attach their work (input, host messages,
+/// physics, UI, drawing). The engine's own steps sit between them; see Engine::RunFrame.
+enum class FramePhase { Input, HostMessages, Physics, Ui, Draw };
+
+/// The scene and the frame loop, and the services everything in a scene uses.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& GetLog() { return log_; }
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    Random& GetRandom() { return random_; }
+    LocalDate& GetLocalDate() { return localDate_; }
+    DataFolder& GetDataFolder() { return dataFolder_; }
+    Resources& GetResources() { return resources_; }
+    Layers& GetLayers() { return layers_; }
+    ComponentRegistry& GetComponentRegistry() { return registry_; }
+    Templates& GetTemplates() { return templates_; }
+    RoutineScheduler& GetRoutines() { return routines_; }
+
+    // --- scene ---
+    /// A new active object under `parent` (nullptr: a root).
+    std::shared_ptr<SceneObject> CreateObject(std::string name, SceneObject* parent = nullptr);
+    const std::vector<std::shared_ptr<SceneObject>>& Roots() const { return roots_; }
+    /// The first object with that name, searching every root's tree depth first (inactive ones too).
+    SceneObject* FindObject(std::string_view name) const;
+    /// Runs the creation and enable hooks of a tree built without them (templates).
+    void Awaken(SceneObject& root);
+    /// Destroys, now, every root object not kept across scenes.
+    void ChangeScene();
+
+    // --- frame ---
+    /// One frame, in this order:
+    ///  1. the clock advances;
+    ///  2. Input, HostMessages and Physics hooks (physics delivers its trigger contacts);
+    ///  3. start hooks of components that have not started and are active and enabled;
+    ///  4. per-frame hooks;  5. routines whose wait is over;  6. late per-frame hooks;
+    ///  7. Ui hooks (timers, tweens);  8. debug-GUI hooks, then Draw hooks;
+    ///  9. destruction of what was destroyed during the frame.
+    /// Components added during a frame start in the next one.
+    void RunFrame();
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) RunFrame();
+    }
+
+    /// Returns an id for RemoveFrameHook. Hooks of one phase run in the order they were added.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+
+    /// Where debug-GUI hooks draw; with none they are not called.
+    void SetDebugGui(DebugGui* gui) { debugGui_ = gui; }
+
+    /// Destroys every object, kept ones included, calling their hooks. The destructor does it too.
+    void Shutdown();
+
+    /// Runs `call` and logs, instead of propagating, anything it throws.
+    void Guard(std::string_view what, const std::function<void()>& call);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct FrameHook {
+        int id;
+        FramePhase phase;
+        std::function<void()> hook;
+    };
+
+    void RunPhase(FramePhase phase);
+    void StartPending();
+    void RegisterComponent(const std::shared_ptr<Component>& component);
+    void CreateComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void QueueDestroy(SceneObject& object);
+    void QueueDestroy(Component& component);
+    void DestroyQueued();
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void AddRoot(std::shared_ptr<SceneObject> object);
+    void RemoveRoot(SceneObject& object);
+    void CallHook(Component& component, std::string_view hook, void (Component::*method)());
+
+    Log log_;
+    Clock clock_;
+    Random random_;
+    LocalDate localDate_;
+    DataFolder dataFolder_;
+    Resources resources_;
+    Layers layers_;
+    ComponentRegistry registry_;
+    Templates templates_{*this};
+    RoutineScheduler routines_{clock_, log_};
+    DebugGui* debugGui_ = nullptr;
+
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::vector<std::shared_ptr<Component>> components_;  // every attached component, in creation order
+    std::vector<std::shared_ptr<Component>> unstarted_;
+    std::vector<std::shared_ptr<SceneObject>> objectsToDestroy_;
+    std::vector<std::shared_ptr<Component>> componentsToDestroy_;
+    bool componentsDirty_ = false;
+    std::vector<FrameHook> frameHooks_;
+    int nextHookId_ = 1;
+};
+
+}  // namespace engine

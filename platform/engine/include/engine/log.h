@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+/// The engine's log. Every line goes to each sink in the order the sinks were added; with no
+/// sink at all a line is dropped. Main thread only.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel level, std::string_view text)>;
+
+    void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    void Write(LogLevel level, std::string_view text);
+
+    /// Returns an id for RemoveSink.
+    int AddSink(Sink sink);
+    void RemoveSink(int id);
+    void ClearSinks();
+
+    /// A sink that writes "[info] text" lines to standard error.
+    static Sink StandardErrorSink();
+
+private:
+    struct Entry {
+        int id;
+        Sink sink;
+    };
+    std::vector<Entry> sinks_;
+    int nextId_ = 1;
+};
+
+}  // namespace engine

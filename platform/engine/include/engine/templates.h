@@ -1,0 +1,71 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+/// An object tree described in JSON (docs/templates.md), parsed and checked once, instantiated
+/// any number of times.
+class Template {
+public:
+    struct ComponentSpec {
+        std::string type;
+        bool enabled = true;
+        nlohmann::json fields;  // every member but "type" and "enabled"
+    };
+    struct Node {
+        std::string name;
+        bool active = true;
+        std::string layer;  // empty: the default layer
+        std::string tag = "Untagged";
+        glm::vec3 position{0, 0, 0};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1, 1, 1};
+        std::vector<ComponentSpec> components;
+        std::vector<Node> children;
+    };
+
+    /// Checks the JSON; on an error returns nothing and sets `error` to what and where.
+    static std::optional<Template> Parse(const nlohmann::json& json, std::string path, std::string& error);
+
+    const std::string& Path() const { return path_; }
+    const Node& Root() const { return root_; }
+
+private:
+    std::string path_;
+    Node root_;
+};
+
+/// Loads templates by resource path and creates their objects.
+class Templates {
+public:
+    explicit Templates(Engine& engine) : engine_(engine) {}
+
+    /// The parsed template, or nothing (a missing or malformed template is logged with its path,
+    /// and so is a component type that is not registered).
+    std::shared_ptr<const Template> Load(std::string_view path) const;
+
+    /// Builds the template's tree under `parent` (nullptr: a root), sets every component's fields,
+    /// then runs the creation and enable hooks. A field that cannot be set is logged and keeps
+    /// its default.
+    std::shared_ptr<SceneObject> Instantiate(const Template& tmpl, SceneObject* parent = nullptr) const;
+    /// Load and Instantiate in one; nullptr when the template cannot be loaded.
+    std::shared_ptr<SceneObject> Instantiate(std::string_view path, SceneObject* parent = nullptr) const;
+
+private:
+    std::shared_ptr<SceneObject> Build(const Template& tmpl, const Template::Node& node, SceneObject* parent) const;
+
+    Engine& engine_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+/// Position, rotation and scale of a scene object relative to its parent. The axes are +x right,
+/// +y up, +z forward; Euler angles are in degrees and apply roll (z), then pitch (x), then yaw (y).
+/// World values are computed through the parents on every call.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    glm::quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 position);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat rotation);
+    glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+    void SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+    /// Moves by `delta`, along the object's own axes (Space::Self) or the world's.
+    void Translate(glm::vec3 delta, Space relativeTo = Space::Self);
+    /// Turns by `degrees` about `axis`, an axis of the object's own (Space::Self) or the world's.
+    void Rotate(glm::vec3 axis, float degrees, Space relativeTo = Space::Self);
+    /// Turns by Euler angles in degrees.
+    void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
+
+    static glm::quat QuatFromEuler(glm::vec3 degrees);
+    /// Angles in [0, 360).
+    static glm::vec3 EulerFromQuat(glm::quat rotation);
+
+private:
+    const Transform* ParentTransform() const;
+
+    SceneObject& owner_;
+    glm::vec3 localPosition_{0, 0, 0};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/component.h"
+
+#include <typeinfo>
+
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return owner_ && !destroyed_ && !destroyRequested_ && enabled_ && owner_->IsAwake() && owner_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (destroyed_ || enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !owner_->IsAwake()) return;
+    if (enabled) {
+        GetEngine().EnableComponent(*this);
+    } else {
+        GetEngine().DisableComponent(*this);
+    }
+}
+
+void Component::Destroy() {
+    if (!owner_ || destroyed_ || destroyRequested_) return;
+    GetEngine().QueueDestroy(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!owner_) return {};
+    if (!IsActiveAndEnabled()) {
+        GetEngine().GetLog().Error("routine not started: the object '" + owner_->Name() +
+                                   "' is inactive or its component is disabled or destroyed");
+        return {};
+    }
+    return GetEngine().GetRoutines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (owner_) GetEngine().GetRoutines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (owner_) GetEngine().GetRoutines().StopAllOwnedBy(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,296 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/debug_gui.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<FrameTimeSource> MakeTimeSource(double frameTime) {
+    if (frameTime > 0) return std::make_unique<FixedFrameTime>(frameTime);
+    return std::make_unique<SteadyFrameTime>();
+}
+
+// OnDestroy hooks may destroy further objects; this many rounds within one frame means a loop.
+constexpr int kMaxDestroyRounds = 64;
+
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : clock_(MakeTimeSource(config.frameTime)), random_(config.seed), resources_(log_) {
+    if (config.today && !localDate_.Fix(*config.today)) {
+        log_.Error("not a valid date, using the local clock: " + std::to_string(*config.today));
+    }
+    if (!config.dataFolder.empty()) dataFolder_.SetPath(config.dataFolder);
+    std::vector<std::filesystem::path> roots = config.resourceRoots;
+    if (config.addDefaultResourceRoot) {
+        if (auto root = Resources::FindDefaultRoot()) roots.push_back(*root);
+    }
+    resources_.SetRoots(std::move(roots));
+}
+
+Engine::~Engine() { Shutdown(); }
+
+// --- scene ---
+
+std::shared_ptr<SceneObject> Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::shared_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    if (parent != nullptr && !parent->destroyed_) {
+        object->parent_ = parent;
+        object->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(object);
+    } else {
+        AddRoot(object);
+    }
+    return object;
+}
+
+void Engine::AddRoot(std::shared_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
+
+void Engine::RemoveRoot(SceneObject& object) {
+    std::erase_if(roots_, [&object](const auto& root) { return root.get() == &object; });
+}
+
+SceneObject* Engine::FindObject(std::string_view name) const {
+    std::vector<SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        if (object->destroyed_) continue;
+        if (object->name_ == name) return object;
+        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+void Engine::Awaken(SceneObject& root) {
+    // First the whole tree becomes live, so that creation hooks see their siblings and children.
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        object->awake_ = true;
+        order.push_back(object);
+        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (SceneObject* object : order) {
+        if (object->destroyed_) continue;
+        const auto components = object->components_;
+        for (const auto& component : components) {
+            CreateComponent(*component);
+            EnableComponent(*component);
+        }
+    }
+}
+
+void Engine::ChangeScene() {
+    const auto roots = roots_;
+    for (const auto& root : roots) {
+        if (!root->keptAcrossScenes_) DestroyNow(*root);
+    }
+    DestroyQueued();
+}
+
+void Engine::Shutdown() {
+    const auto roots = roots_;
+    for (const auto& root : roots) DestroyNow(*root);
+    DestroyQueued();
+    roots_.clear();
+}
+
+// --- components ---
+
+void Engine::Guard(std::string_view what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        log_.Error(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        log_.Error(std::string(what) + " failed with an unknown error");
+    }
+}
+
+void Engine::CallHook(Component& component, std::string_view hook, void (Component::*method)()) {
+    try {
+        (component.*method)();
+    } catch (const std::exception& e) {
+        log_.Error(std::string(hook) + " of a component on '" + component.owner_->name_ + "' failed: " + e.what());
+    } catch (...) {
+        log_.Error(std::string(hook) + " of a component on '" + component.owner_->name_ + "' failed");
+    }
+}
+
+void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
+    components_.push_back(component);
+    unstarted_.push_back(component);
+}
+
+void Engine::CreateComponent(Component& component) {
+    if (component.created_ || component.destroyed_) return;
+    component.created_ = true;
+    CallHook(component, "creation hook", &Component::OnCreate);
+}
+
+void Engine::EnableComponent(Component& component) {
+    if (!component.created_ || component.enabledCalled_ || !component.IsActiveAndEnabled()) return;
+    component.enabledCalled_ = true;
+    CallHook(component, "enable hook", &Component::OnEnable);
+}
+
+void Engine::DisableComponent(Component& component) {
+    if (!component.enabledCalled_) return;
+    component.enabledCalled_ = false;
+    CallHook(component, "disable hook", &Component::OnDisable);
+}
+
+void Engine::StartPending() {
+    auto pending = std::move(unstarted_);
+    unstarted_.clear();
+    for (auto& component : pending) {
+        if (component->destroyed_ || component->destroyRequested_) continue;
+        if (!component->created_ || !component->IsActiveAndEnabled()) {
+            unstarted_.push_back(std::move(component));
+            continue;
+        }
+        component->started_ = true;
+        CallHook(*component, "start hook", &Component::OnStart);
+    }
+}
+
+// --- destruction ---
+
+void Engine::QueueDestroy(SceneObject& object) {
+    object.destroyRequested_ = true;
+    objectsToDestroy_.push_back(object.shared_from_this());
+}
+
+void Engine::QueueDestroy(Component& component) {
+    component.destroyRequested_ = true;
+    componentsToDestroy_.push_back(component.shared_from_this());
+}
+
+void Engine::DestroyQueued() {
+    for (int round = 0; !objectsToDestroy_.empty() || !componentsToDestroy_.empty(); ++round) {
+        if (round == kMaxDestroyRounds) {
+            log_.Error("destruction keeps destroying more objects; the rest waits for the next frame");
+            break;
+        }
+        auto objects = std::move(objectsToDestroy_);
+        objectsToDestroy_.clear();
+        for (const auto& object : objects) DestroyNow(*object);
+        auto components = std::move(componentsToDestroy_);
+        componentsToDestroy_.clear();
+        for (const auto& component : components) DestroyComponentNow(*component);
+    }
+    if (componentsDirty_) {
+        std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
+        std::erase_if(unstarted_, [](const auto& c) { return c->destroyed_; });
+        componentsDirty_ = false;
+    }
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    if (object.destroyed_) return;
+    auto keepAlive = object.shared_from_this();
+    // The subtree leaves as a whole: every disable hook runs before any destroy hook.
+    if (object.awake_) object.RefreshActiveInHierarchy(false);
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* current = stack.back();
+        stack.pop_back();
+        order.push_back(current);
+        for (auto it = current->children_.rbegin(); it != current->children_.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    for (SceneObject* current : order) {
+        const auto components = current->components_;
+        for (const auto& component : components) DestroyComponentNow(*component);
+    }
+    object.DetachFromParent();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        (*it)->destroyed_ = true;
+        (*it)->components_.clear();
+        (*it)->children_.clear();
+        (*it)->parent_ = nullptr;
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.destroyed_) return;
+    auto keepAlive = component.shared_from_this();
+    routines_.StopAllOwnedBy(&component);
+    DisableComponent(component);
+    if (component.created_) CallHook(component, "destroy hook", &Component::OnDestroy);
+    routines_.StopAllOwnedBy(&component);  // the destroy hook may have started one
+    component.destroyed_ = true;
+    std::erase_if(component.owner_->components_, [&component](const auto& c) { return c.get() == &component; });
+    componentsDirty_ = true;
+}
+
+// --- frame ---
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    frameHooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    std::erase_if(frameHooks_, [id](const FrameHook& h) { return h.id == id; });
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    // A hook may add or remove hooks: walk a copy.
+    const auto hooks = frameHooks_;
+    for (const auto& hook : hooks) {
+        if (hook.phase == phase) Guard("frame hook", hook.hook);
+    }
+}
+
+void Engine::RunFrame() {
+    clock_.AdvanceFrame();
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::HostMessages);
+    RunPhase(FramePhase::Physics);
+    StartPending();
+
+    // Components added during the walk are appended and not yet started: walk by index.
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i].get();
+        if (component->started_ && component->IsActiveAndEnabled()) {
+            CallHook(*component, "per-frame hook", &Component::OnUpdate);
+        }
+    }
+    routines_.Step();
+    count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i].get();
+        if (component->started_ && component->IsActiveAndEnabled()) {
+            CallHook(*component, "late per-frame hook", &Component::OnLateUpdate);
+        }
+    }
+    RunPhase(FramePhase::Ui);
+    if (debugGui_ != nullptr) {
+        count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = components_[i].get();
+            if (!component->started_ || !component->IsActiveAndEnabled()) continue;
+            try {
+                component->OnDebugGui(*debugGui_);
+            } catch (const std::exception& e) {
+                log_.Error(std::string("debug-GUI hook failed: ") + e.what());
+            }
+        }
+    }
+    RunPhase(FramePhase::Draw);
+    DestroyQueued();
+}
+
+}  // namespace engine

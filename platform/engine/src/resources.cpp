@@ -1,0 +1,98 @@
+#include "engine/resources.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+void Resources::AddRootFront(fs::path root) { roots_.insert(roots_.begin(), std::move(root)); }
+
+void Resources::AddRootBack(fs::path root) { roots_.push_back(std::move(root)); }
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view piece = path.substr(start, end - start);
+        if (piece.empty() || piece == "." || piece == "..") return false;
+        if (piece.find('\\') != std::string_view::npos || piece.find('\0') != std::string_view::npos) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> Resources::Resolve(std::string_view path,
+                                           std::span<const std::string_view> extensions) const {
+    if (!IsSafePath(path)) return std::nullopt;
+    std::error_code error;
+    for (const auto& root : roots_) {
+        const fs::path base = root / fs::path(std::string(path));
+        for (auto extension : extensions) {
+            fs::path candidate = base;
+            candidate += std::string(extension);
+            if (fs::is_regular_file(candidate, error)) return candidate;
+        }
+        // A path that already names its extension.
+        if (fs::is_regular_file(base, error)) return base;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::ReadFile(std::string_view path,
+                                               std::span<const std::string_view> extensions) const {
+    if (!IsSafePath(path)) {
+        log_.Error("resource path refused (must be relative, without \"..\"): " + std::string(path));
+        return std::nullopt;
+    }
+    const auto file = Resolve(path, extensions);
+    if (!file) {
+        log_.Error("resource not found: " + std::string(path));
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        log_.Error("resource unreadable: " + std::string(path) + " (" + file->string() + ")");
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+    return ReadFile(path, kTextExtensions);
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) const {
+    auto text = ReadFile(path, kJsonExtensions);
+    if (!text) return std::nullopt;
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        log_.Error("resource is not valid JSON: " + std::string(path) + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<fs::path> Resources::FindDefaultRoot() {
+    std::error_code error;
+    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) return std::nullopt;
+    // build/bin/parkour, build/<preset>/bin/parkour or tests/... sit at most four folders deep.
+    for (int depth = 0; depth < 5 && !folder.empty(); ++depth) {
+        const fs::path candidate = folder / "assets";
+        if (fs::is_directory(candidate, error)) return candidate;
+        if (folder == folder.parent_path()) break;
+        folder = folder.parent_path();
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include <gmock/gmock.h>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using engine::Component;
+using engine::FramePhase;
+using testing::ElementsAre;
+using testing_support::EngineTest;
+
+/// Writes "<name>:<hook>" for every hook it receives.
+class Recorder : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string name = "r";
+
+protected:
+    void Note(const char* hook) {
+        if (journal) journal->push_back(name + ":" + hook);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+/// A recorder whose journal is known before its creation hook runs.
+class JournalRecorder : public Recorder {
+public:
+    explicit JournalRecorder(std::vector<std::string>& j, std::string n = "r") {
+        journal = &j;
+        name = std::move(n);
+    }
+};
+
+class HooksTest : public EngineTest {
+protected:
+    std::vector<std::string> journal;
+};
+
+TEST_F(HooksTest, CreationAtOnceThenStartOnceBeforeTheFirstFrameUpdates) {
+    auto object = engine().CreateObject("a");
+    object->AddComponent<JournalRecorder>(journal);
+    EXPECT_THAT(journal, ElementsAre("r:create", "r:enable"));
+    engine().RunFrames(2);
+    EXPECT_THAT(journal, ElementsAre("r:create", "r:enable", "r:start", "r:update", "r:late", "r:update", "r:late"));
+}
+
+TEST_F(HooksTest, InactiveObjectsGetNoPerFrameHooksAndStartWaitsForActivation) {
+    auto parent = engine().CreateObject("parent");
+    auto child = engine().CreateObject("child", parent.get());
+    parent->SetActive(false);
+    child->AddComponent<JournalRecorder>(journal);
+    engine().RunFrames(3);
+    EXPECT_THAT(journal, ElementsAre("r:create"));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+
+    parent->SetActive(true);
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("r:create", "r:enable", "r:start", "r:update", "r:late"));
+
+    journal.clear();
+    parent->SetActive(false);
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("r:disable"));
+}
+
+TEST_F(HooksTest, DisabledComponentSkipsFrameHooksUntilEnabledAgain) {
+    auto object = engine().CreateObject("a");
+    auto recorder = object->AddComponent<JournalRecorder>(journal);
+    engine().RunFrame();
+    journal.clear();
+    recorder->SetEnabled(false);
+    engine().RunFrame();
+    recorder->SetEnabled(true);
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("r:disable", "r:enable", "r:update", "r:late"));
+}
+
+/// Destroys its own object in its first per-frame hook and checks that it is still there.
+class SelfDestroyer : public Component {
+public:
+    bool stillFoundAfterDestroy = false;
+
+protected:
+    void OnUpdate() override {
+        Object().Destroy();
+        stillFoundAfterDestroy = GetEngine().FindObject("doomed") == &Object() && !Object().IsDestroyed();
+    }
+};
+
+TEST_F(HooksTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    auto doomed = engine().CreateObject("doomed");
+    auto child = engine().CreateObject("child", doomed.get());
+    child->AddComponent<JournalRecorder>(journal, "child");
+    auto destroyer = doomed->AddComponent<SelfDestroyer>();
+    engine().RunFrame();
+
+    EXPECT_TRUE(destroyer->stillFoundAfterDestroy);
+    EXPECT_TRUE(doomed->IsDestroyed());
+    EXPECT_TRUE(child->IsDestroyed());
+    EXPECT_EQ(engine().FindObject("doomed"), nullptr);
+    EXPECT_TRUE(engine().Roots().empty());
+    // The child ran its frame hooks in this frame, then left with a disable and a destroy.
+    EXPECT_THAT(journal, ElementsAre("child:create", "child:enable", "child:start", "child:update", "child:late",
+                                     "child:disable", "child:destroy"));
+}
+
+TEST_F(HooksTest, CallsOnADestroyedObjectAreHarmless) {
+    auto object = engine().CreateObject("gone");
+    auto recorder = object->AddComponent<JournalRecorder>(journal);
+    object->Destroy();
+    engine().RunFrame();
+    journal.clear();
+
+    object->SetActive(false);
+    object->SetActive(true);
+    object->SetParent(engine().CreateObject("other").get());
+    object->GetTransform().Translate({1, 2, 3});
+    EXPECT_EQ(object->AddComponent<JournalRecorder>(journal), nullptr);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    recorder->SetEnabled(false);
+    EXPECT_FALSE(recorder->StartRoutine({}).Valid());
+    EXPECT_EQ(&recorder->Object(), object.get());
+    engine().RunFrame();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(engine().Roots().size(), 1u);  // only "other"
+}
+
+TEST_F(HooksTest, ComponentRemovedAloneLeavesItsObject) {
+    auto object = engine().CreateObject("a");
+    auto recorder = object->AddComponent<JournalRecorder>(journal);
+    engine().RunFrame();
+    journal.clear();
+    recorder->Destroy();
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);  // already gone for lookups
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("r:disable", "r:destroy"));
+    EXPECT_FALSE(object->IsDestroyed());
+    EXPECT_TRUE(recorder->IsDestroyed());
+    EXPECT_TRUE(object->Components().empty());
+}
+
+/// Adds a second recorder during its first per-frame hook.
+class Spawner : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+protected:
+    void OnUpdate() override {
+        if (spawned_) return;
+        spawned_ = true;
+        Object().AddComponent<JournalRecorder>(*journal, "late-comer");
+    }
+
+private:
+    bool spawned_ = false;
+};
+
+TEST_F(HooksTest, ComponentAddedDuringAFrameStartsInTheNextOne) {
+    auto object = engine().CreateObject("a");
+    object->AddComponent<Spawner>()->journal = &journal;
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("late-comer:create", "late-comer:enable"));
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("late-comer:create", "late-comer:enable", "late-comer:start",
+                                     "late-comer:update", "late-comer:late"));
+}
+
+/// Notes its update and its routine's resumption in the shared journal.
+class FrameOrderProbe : public Recorder {
+protected:
+    void OnStart() override {
+        Note("start");
+        StartRoutine(Loop());
+    }
+    engine::Routine Loop() {
+        for (;;) {
+            co_await engine::NextFrame{};
+            Note("routine");
+        }
+    }
+};
+
+TEST_F(HooksTest, FrameRunsItsPhasesInOrder) {
+    engine().AddFrameHook(FramePhase::Draw, [&] { journal.push_back("draw"); });
+    engine().AddFrameHook(FramePhase::Ui, [&] { journal.push_back("ui"); });
+    engine().AddFrameHook(FramePhase::Physics, [&] { journal.push_back("physics"); });
+    engine().AddFrameHook(FramePhase::HostMessages, [&] { journal.push_back("host"); });
+    engine().AddFrameHook(FramePhase::Input, [&] { journal.push_back("input"); });
+    auto probe = engine().CreateObject("probe")->AddComponent<FrameOrderProbe>();
+    probe->journal = &journal;
+    engine().RunFrames(2);
+    EXPECT_THAT(journal, ElementsAre("input", "host", "physics", "r:start", "r:update", "r:late", "ui", "draw",
+                                     "input", "host", "physics", "r:update", "r:routine", "r:late", "ui", "draw"));
+}
+
+TEST_F(HooksTest, SceneChangeKeepsOnlyObjectsMarkedToStay) {
+    auto kept = engine().CreateObject("kept");
+    kept->KeepAcrossScenes();
+    auto dropped = engine().CreateObject("dropped");
+    dropped->AddComponent<JournalRecorder>(journal);
+    engine().ChangeScene();
+    EXPECT_FALSE(kept->IsDestroyed());
+    EXPECT_TRUE(dropped->IsDestroyed());
+    EXPECT_THAT(journal, ElementsAre("r:create", "r:enable", "r:disable", "r:destroy"));
+}
+
+TEST_F(HooksTest, ParentingCannotMakeACycle) {
+    auto a = engine().CreateObject("a");
+    auto b = engine().CreateObject("b", a.get());
+    a->SetParent(b.get());
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_EQ(b->Parent(), a.get());
+    EXPECT_TRUE(log.HasError({"SetParent refused"}));
+    EXPECT_EQ(a->FindByPath("b"), b.get());
+}
+
+/// Throws from its per-frame hook.
+class Thrower : public Component {
+protected:
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(HooksTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+    engine().CreateObject("bad")->AddComponent<Thrower>();
+    engine().CreateObject("good")->AddComponent<JournalRecorder>(journal);
+    engine().RunFrame();
+    EXPECT_TRUE(log.HasError({"per-frame hook", "bad", "boom"}));
+    EXPECT_THAT(journal, testing::Contains("r:update"));
+}
+
+}  // namespace
