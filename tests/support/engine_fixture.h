@@ -55,8 +55,11 @@ public:  // coroutine helpers reach the fixture through a pointer
     engine::Engine& engine() { return context_.GetEngine(); }
     engine::AppContext& context() { return context_; }
 
+    // Hooks that run while the scene is torn down may still reach members of the derived fixture.
+    void TearDown() override { engine().Shutdown(); }
+
+    LogRecorder log;  // outlives the context, which logs while it shuts down
     engine::AppContext context_;
-    LogRecorder log;
 };
 
 }  // namespace testing_support

@@ -97,9 +97,9 @@ void ScriptDriver::AddCommand(const std::string& name, Handler handler) { comman
 
 void ScriptDriver::AddDumpKey(const std::string& key, DumpSource source) { dumpKeys_[key] = std::move(source); }
 
-void ScriptDriver::Emit(const json& line) {
+void ScriptDriver::Emit(const nlohmann::ordered_json& line) {
     // Replace invalid UTF-8 rather than throw: a log line may carry any bytes.
-    out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
 void ScriptDriver::EmitState(const std::string& key, const json& value) {

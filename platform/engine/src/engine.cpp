@@ -164,14 +164,23 @@ void Engine::StartPending() {
 
 // --- destruction ---
 
+// Destruction waits for the end of the frame, but routines of what is going away stop at once:
+// they must not run on a half-removed tree.
 void Engine::QueueDestroy(SceneObject& object) {
     object.destroyRequested_ = true;
     objectsToDestroy_.push_back(object.shared_from_this());
+    StopRoutinesBelow(object);
 }
 
 void Engine::QueueDestroy(Component& component) {
     component.destroyRequested_ = true;
     componentsToDestroy_.push_back(component.shared_from_this());
+    routines_.StopAllOwnedBy(&component);
+}
+
+void Engine::StopRoutinesBelow(SceneObject& object) {
+    for (const auto& component : object.components_) routines_.StopAllOwnedBy(component.get());
+    for (const auto& child : object.children_) StopRoutinesBelow(*child);
 }
 
 void Engine::DestroyQueued() {

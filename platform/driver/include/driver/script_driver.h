@@ -65,7 +65,7 @@ public:
     int Run(std::istream& in);
 
     /// Prints one output line.
-    void Emit(const nlohmann::json& line);
+    void Emit(const nlohmann::ordered_json& line);
     /// Prints {"kind":"state","key":KEY,"value":...}.
     void EmitState(const std::string& key, const nlohmann::json& value);
 

@@ -118,6 +118,7 @@ private:
     void DisableComponent(Component& component);
     void QueueDestroy(SceneObject& object);
     void QueueDestroy(Component& component);
+    void StopRoutinesBelow(SceneObject& object);
     void DestroyQueued();
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
