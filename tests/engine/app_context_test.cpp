@@ -14,10 +14,10 @@ struct First {
     int value = 0;
 };
 
-/// Reaches another single instance from its constructor, as managers do.
+/// Built from its context, and reaches another single instance from its constructor, as managers do.
 struct Second {
-    Second() {
-        AppContext::Current().Single<First>();
+    explicit Second(AppContext& context) {
+        context.Single<First>();
         journal->push_back("second+");
     }
     ~Second() { journal->push_back("second-"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -29,13 +30,19 @@ public:
 
     Engine& GetEngine() { return *engine_; }
 
-    /// The single T of this context, default-constructed on first access.
+    /// The single T of this context, built on first access: from this context when T takes an
+    /// AppContext&, else default-constructed.
     template <class T>
     T& Single() {
         auto found = singles_.find(std::type_index(typeid(T)));
         if (found != singles_.end()) return *static_cast<T*>(found->second);
         // Constructed before it is entered: a constructor may reach other single instances.
-        auto instance = std::make_shared<T>();
+        std::shared_ptr<T> instance;
+        if constexpr (std::is_constructible_v<T, AppContext&>) {
+            instance = std::make_shared<T>(*this);
+        } else {
+            instance = std::make_shared<T>();
+        }
         T& ref = *instance;
         singles_.emplace(std::type_index(typeid(T)), &ref);
         creationOrder_.push_back(std::move(instance));
