@@ -112,8 +112,9 @@ bool RoutineScheduler::IsReady(const Routine::Wait& wait) const {
         case Kind::NextFrame:
             return true;
         case Kind::Seconds:
-            // Frame times add up with rounding; a millionth of a frame early counts as on time.
-            return clock_.Time() + 1e-9 >= wait.resumeAt;
+            // Frame times add up with rounding and waits are often given as floats: a
+            // microsecond early counts as on time.
+            return clock_.Time() + 1e-6 >= wait.resumeAt;
         case Kind::Until:
             return !wait.condition || wait.condition();
         case Kind::None:

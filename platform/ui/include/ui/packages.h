@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/ui_component.h"
+
+namespace engine {
+class AppContext;
+class Log;
+class Resources;
+}  // namespace engine
+
+namespace ui {
+
+/// One object of a package component, as the package file describes it (docs/ui-packages.md).
+struct UiNode {
+    std::string type;  // component, button, text, image, loader, shape, list, graph
+    std::string name;
+    std::optional<glm::vec2> position, size, pivot, scale;
+    std::optional<float> alpha;
+    std::optional<bool> visible, touchable, opaque;
+    std::string src;  // component/button/list item: another component, by name or ui:// URL
+    nlohmann::json props;  // the members that only some types read (text, url, fill...)
+    std::vector<std::pair<std::string, std::vector<std::string>>> controllers;
+    std::map<std::string, std::set<int>> pages;  // rules on the parent's controllers
+    std::vector<UiNode> children;
+};
+
+/// A package: its components and items, loaded from one JSON resource.
+struct Package {
+    std::string path;  // resource path it was added by
+    std::string id;    // 8 characters: ui:// URLs start with it
+    std::string name;
+    struct Item {
+        std::string kind;  // "image" or "component"
+        std::string file;  // image: resource path of the picture
+        std::string component;  // component: its name
+    };
+    std::map<std::string, Item, std::less<>> items;  // by item id
+    std::map<std::string, UiNode, std::less<>> components;  // by component name
+};
+
+/// The packages added so far, and the objects built from them.
+class UiPackages {
+public:
+    explicit UiPackages(engine::AppContext& context);
+
+    /// Adds the package at this resource path; adding one already added changes nothing.
+    /// A missing or malformed file: one log line naming it, nothing added, nullptr.
+    const Package* AddPackage(std::string_view path);
+    const Package* FindByName(std::string_view name) const;
+    const Package* FindById(std::string_view id) const;
+
+    /// A new component of a package, or nullptr (nothing logged) when either is unknown.
+    std::shared_ptr<UiComponent> CreateObject(std::string_view packageName, std::string_view componentName) const;
+    /// A new object for a ui:// URL: a component, or an image of a picture item; else nullptr.
+    std::shared_ptr<UiObject> CreateObjectFromUrl(std::string_view url) const;
+    /// "ui://" + package id + item id, split; nullopt when it is not such a URL of an added package.
+    std::optional<std::pair<const Package*, const Package::Item*>> ResolveUrl(std::string_view url) const;
+    /// A picture's resource path: a plain resource path as it stands, a ui:// image item's file.
+    std::string PicturePath(std::string_view url) const;
+
+    static std::optional<Package> Parse(const nlohmann::json& json, std::string path, std::string& error);
+
+private:
+    std::shared_ptr<UiObject> Build(const Package& package, const UiNode& node, int depth) const;
+    const UiNode* FindComponent(const Package& package, std::string_view src, const Package** owner) const;
+
+    engine::Log& log_;
+    engine::Resources& resources_;
+    std::vector<std::unique_ptr<Package>> packages_;
+};
+
+}  // namespace ui

@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+
+#include "ui/timers.h"
+#include "ui/tweens.h"
+#include "ui/typing_effect.h"
+#include "ui/widgets.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing_support::EngineTest;
+using ui::Ease;
+
+class TweenTest : public EngineTest {
+public:
+    ui::Tweens& tweens() { return context().Single<ui::Tweens>(); }
+    std::shared_ptr<ui::UiObject> object = std::make_shared<ui::UiObject>();
+};
+
+TEST_F(TweenTest, OpenAnimationReachesItsOvershootInATenthThenSettles) {
+    // 0.9 -> 1.08 with alpha 0 -> 1 in 0.1 s, then -> 1 in 0.05 s, quadratic ease-in.
+    object->SetScale({0.9f, 0.9f});
+    object->SetAlpha(0);
+    bool settled = false;
+    tweens().TweenScale(*object, {1.08f, 1.08f}, 0.1f).SetEase(Ease::QuadIn).OnComplete([&] {
+        tweens().TweenScale(*object, {1, 1}, 0.05f).SetEase(Ease::QuadIn).OnComplete([&] { settled = true; });
+    });
+    tweens().TweenFade(*object, 1, 0.1f).SetEase(Ease::QuadIn);
+
+    engine().RunFrames(3);  // half way in time: a quarter of the way with ease-in
+    EXPECT_NEAR(object->Scale().x, 0.9f + 0.18f * 0.25f, 1e-4);
+    EXPECT_NEAR(object->Alpha(), 0.25f, 1e-4);
+    engine().RunFrames(3);
+    EXPECT_FLOAT_EQ(object->Scale().x, 1.08f);
+    EXPECT_FLOAT_EQ(object->Alpha(), 1);
+    EXPECT_FALSE(settled);
+    engine().RunFrames(3);
+    EXPECT_TRUE(settled);
+    EXPECT_FLOAT_EQ(object->Scale().y, 1);
+}
+
+TEST_F(TweenTest, EaseOutIsFastFirstAndADisposedObjectEndsItsTweenQuietly) {
+    EXPECT_FLOAT_EQ(ui::ApplyEase(Ease::QuadOut, 0.5f), 0.75f);
+    EXPECT_FLOAT_EQ(ui::ApplyEase(Ease::QuadIn, 0.5f), 0.25f);
+    bool completed = false;
+    tweens().TweenFade(*object, 0, 0.1f).OnComplete([&] { completed = true; });
+    EXPECT_TRUE(tweens().IsTweening(*object));
+    object->Dispose();
+    engine().RunFrames(10);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(tweens().IsTweening(*object));
+}
+
+/// A shared-owned owner of timer callbacks, as components and views are.
+struct Counter : std::enable_shared_from_this<Counter> {
+    std::vector<std::int64_t> frames;
+    engine::Engine* engine = nullptr;
+    void Tick() { frames.push_back(engine->GetClock().FrameCount()); }
+    void Tock() { frames.push_back(-engine->GetClock().FrameCount()); }
+};
+
+class TimersTest : public EngineTest {
+public:
+    ui::Timers& timers() { return context().Single<ui::Timers>(); }
+    std::shared_ptr<Counter> counter = std::make_shared<Counter>();
+    void SetUp() override { counter->engine = &engine(); }
+};
+
+TEST_F(TimersTest, RepeatingSecondsAndReArmingByTheSameCallback) {
+    timers().Add(1.0f, 0, counter.get(), &Counter::Tick);
+    engine().RunFrames(130);
+    EXPECT_THAT(counter->frames, ElementsAre(60, 120));
+
+    // Adding the same owner's same method again re-arms it: a full second from now.
+    engine().RunFrames(30);  // frame 160
+    timers().Add(1.0f, 0, counter.get(), &Counter::Tick);
+    engine().RunFrames(70);
+    EXPECT_THAT(counter->frames, ElementsAre(60, 120, 220));
+
+    // Another method of the same owner is another timer.
+    timers().Add(0.5f, 2, counter.get(), &Counter::Tock);
+    EXPECT_TRUE(timers().Exists(counter.get(), &Counter::Tock));
+    engine().RunFrames(70);  // up to frame 300
+    EXPECT_THAT(counter->frames, ElementsAre(60, 120, 220, -260, 280, -290));
+    EXPECT_FALSE(timers().Exists(counter.get(), &Counter::Tock)) << "ended after its two calls";
+
+    timers().Remove(counter.get(), &Counter::Tick);
+    engine().RunFrames(120);
+    EXPECT_EQ(counter->frames.size(), 6u);
+}
+
+TEST_F(TimersTest, ATimerWhoseOwnerIsGoneIsDroppedUncalled) {
+    timers().Add(0.1f, 0, counter.get(), &Counter::Tick);
+    auto* raw = counter.get();
+    counter.reset();
+    engine().RunFrames(20);
+    EXPECT_FALSE(timers().Exists(raw, &Counter::Tick));
+}
+
+using TypingTest = EngineTest;
+
+TEST_F(TypingTest, PrintsOneCharacterPerIntervalThenCallsBackOrShowsAllAtOnce) {
+    auto field = std::make_shared<ui::TextField>();
+    field->SetText("你好ab");
+    auto effect = std::make_shared<ui::TypingEffect>(*field);
+    effect->Start();
+    EXPECT_EQ(field->Text(), "");
+    auto& host = context().Single<ui::Timers>().RoutineHost();
+    bool done = false;
+    std::vector<std::string> seen;
+    host.StartRoutine(effect->PrintAll(0.1f, [&] { done = true; }));
+    seen.push_back(field->Text());
+    for (int i = 0; i < 3; ++i) {
+        engine().RunFrames(6);
+        seen.push_back(field->Text());
+    }
+    EXPECT_THAT(seen, ElementsAre("你", "你好", "你好a", "你好ab"));
+    EXPECT_TRUE(done);
+
+    field->SetText("again");
+    effect->Start();
+    effect->Print();
+    EXPECT_EQ(field->Text(), "a");
+    effect->ShowAll();
+    EXPECT_EQ(field->Text(), "again");
+    EXPECT_FALSE(effect->Printing());
+}
+
+}  // namespace

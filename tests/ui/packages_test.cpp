@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include "ui/button.h"
+#include "ui/virtual_list.h"
+#include "ui/widgets.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using testing_support::kMainPackage;
+using testing_support::UiTest;
+using ui::Button;
+using ui::TextField;
+using ui::UiComponent;
+
+using PackagesTest = UiTest;
+
+TEST_F(PackagesTest, BuildsAComponentTreeWithItsChildrenControllersAndItems) {
+    const auto* package = AddPackage("Game/UI/Main", kMainPackage);
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(packages().AddPackage("Game/UI/Main"), package) << "adding twice changes nothing";
+
+    auto main = packages().CreateObject("Main", "Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Size(), glm::vec2(720, 1280));
+    EXPECT_EQ(main->GetChildAs<TextField>("n4")->Text(), "0");
+    EXPECT_EQ(main->GetChildAs<Button>("n5")->Title(), "开始");
+    EXPECT_EQ(main->GetChild("n8")->Kind(), "list");
+    auto* row = main->GetChildAs<UiComponent>("n10");
+    ASSERT_NE(row, nullptr) << "a component built from another one";
+    EXPECT_EQ(row->Position().y, 1100);
+    EXPECT_EQ(row->Size(), glm::vec2(600, 100));
+    EXPECT_EQ(row->GetChildAs<Button>("n2")->Title(), "Go");
+    EXPECT_EQ(main->GetChild("missing"), nullptr);
+
+    EXPECT_EQ(packages().PicturePath("ui://wysj43rpbqfx7"), "Game/UI/Main/coin");
+    EXPECT_EQ(packages().PicturePath("Game/Icons/role1"), "Game/Icons/role1");
+    EXPECT_EQ(packages().CreateObjectFromUrl("ui://wysj43rprow01")->Kind(), "component");
+    EXPECT_EQ(packages().CreateObjectFromUrl("ui://wysj43rpnone"), nullptr);
+    EXPECT_EQ(packages().CreateObject("Main", "Nothing"), nullptr);
+    EXPECT_EQ(packages().CreateObject("Other", "Main"), nullptr);
+
+    auto second = packages().CreateObject("Main", "Main");
+    second->GetChildAs<TextField>("n4")->SetText("9");
+    EXPECT_EQ(main->GetChildAs<TextField>("n4")->Text(), "0") << "each object is its own tree";
+}
+
+TEST_F(PackagesTest, PageRulesSwitchChildrenWithTheController) {
+    AddPackage("Game/UI/Main", kMainPackage);
+    auto main = packages().CreateObject("Main", "Main");
+    auto* c1 = main->GetController("c1");
+    ASSERT_NE(c1, nullptr);
+    int changes = 0;
+    c1->OnChanged().Add([&] { ++changes; });
+    struct Case {
+        int page;
+        bool textVisible;
+        bool loaderVisible;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, false}}) {
+        c1->SetSelectedIndex(c.page);
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(c1->SelectedIndex(), c.page);
+        EXPECT_EQ(main->GetChild("n4")->Visible(), c.textVisible);
+        EXPECT_EQ(main->GetChild("n9")->Visible(), c.loaderVisible);
+    }
+    EXPECT_EQ(changes, 2) << "selecting the page already shown notifies nobody";
+    c1->SetSelectedIndex(7);
+    EXPECT_EQ(c1->SelectedIndex(), 2) << "out of range is ignored";
+    c1->SetSelectedPage("loading");
+    EXPECT_EQ(c1->SelectedIndex(), 1);
+}
+
+TEST_F(PackagesTest, AMalformedPackageIsLoggedWithItsPathAndAddsNothing) {
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"not json", "{ \"id\": ", "not valid JSON"},
+        {"short id", R"({"id": "abc", "name": "P", "components": {}})", "/id"},
+        {"unknown type", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "dial"}]}}})",
+         "unknown type"},
+        {"wrong kind of value", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"width": "wide"}}})",
+         "/components/C/width"},
+        {"rule on a missing controller",
+         R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "text", "pages": {"c9": [0]}}]}}})",
+         "c9"},
+        {"list without item", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "list"}]}}})",
+         "item"},
+        {"bad colour", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "shape", "fill": "red"}]}}})",
+         "colour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        EXPECT_EQ(AddPackage("Game/UI/Broken", c.json), nullptr);
+        EXPECT_EQ(log.ErrorCount(), 1u);
+        EXPECT_TRUE(log.HasError({"Game/UI/Broken", c.detail})) << "the line names the file and the fault";
+        EXPECT_EQ(packages().FindByName("P"), nullptr);
+    }
+    log.lines.clear();
+    EXPECT_EQ(packages().AddPackage("Game/UI/Missing"), nullptr);
+    EXPECT_TRUE(log.HasError({"Game/UI/Missing"}));
+}
+
+TEST_F(PackagesTest, AComponentThatIncludesItselfIsRefusedWhenBuilt) {
+    AddPackage("Game/UI/Loop", R"({"id": "loop0000", "name": "Loop", "components": {
+        "A": {"children": [{"type": "component", "name": "b", "src": "A"}]}}})");
+    EXPECT_EQ(packages().CreateObject("Loop", "A"), nullptr);
+    EXPECT_TRUE(log.HasError({"nest too deep"}));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+
+#include "ui/button.h"
+#include "ui/virtual_list.h"
+#include "ui/widgets.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing_support::kMainPackage;
+using testing_support::UiTest;
+using ui::TextField;
+using ui::UiComponent;
+using ui::VirtualList;
+
+class VirtualListTest : public UiTest {
+public:
+    std::shared_ptr<UiComponent> main;
+    VirtualList* list = nullptr;
+    std::vector<int> rendered;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        AddPackage("Game/UI/Main", kMainPackage);
+        main = packages().CreateObject("Main", "Main");
+        list = main->GetChildAs<VirtualList>("n8");
+        list->SetItemRenderer([this](int index, UiComponent& row) {
+            rendered.push_back(index);
+            row.GetChildAs<TextField>("n1")->SetText("task " + std::to_string(index));
+        });
+    }
+};
+
+TEST_F(VirtualListTest, RendersOnlyTheRowsInViewAndReusesThemWhileScrolling) {
+    // Rows of 100 with a gap of 10 in a list 250 high: rows 0..2 are in view.
+    list->SetNumItems(40);
+    EXPECT_THAT(rendered, ElementsAre(0, 1, 2));
+    const int built = list->NumChildren();
+    EXPECT_LE(built, 4);
+
+    rendered.clear();
+    list->ScrollToView(10);
+    EXPECT_THAT(rendered, ElementsAre(8, 9, 10));
+    EXPECT_EQ(list->RowAt(10)->GetChildAs<TextField>("n1")->Text(), "task 10");
+    EXPECT_EQ(list->NumChildren(), built) << "rows are reused, not rebuilt";
+
+    rendered.clear();
+    list->RefreshVirtualList();
+    EXPECT_THAT(rendered, ElementsAre(8, 9, 10));
+    list->ScrollToTop();
+    EXPECT_EQ(list->ScrollPosition(), 0);
+    EXPECT_EQ(list->RowAt(10), nullptr);
+
+    list->SetNumItems(2);
+    EXPECT_NE(list->RowAt(1), nullptr);
+    EXPECT_EQ(list->RowAt(2), nullptr);
+}
+
+TEST_F(VirtualListTest, AClickedRowIsSelectedAndReported) {
+    list->SetNumItems(5);
+    std::vector<std::string> clicked;
+    list->OnClickItem().Add([&](UiComponent& row) { clicked.push_back(row.GetChildAs<TextField>("n1")->Text()); });
+    EXPECT_TRUE(list->ClickItem(4));
+    EXPECT_EQ(list->SelectedIndex(), 4);
+    EXPECT_TRUE(list->ClickItem(1));
+    EXPECT_FALSE(list->ClickItem(5));
+    EXPECT_THAT(clicked, ElementsAre("task 4", "task 1"));
+}
+
+TEST(HitTestTest, TheTopmostObjectThatTakesThePointerWinsAndOthersLetItThrough) {
+    auto root = std::make_shared<UiComponent>();
+    root->SetSize({720, 1280});
+    auto low = std::make_shared<ui::Button>();
+    low->SetName("low");
+    low->SetSize({200, 200});
+    auto passThrough = std::make_shared<UiComponent>();  // no handlers: a layout layer
+    passThrough->SetSize({720, 1280});
+    auto high = std::make_shared<ui::Button>();
+    high->SetName("high");
+    high->SetPosition({100, 100});
+    high->SetSize({200, 200});
+    root->AddChild(low);
+    root->AddChild(passThrough);
+    passThrough->AddChild(high);
+
+    EXPECT_EQ(root->HitTest({150, 150}), high.get());
+    EXPECT_EQ(root->HitTest({50, 50}), low.get()) << "the empty layer lets the pointer through";
+    EXPECT_EQ(root->HitTest({500, 500}), nullptr);
+    high->SetVisible(false);
+    EXPECT_EQ(root->HitTest({150, 150}), low.get());
+    high->SetVisible(true);
+    passThrough->SetTouchable(false);
+    EXPECT_EQ(root->HitTest({150, 150}), low.get()) << "an untouchable layer takes its children with it";
+    passThrough->SetTouchable(true);
+    high->SetScale({0.5f, 0.5f});  // pivot at the top left: now covers 100..200
+    EXPECT_EQ(root->HitTest({250, 250}), nullptr);
+    EXPECT_EQ(root->HitTest({150, 150}), high.get());
+}
+
+}  // namespace
