@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "driver/media_commands.h"
 #include "driver/script_driver.h"
 #include "engine/app_context.h"
 #include "settings.h"
@@ -15,6 +16,7 @@ int RunHeadless(const Settings& settings) {
     auto& engine = context.GetEngine();
     driver::ScriptDriver driver(engine, std::cout);
     driver.CaptureLog();
+    driver::MediaCommands media(driver, context);
 
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);

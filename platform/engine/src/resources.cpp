@@ -70,6 +70,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
     return ReadFile(path, kTextExtensions);
 }
 
+std::optional<std::string> Resources::LoadBytes(std::string_view path,
+                                                std::span<const std::string_view> extensions) const {
+    return ReadFile(path, extensions);
+}
+
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) const {
     auto text = ReadFile(path, kJsonExtensions);
     if (!text) return std::nullopt;

@@ -23,6 +23,7 @@ public:
     /// Extensions tried in order for each kind of resource.
     static constexpr std::array<std::string_view, 3> kTextExtensions{".txt", ".json", ".bytes"};
     static constexpr std::array<std::string_view, 1> kJsonExtensions{".json"};
+    static constexpr std::array<std::string_view, 2> kAudioExtensions{".wav", ".ogg"};
 
     void SetRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
     /// Adds a root that wins over every root added before it.
@@ -38,6 +39,9 @@ public:
     std::optional<std::string> LoadText(std::string_view path) const;
     /// The parsed JSON of a resource; a missing or malformed one is logged with its path.
     std::optional<nlohmann::json> LoadJson(std::string_view path) const;
+    /// The raw bytes of a resource found with one of `extensions`; a missing or unreadable one is
+    /// logged with its path.
+    std::optional<std::string> LoadBytes(std::string_view path, std::span<const std::string_view> extensions) const;
 
     /// True for a relative path of plain names separated by "/" ("..", "." and empty names refused).
     static bool IsSafePath(std::string_view path);

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine {
+
+class ComponentRegistry;
+
+/// The states, parameters and events of an animation state machine, described in JSON
+/// and shared by every Animator that names it. Unknown members are refused, so a misspelt key
+/// is reported instead of silently ignored:
+///
+///     {
+///       "parameters": {"isRun": false, "fail": 0},
+///       "default": "f_Idle",
+///       "states": [
+///         {"name": "f_Idle", "length": 1.0},
+///         {"name": "run", "length": 0.6, "events": [{"time": 0.3, "method": "OnHit"}]},
+///         {"name": "die", "length": 1.2, "loop": false}
+///       ],
+///       "transitions": [
+///         {"from": "f_Idle", "to": "run", "when": {"isRun": true}},
+///         {"from": "*", "to": "die", "when": {"fail": 1}}
+///       ]
+///     }
+struct AnimatorController {
+    using Value = std::variant<bool, int>;
+
+    struct Event {
+        /// Seconds into the state; below the length of a looping state, at most it otherwise.
+        double time = 0;
+        /// A component method registered under this name on the animator's object.
+        std::string method;
+        std::string arg;
+    };
+    struct State {
+        std::string name;
+        /// Seconds at playback speed 1; above 0.
+        double length = 1;
+        bool loop = true;
+        std::vector<Event> events;  // by time
+    };
+    struct Transition {
+        /// A state name, or "*" for any state.
+        std::string from = "*";
+        std::string to;
+        /// Every parameter must hold its value.
+        std::map<std::string, Value> when;
+        /// Only once the state has played to its end (a non-looping one) or through a loop.
+        bool atEnd = false;
+    };
+
+    /// Declared parameters with their starting values; bool or int by the JSON value's kind.
+    std::map<std::string, Value, std::less<>> parameters;
+    std::vector<State> states;
+    std::vector<Transition> transitions;
+    /// The state entered first; the first state when the JSON names none.
+    std::string defaultState;
+
+    /// Checks the JSON; on a fault returns nothing and sets `error` to what and where.
+    static std::optional<AnimatorController> Parse(const nlohmann::json& json, std::string& error);
+    const State* FindState(std::string_view name) const;
+};
+
+/// An animation state machine on a scene object: one state plays at a time, at a playback speed;
+/// its events call component methods of the same object as play passes their times (once per
+/// loop), and transitions change state when parameters hold the values they ask for.
+///
+/// The controller comes from the resource path in `controller` (set by a template), loaded on
+/// first use, or from SetController. Playback advances in the per-frame hook by frame time ×
+/// speed; transitions are checked before it advances.
+///
+/// A parameter or state the controller does not declare is logged once per name and ignored;
+/// reading an unknown parameter gives false or 0.
+class Animator : public Component {
+public:
+    /// Adds "Animator" (field "controller", method "Play") to `registry`.
+    static void Register(ComponentRegistry& registry);
+
+    /// Resource path of the controller JSON.
+    std::string controller;
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    /// nullptr until a controller has loaded (a missing or malformed one is logged once).
+    const AnimatorController* Controller();
+
+    void SetBool(std::string_view name, bool value);
+    void SetInteger(std::string_view name, int value);
+    bool GetBool(std::string_view name);
+    int GetInteger(std::string_view name);
+
+    /// Plays the named state from its start (again, if it is the current one).
+    void Play(const std::string& state);
+    /// "" without a controller.
+    const std::string& CurrentState();
+    /// Seconds of playback into the current state.
+    double StateTime() const { return time_; }
+
+    /// Multiplies the rate of playback; negative counts as 0 (paused).
+    void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+    float Speed() const { return speed_; }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    bool EnsureLoaded();
+    void Enter(const AnimatorController::State& state);
+    AnimatorController::Value* FindParameter(std::string_view name, bool wantBool);
+    void CheckTransitions();
+    void Advance(double seconds);
+    void FireEvents(double from, double to, bool includeEnd);
+    void LogOnce(const std::string& key, const std::string& text);
+    std::string Where() const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    bool loadTried_ = false;
+    std::map<std::string, AnimatorController::Value, std::less<>> values_;
+    const AnimatorController::State* state_ = nullptr;
+    double time_ = 0;
+    bool reachedEnd_ = false;  // played to the end, or through a loop, since it was entered
+    float speed_ = 1;
+    int entered_ = 0;  // counts Enter calls: an event may change state while play advances
+    std::set<std::string> logged_;
+};
+
+}  // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// A state shorter than a frame would otherwise loop thousands of times in one update.
+constexpr int kMaxLoopsPerUpdate = 8;
+
+bool Fail(std::string& error, const std::string& where, const std::string& what) {
+    error = where + ": " + what;
+    return false;
+}
+
+std::nullopt_t Bad(std::string& error, const std::string& where, const std::string& what) {
+    Fail(error, where, what);
+    return std::nullopt;
+}
+
+// The member, or `fallback` when absent; a reference, so that a loop over it has no temporary.
+const json& Member(const json& j, const char* key, const json& fallback) {
+    auto found = j.find(key);
+    return found == j.end() ? fallback : *found;
+}
+
+const json kNoObject = json::object();
+const json kNoArray = json::array();
+
+bool CheckMembers(const json& j, std::initializer_list<std::string_view> known, const std::string& where,
+                  std::string& error) {
+    if (!j.is_object()) return Fail(error, where, "must be an object");
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            return Fail(error, where + "/" + key, "unknown member");
+        }
+    }
+    return true;
+}
+
+std::optional<AnimatorController::Value> ToValue(const json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    return std::nullopt;
+}
+
+bool ParseState(const json& j, const std::string& where, AnimatorController::State& state, std::string& error) {
+    if (!CheckMembers(j, {"name", "length", "loop", "events"}, where, error)) return false;
+    state.name = j.at("name").get<std::string>();
+    if (state.name.empty() || state.name == "*") return Fail(error, where + "/name", "needs a name other than \"*\"");
+    state.length = j.value("length", 1.0);
+    if (!(state.length > 0)) return Fail(error, where + "/length", "must be above 0 seconds");
+    state.loop = j.value("loop", true);
+    const json& events = Member(j, "events", kNoArray);
+    if (!events.is_array()) return Fail(error, where + "/events", "must be an array");
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::string at = where + "/events/" + std::to_string(i);
+        if (!CheckMembers(events[i], {"time", "method", "arg"}, at, error)) return false;
+        AnimatorController::Event event;
+        event.time = events[i].at("time").get<double>();
+        event.method = events[i].at("method").get<std::string>();
+        event.arg = events[i].value("arg", std::string());
+        const bool inside = state.loop ? event.time < state.length : event.time <= state.length;
+        if (event.time < 0 || !inside) return Fail(error, at + "/time", "lies outside the state");
+        if (event.method.empty()) return Fail(error, at + "/method", "needs a method name");
+        state.events.push_back(std::move(event));
+    }
+    std::stable_sort(state.events.begin(), state.events.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    return true;
+}
+
+}  // namespace
+
+std::optional<AnimatorController> AnimatorController::Parse(const json& j, std::string& error) {
+    AnimatorController result;
+    try {
+        if (!CheckMembers(j, {"parameters", "default", "states", "transitions"}, "", error)) return std::nullopt;
+        for (const auto& [name, value] : Member(j, "parameters", kNoObject).items()) {
+            auto parsed = ToValue(value);
+            if (!parsed) return Bad(error, "/parameters/" + name, "must be true, false or a whole number");
+            result.parameters[name] = *parsed;
+        }
+        const json& states = j.at("states");
+        if (!states.is_array() || states.empty()) return Bad(error, "/states", "needs at least one state");
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            State state;
+            if (!ParseState(states[i], "/states/" + std::to_string(i), state, error)) return std::nullopt;
+            if (result.FindState(state.name)) return Bad(error, "/states/" + std::to_string(i), "repeats " + state.name);
+            result.states.push_back(std::move(state));
+        }
+        result.defaultState = j.value("default", result.states.front().name);
+        if (!result.FindState(result.defaultState)) return Bad(error, "/default", "names no state");
+        const json& transitions = Member(j, "transitions", kNoArray);
+        if (!transitions.is_array()) return Bad(error, "/transitions", "must be an array");
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            const std::string at = "/transitions/" + std::to_string(i);
+            if (!CheckMembers(transitions[i], {"from", "to", "when", "atEnd"}, at, error)) return std::nullopt;
+            Transition transition;
+            transition.from = transitions[i].value("from", std::string("*"));
+            transition.to = transitions[i].at("to").get<std::string>();
+            transition.atEnd = transitions[i].value("atEnd", false);
+            if (transition.from != "*" && !result.FindState(transition.from)) return Bad(error, at + "/from", "names no state");
+            if (!result.FindState(transition.to)) return Bad(error, at + "/to", "names no state");
+            for (const auto& [name, value] : Member(transitions[i], "when", kNoObject).items()) {
+                auto declared = result.parameters.find(name);
+                auto parsed = ToValue(value);
+                if (declared == result.parameters.end() || !parsed || parsed->index() != declared->second.index()) {
+                    return Bad(error, at + "/when/" + name, "is not a declared parameter of that kind");
+                }
+                transition.when[name] = *parsed;
+            }
+            result.transitions.push_back(std::move(transition));
+        }
+    } catch (const json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    return result;
+}
+
+const AnimatorController::State* AnimatorController::FindState(std::string_view name) const {
+    for (const auto& state : states) {
+        if (state.name == name) return &state;
+    }
+    return nullptr;
+}
+
+// --- Animator ---
+
+void Animator::Register(ComponentRegistry& registry) {
+    registry.Register<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Method("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::Play));
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    loadTried_ = true;
+    state_ = nullptr;
+    values_.clear();
+    if (!controller_) return;
+    values_ = controller_->parameters;
+    Enter(*controller_->FindState(controller_->defaultState));
+}
+
+const AnimatorController* Animator::Controller() { return EnsureLoaded() ? controller_.get() : nullptr; }
+
+bool Animator::EnsureLoaded() {
+    if (controller_) return true;
+    if (loadTried_) return false;
+    loadTried_ = true;
+    if (controller.empty()) {
+        GetEngine().GetLog().Error("animator " + Where() + " has no controller");
+        return false;
+    }
+    auto json = GetEngine().GetResources().LoadJson(controller);  // logs a missing or broken file itself
+    if (!json) return false;
+    std::string error;
+    auto parsed = AnimatorController::Parse(*json, error);
+    if (!parsed) {
+        GetEngine().GetLog().Error("animator controller " + controller + " is malformed: " + error);
+        return false;
+    }
+    SetController(std::make_shared<const AnimatorController>(std::move(*parsed)));
+    return true;
+}
+
+std::string Animator::Where() const { return "on '" + Object().Name() + "'"; }
+
+void Animator::LogOnce(const std::string& key, const std::string& text) {
+    if (logged_.insert(key).second) GetEngine().GetLog().Error(text);
+}
+
+AnimatorController::Value* Animator::FindParameter(std::string_view name, bool wantBool) {
+    if (!EnsureLoaded()) return nullptr;
+    auto found = values_.find(name);
+    if (found == values_.end()) {
+        LogOnce("parameter " + std::string(name), "animator " + Where() + " has no parameter '" + std::string(name) + "'");
+        return nullptr;
+    }
+    if (std::holds_alternative<bool>(found->second) != wantBool) {
+        LogOnce("parameter " + std::string(name), "animator " + Where() + ": parameter '" + std::string(name) +
+                                                      "' is not " + (wantBool ? "a bool" : "an int"));
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (auto* slot = FindParameter(name, true)) *slot = value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (auto* slot = FindParameter(name, false)) *slot = value;
+}
+
+bool Animator::GetBool(std::string_view name) {
+    const auto* slot = FindParameter(name, true);
+    return slot != nullptr && std::get<bool>(*slot);
+}
+
+int Animator::GetInteger(std::string_view name) {
+    const auto* slot = FindParameter(name, false);
+    return slot != nullptr ? std::get<int>(*slot) : 0;
+}
+
+void Animator::Play(const std::string& state) {
+    if (!EnsureLoaded()) return;
+    const auto* found = controller_->FindState(state);
+    if (found == nullptr) {
+        LogOnce("state " + state, "animator " + Where() + " has no state '" + state + "'");
+        return;
+    }
+    Enter(*found);
+}
+
+const std::string& Animator::CurrentState() {
+    static const std::string kNone;
+    return EnsureLoaded() && state_ != nullptr ? state_->name : kNone;
+}
+
+void Animator::Enter(const AnimatorController::State& state) {
+    state_ = &state;
+    time_ = 0;
+    reachedEnd_ = false;
+    ++entered_;
+}
+
+void Animator::OnUpdate() {
+    if (!EnsureLoaded() || state_ == nullptr) return;
+    CheckTransitions();
+    Advance(static_cast<double>(GetEngine().GetClock().DeltaTime()) * speed_);
+}
+
+void Animator::CheckTransitions() {
+    for (const auto& transition : controller_->transitions) {
+        if (transition.to == state_->name) continue;  // "any state" must not restart its target every frame
+        if (transition.from != "*" && transition.from != state_->name) continue;
+        if (transition.atEnd && !reachedEnd_) continue;
+        const bool holds = std::all_of(transition.when.begin(), transition.when.end(), [this](const auto& condition) {
+            auto value = values_.find(condition.first);
+            return value != values_.end() && value->second == condition.second;
+        });
+        if (!holds) continue;
+        Enter(*controller_->FindState(transition.to));
+        return;
+    }
+}
+
+void Animator::Advance(double seconds) {
+    if (seconds <= 0) return;
+    const int entered = entered_;
+    const double length = state_->length;
+    if (!state_->loop) {
+        if (time_ >= length) return;
+        const double from = time_;
+        time_ = std::min(time_ + seconds, length);
+        reachedEnd_ = time_ >= length;
+        FireEvents(from, time_, reachedEnd_);
+        return;
+    }
+    double from = time_;
+    double to = time_ + seconds;
+    for (int loops = 0; to >= length; ++loops) {
+        if (loops == kMaxLoopsPerUpdate) {
+            to = std::fmod(to, length);
+            from = 0;
+            break;
+        }
+        time_ = 0;
+        reachedEnd_ = true;
+        FireEvents(from, length, false);
+        if (entered_ != entered) return;
+        from = 0;
+        to -= length;
+    }
+    time_ = to;
+    FireEvents(from, to, false);
+}
+
+// Events in [from, to), or [from, to] at the end of a non-looping state. Stops when an event
+// changes the state: the rest belong to a state no longer playing.
+void Animator::FireEvents(double from, double to, bool includeEnd) {
+    const int entered = entered_;
+    const auto state = state_;
+    for (const auto& event : state->events) {
+        if (event.time < from) continue;
+        if (event.time > to || (event.time == to && !includeEnd)) break;
+        const int calls = GetEngine().GetComponentRegistry().Invoke(Object(), event.method, event.arg);
+        if (calls == 0) {
+            LogOnce("event " + event.method, "animation event '" + event.method + "' of state '" + state->name + "' " +
+                                                 Where() + ": no active component has that method");
+        }
+        if (entered_ != entered || IsDestroyed()) return;
+    }
+}
+
+}  // namespace engine
