@@ -97,6 +97,10 @@ void ScriptDriver::AddCommand(const std::string& name, Handler handler) { comman
 
 void ScriptDriver::AddDumpKey(const std::string& key, DumpSource source) { dumpKeys_[key] = std::move(source); }
 
+void ScriptDriver::RunFrames(int count) {
+    for (int i = 0; i < count && !exitRequested_; ++i) engine_.RunFrame();
+}
+
 void ScriptDriver::Emit(const nlohmann::ordered_json& line) {
     // Replace invalid UTF-8 rather than throw: a log line may carry any bytes.
     out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
@@ -126,7 +130,7 @@ void ScriptDriver::AddBuiltins() {
         c.ExpectAtMost(1);
         const int frames = c.args.empty() ? 1 : ParseInt(c.args[0], "the number of frames");
         if (frames < 0) throw ScriptError("step: the number of frames cannot be negative");
-        for (int i = 0; i < frames && !exitRequested_; ++i) engine_.RunFrame();
+        RunFrames(frames);
     });
     AddCommand("wait", [this](const CommandLine& c) {
         c.ExpectAtMost(1);

@@ -76,6 +76,10 @@ public:
     void RequestExit(int status = 0);
 
     engine::Engine& GetEngine() { return engine_; }
+    /// Runs `count` frames, fewer when the game asks to quit meanwhile; for commands that
+    /// act over several frames.
+    void RunFrames(int count);
+    bool ExitRequested() const { return exitRequested_; }
 
 private:
     void AddBuiltins();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class AppContext;
+class Engine;
+}  // namespace engine
+
+namespace ui {
+
+class UiObject;
+class UiRoot;
+
+/// Finds UI objects by path: a root name, then child names, "#N" for row N of a list (scrolled
+/// into view): "MainView/n4/n0", "TaskWindow/n8/#2/n14".
+///
+/// The root name is resolved by a resolver that the screens' owner installs (it knows views and
+/// windows by class). The default one looks for a showing pop-up window of that name, then a
+/// scene object of that name with a UI panel.
+class UiPaths {
+public:
+    using RootResolver = std::function<UiObject*(std::string_view name)>;
+
+    explicit UiPaths(engine::AppContext& context);
+
+    void SetRootResolver(RootResolver resolver) { resolver_ = std::move(resolver); }
+
+    /// The object, or nullptr with `error` saying which segment failed.
+    UiObject* Resolve(std::string_view path, std::string& error) const;
+
+    /// On screen: attached to the UI root, itself and every ancestor visible.
+    bool IsOnScreen(const UiObject& object) const;
+
+private:
+    UiObject* DefaultRoot(std::string_view name) const;
+
+    engine::Engine& engine_;
+    UiRoot& root_;
+    RootResolver resolver_;
+};
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+#include "ui/ui_panel.h"
+
+#include "engine/app_context.h"
+#include "ui/packages.h"
+#include "ui/ui_root.h"
+
+namespace ui {
+
+namespace {
+UiRoot& TheRoot() { return engine::AppContext::Current().Single<UiRoot>(); }
+}  // namespace
+
+void UiPanel::SetSortingOrder(int order, bool apply) {
+    sortingOrder_ = order;
+    if (apply && attached_) TheRoot().SortPanels();
+}
+
+bool UiPanel::CreateUi() {
+    if (ui_) return true;
+    ui_ = engine::AppContext::Current().Single<UiPackages>().CreateObject(packageName, componentName);
+    if (!ui_) return false;
+    if (fitScreen) ui_->SetSize(UiRoot::kDesignSize);
+    if (IsActiveAndEnabled()) OnEnable();
+    return true;
+}
+
+void UiPanel::OnEnable() {
+    if (!ui_ || attached_) return;
+    attached_ = true;
+    TheRoot().AttachPanel(*this);
+}
+
+void UiPanel::OnDisable() {
+    if (!attached_) return;
+    attached_ = false;
+    TheRoot().DetachPanel(*this);
+}
+
+void UiPanel::OnDestroy() {
+    OnDisable();
+    if (ui_) ui_->Dispose();
+}
+
+}  // namespace ui
