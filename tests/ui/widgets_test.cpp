@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "ui/button.h"
+#include "ui/graph_holder.h"
 #include "ui/virtual_list.h"
 #include "ui/widgets.h"
 #include "ui_fixture.h"
@@ -96,6 +97,52 @@ TEST(HitTestTest, TheTopmostObjectThatTakesThePointerWinsAndOthersLetItThrough) 
     high->SetScale({0.5f, 0.5f});  // pivot at the top left: now covers 100..200
     EXPECT_EQ(root->HitTest({250, 250}), nullptr);
     EXPECT_EQ(root->HitTest({150, 150}), high.get());
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::EngineTest;
+
+TEST(ListenersTest, HandlersAreAddedSetInPlaceOfOthersAndRemoved) {
+    ui::Listeners<> clicks;
+    std::vector<std::string> calls;
+    const int first = clicks.Add([&] { calls.push_back("first"); });
+    clicks.Add([&] { calls.push_back("second"); });
+    clicks.Call();
+    clicks.Remove(first);
+    clicks.Call();
+    clicks.Set([&] { calls.push_back("only"); });
+    clicks.Call();
+    EXPECT_THAT(calls, ElementsAre("first", "second", "second", "only"));
+
+    // A handler that removes another during the call: the removed one is not called.
+    ui::Listeners<> chain;
+    calls.clear();
+    int later = 0;
+    chain.Add([&] {
+        calls.push_back("remover");
+        chain.Remove(later);
+    });
+    later = chain.Add([&] { calls.push_back("removed"); });
+    chain.Call();
+    EXPECT_THAT(calls, ElementsAre("remover"));
+}
+
+using GraphHolderTest = EngineTest;
+
+TEST_F(GraphHolderTest, DisposingTheHolderDestroysTheObjectItShowsButRepointingDoesNot) {
+    auto first = engine().CreateObject("role1");
+    auto second = engine().CreateObject("role2");
+    auto holder = std::make_shared<ui::GraphHolder>();
+    holder->SetWrapper(std::make_shared<ui::ObjectWrapper>(first));
+    holder->Wrapper()->SetTarget(second);
+    holder->Dispose();
+    engine().RunFrame();
+    EXPECT_FALSE(first->IsDestroyed()) << "an object the wrapper no longer shows is left alone";
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_TRUE(holder->Wrapper()->Disposed());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/animator.h"
 #include "engine/debug_gui.h"
+#include "engine/material.h"
 
 namespace engine {
 
@@ -30,6 +32,9 @@ Engine::Engine(EngineConfig config)
         if (auto root = Resources::FindDefaultRoot()) roots.push_back(*root);
     }
     resources_.SetRoots(std::move(roots));
+    // The engine's own components, so that templates can name them.
+    Animator::Register(registry_);
+    MeshRenderer::Register(registry_);
 }
 
 Engine::~Engine() { Shutdown(); }
