@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "driver/host_commands.h"
 #include "driver/media_commands.h"
 #include "driver/script_driver.h"
 #include "engine/app_context.h"
@@ -17,6 +18,7 @@ int RunHeadless(const Settings& settings) {
     driver::ScriptDriver driver(engine, std::cout);
     driver.CaptureLog();
     driver::MediaCommands media(driver, context);
+    driver::HostCommands host(driver, context, settings.HostOrDefault());
 
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);

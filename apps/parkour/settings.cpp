@@ -16,6 +16,11 @@ engine::EngineConfig Settings::ToEngineConfig() const {
     return config;
 }
 
+hostlink::HostMode Settings::HostOrDefault() const {
+    if (host) return *host;
+    return headless ? hostlink::HostMode::Recording : hostlink::HostMode::Simulated;
+}
+
 std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
     CLI::App app{"Parkour Run: a three-lane endless runner.\n"
                  "Without --headless the game opens its window; with it, a script drives the game "
@@ -40,6 +45,12 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
     app.add_option("--frame-time", settings.frameTime, "Length of a headless frame in seconds")
         ->capture_default_str()
         ->check(CLI::Range(0.0001, 1.0));
+    std::string host;
+    auto* hostOption = app.add_option("--host", host,
+                                      "Stand-in for the host application: recording (reports calls) or "
+                                      "simulated (reports and answers them)")
+                           ->default_str("recording headless, simulated in a window")
+                           ->check(CLI::IsMember({"recording", "simulated"}));
 
     try {
         app.parse(argc, argv);
@@ -47,6 +58,9 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
         return app.exit(e);
     }
     if (*seedOption) settings.seed = seed;
+    if (*hostOption) {
+        settings.host = host == "simulated" ? hostlink::HostMode::Simulated : hostlink::HostMode::Recording;
+    }
     if (*todayOption) {
         settings.today = engine::LocalDate::Parse(today);
         if (!settings.today) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "hostlink/host.h"
 
 /// What the command line chose. Every flag is listed by `parkour --help` with its default.
 struct Settings {
@@ -17,8 +18,10 @@ struct Settings {
     std::optional<std::uint64_t> seed;  // unset: a new seed every start
     std::optional<int> today;           // unset: the local clock's date
     double frameTime = 1.0 / 60.0;
+    std::optional<hostlink::HostMode> host;  // unset: recording headless, simulated in a window
 
     engine::EngineConfig ToEngineConfig() const;
+    hostlink::HostMode HostOrDefault() const;
 };
 
 /// Parses the command line. Returns the exit status to end with at once (after --help, or
