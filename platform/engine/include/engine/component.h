@@ -71,6 +71,7 @@ protected:
 
 private:
     friend class Engine;
+    friend class PhysicsWorld;  // delivers OnTriggerEnter
     friend class SceneObject;
     friend class Templates;
 

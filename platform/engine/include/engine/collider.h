@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/component.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class PhysicsWorld;
+class RigidBody;
+
+/// An axis-aligned box in world space.
+struct Bounds {
+    glm::vec3 min{0, 0, 0};
+    glm::vec3 max{0, 0, 0};
+
+    bool Overlaps(const Bounds& other) const {
+        return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y &&
+               min.z <= other.max.z && other.min.z <= max.z;
+    }
+};
+
+/// A collider's shape placed in the world: a capsule (a sphere when a == b) or an oriented box.
+struct WorldShape {
+    enum class Kind { Capsule, Box };
+    Kind kind = Kind::Box;
+    glm::vec3 center{0, 0, 0};  // both kinds
+    // Capsule: the segment between the centres of its end spheres, and their radius.
+    glm::vec3 a{0, 0, 0};
+    glm::vec3 b{0, 0, 0};
+    float radius = 0;
+    // Box: unit axes (columns) and half the size along each.
+    glm::mat3 axes{1.0f};
+    glm::vec3 halfExtents{0, 0, 0};
+};
+
+/// A shape on a scene object for contacts, the floor and queries. Sizes are in the object's
+/// local units: the object's world scale applies. The object's layer is the collider's layer.
+///
+/// A collider takes part in physics while it is active and enabled: it joins the application
+/// context's PhysicsWorld when enabled and leaves it when disabled, so an inactive object has
+/// no contacts and is never found by a query.
+///
+/// A trigger collider is not solid: it only reports contacts (OnTriggerEnter on the components
+/// of both objects). A solid collider without a dynamic rigid body is a floor or wall for
+/// dynamic bodies.
+class Collider : public Component {
+public:
+    /// Centre of the shape in the object's local space.
+    glm::vec3 center{0, 0, 0};
+    bool trigger = false;
+
+    /// The shape in world space, from the object's current transform.
+    virtual WorldShape Shape() const = 0;
+    Bounds WorldBounds() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;  // set while registered
+    std::uint32_t id_ = 0;           // unique per registration, for contact pairs
+};
+
+/// A box of `size` (full lengths along the local axes).
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1, 1, 1};
+    WorldShape Shape() const override;
+    static void Register(ComponentRegistry& registry);
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    WorldShape Shape() const override;
+    static void Register(ComponentRegistry& registry);
+};
+
+/// A capsule standing along local axis `direction` (0 x, 1 y, 2 z); `height` is its full
+/// length, end caps included (never less than the diameter).
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    WorldShape Shape() const override;
+    static void Register(ComponentRegistry& registry);
+};
+
+/// Registers RigidBody and the three colliders for templates.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+
+#include "engine/app_context.h"
+#include "engine/layers.h"
+#include "engine/rigid_body.h"
+#include "engine/scene_object.h"
+#include "physics_shapes.h"
+
+namespace engine {
+
+struct PhysicsWorld::Entry {
+    Collider* collider;
+    RigidBody* body;  // the body the collider moves with (on its object or an ancestor), or null
+    WorldShape shape;
+    Bounds bounds;
+};
+
+namespace {
+
+constexpr float kStep = static_cast<float>(PhysicsWorld::kFixedStep);
+// Frame times are floats; this much slack keeps 50 frames of 0.02 s from making 49 steps.
+constexpr double kStepSlack = 1e-7;
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+std::shared_ptr<Collider> SharedOf(Collider& collider) {
+    return std::static_pointer_cast<Collider>(collider.shared_from_this());
+}
+
+// Active and enabled, and not on a tree that is waiting for the end of the frame to be destroyed.
+bool InPlay(const Component& component) {
+    if (!component.IsActiveAndEnabled()) return false;
+    for (const SceneObject* object = &component.Object(); object != nullptr; object = object->Parent()) {
+        if (object->IsDestroyRequested()) return false;
+    }
+    return true;
+}
+
+bool Solid(const Collider& collider) { return !collider.trigger; }
+
+bool Dynamic(const RigidBody* body) { return body != nullptr && !body->kinematic; }
+
+void Translate(WorldShape& shape, Bounds& bounds, glm::vec3 delta) {
+    shape.center += delta;
+    shape.a += delta;
+    shape.b += delta;
+    bounds.min += delta;
+    bounds.max += delta;
+}
+
+// The shortest move that takes `moving` out of `fixed`, along one world axis. Boxes stand in for
+// the shapes here: floors and walls are wide, the bodies on them are small.
+glm::vec3 PushOut(const Bounds& moving, const Bounds& fixed) {
+    glm::vec3 push(0);
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < 3; ++i) {
+        const float up = fixed.max[i] - moving.min[i];
+        const float down = moving.max[i] - fixed.min[i];
+        const float move = up < down ? up : -down;
+        if (std::abs(move) < best) {
+            best = std::abs(move);
+            push = glm::vec3(0);
+            push[i] = move;
+        }
+    }
+    return push;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(AppContext& context) : engine_(context.GetEngine()) {
+    frameHook_ = engine_.AddFrameHook(FramePhase::Physics, [this] { Advance(engine_.GetClock().DeltaTime()); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_.RemoveFrameHook(frameHook_);
+    for (Collider* collider : colliders_) collider->world_ = nullptr;
+    for (RigidBody* body : bodies_) body->world_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return AppContext::Current().Single<PhysicsWorld>(); }
+
+// --- registration ---
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.world_ == this) return;
+    collider.world_ = this;
+    collider.id_ = nextId_++;
+    colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    std::erase(colliders_, &collider);
+    collider.world_ = nullptr;
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+    if (body.world_ == this) return;
+    body.world_ = this;
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Remove(RigidBody& body) {
+    std::erase(bodies_, &body);
+    body.world_ = nullptr;
+}
+
+// --- stepping ---
+
+void PhysicsWorld::Advance(double seconds) {
+    if (seconds > 0) accumulator_ += seconds;
+    int steps = 0;
+    while (accumulator_ + kStepSlack >= kFixedStep) {
+        if (steps == kMaxStepsPerFrame) {
+            accumulator_ = 0;
+            break;
+        }
+        Step();
+        accumulator_ -= kFixedStep;
+        ++steps;
+    }
+    accumulator_ = std::max(accumulator_, 0.0);
+    DeliverContacts();
+}
+
+void PhysicsWorld::Step() {
+    ++stepCount_;
+    // No hook runs during a step, so the registered lists cannot change under these walks.
+    for (RigidBody* body : bodies_) {
+        if (InPlay(*body)) Integrate(*body);
+    }
+    GatherEntries();
+    ResolveSolids();
+    FindContacts();
+}
+
+void PhysicsWorld::Integrate(RigidBody& body) {
+    body.grounded_ = false;
+    const glm::vec3 force = body.pendingForce_;
+    body.pendingForce_ = glm::vec3(0);
+    if (body.kinematic) return;
+    glm::vec3 acceleration = body.gravity ? gravity_ : glm::vec3(0);
+    if (body.mass > 0) acceleration += force / body.mass;
+    glm::vec3 velocity = body.velocity_ + acceleration * kStep;
+    velocity *= std::max(0.0f, 1.0f - body.drag * kStep);
+    body.velocity_ = velocity;
+    Transform& transform = body.GetTransform();
+    transform.SetPosition(transform.Position() + velocity * kStep);
+}
+
+void PhysicsWorld::GatherEntries() {
+    entries_.clear();
+    for (Collider* collider : colliders_) {
+        if (!InPlay(*collider)) continue;
+        RigidBody* body = nullptr;
+        if (!bodies_.empty()) {
+            for (const SceneObject* object = &collider->Object(); object != nullptr && body == nullptr;
+                 object = object->Parent()) {
+                for (RigidBody* candidate : bodies_) {
+                    if (&candidate->Object() == object && InPlay(*candidate)) {
+                        body = candidate;
+                        break;
+                    }
+                }
+            }
+        }
+        Entry entry{collider, body, collider->Shape(), {}};
+        entry.bounds = shapes::BoundsOf(entry.shape);
+        entries_.push_back(entry);
+    }
+}
+
+void PhysicsWorld::ResolveSolids() {
+    for (RigidBody* body : bodies_) {
+        if (!Dynamic(body) || !InPlay(*body)) continue;
+        glm::vec3 velocity = body->velocity_;
+        auto push = [&](glm::vec3 delta) {
+            Transform& transform = body->GetTransform();
+            transform.SetPosition(transform.Position() + delta);
+            for (Entry& entry : entries_) {
+                if (entry.body == body) Translate(entry.shape, entry.bounds, delta);
+            }
+            const glm::vec3 normal = glm::normalize(delta);
+            const float into = glm::dot(velocity, normal);
+            if (into < 0) velocity -= normal * into;
+            if (normal.y > 0.5f) body->grounded_ = true;
+        };
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].body != body || !Solid(*entries_[i].collider)) continue;
+            for (const Entry& fixed : entries_) {
+                if (Dynamic(fixed.body) || !Solid(*fixed.collider)) continue;
+                const Entry& moving = entries_[i];
+                if (!moving.bounds.Overlaps(fixed.bounds) || !shapes::Overlap(moving.shape, fixed.shape)) continue;
+                const glm::vec3 delta = PushOut(moving.bounds, fixed.bounds);
+                if (delta != glm::vec3(0)) push(delta);
+            }
+        }
+        if (groundHeight_) {
+            float lowest = std::numeric_limits<float>::max();
+            for (const Entry& entry : entries_) {
+                if (entry.body == body && Solid(*entry.collider)) lowest = std::min(lowest, entry.bounds.min.y);
+            }
+            if (lowest == std::numeric_limits<float>::max()) lowest = body->GetTransform().Position().y;
+            if (lowest < *groundHeight_) push({0, *groundHeight_ - lowest, 0});
+        }
+        body->velocity_ = velocity;
+    }
+}
+
+void PhysicsWorld::FindContacts() {
+    // Sweep along x: only colliders whose x ranges overlap are tested further.
+    order_.resize(entries_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(),
+              [this](std::size_t a, std::size_t b) { return entries_[a].bounds.min.x < entries_[b].bounds.min.x; });
+    nowTouching_.clear();
+    for (std::size_t ii = 0; ii < order_.size(); ++ii) {
+        const Entry& first = entries_[order_[ii]];
+        for (std::size_t jj = ii + 1; jj < order_.size(); ++jj) {
+            const Entry& second = entries_[order_[jj]];
+            if (second.bounds.min.x > first.bounds.max.x) break;
+            if (!first.collider->trigger && !second.collider->trigger) continue;
+            if (first.body == second.body) continue;  // also: neither has a body
+            if (&first.collider->Object() == &second.collider->Object()) continue;
+            if (!first.bounds.Overlaps(second.bounds) || !shapes::Overlap(first.shape, second.shape)) continue;
+            const std::uint64_t key = PairKey(first.collider->id_, second.collider->id_);
+            nowTouching_.push_back(key);
+            if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
+            const bool firstIsOlder = first.collider->id_ < second.collider->id_;
+            Collider& older = firstIsOlder ? *first.collider : *second.collider;
+            Collider& newer = firstIsOlder ? *second.collider : *first.collider;
+            pending_.push_back({SharedOf(older), SharedOf(newer)});
+        }
+    }
+    std::sort(nowTouching_.begin(), nowTouching_.end());
+    touching_.swap(nowTouching_);
+}
+
+// --- contacts ---
+
+void PhysicsWorld::DeliverContacts() {
+    if (pending_.empty()) return;
+    // Hooks may enable colliders or step time themselves: deliver from a list of our own.
+    auto contacts = std::move(pending_);
+    pending_.clear();
+    for (const Contact& contact : contacts) {
+        Deliver(*contact.first, *contact.second);
+        Deliver(*contact.second, *contact.first);
+    }
+}
+
+void PhysicsWorld::Deliver(Collider& receiver, Collider& other) {
+    auto live = [&] { return InPlay(receiver) && InPlay(other); };
+    if (!live()) return;
+    const auto components = receiver.Object().Components();
+    for (const auto& component : components) {
+        if (!live()) return;
+        if (!component->IsActiveAndEnabled()) continue;
+        engine_.Guard("trigger hook on '" + receiver.Object().Name() + "'",
+                      [&] { component->OnTriggerEnter(other); });
+    }
+}
+
+// --- queries ---
+
+std::optional<RayHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance, std::uint32_t mask,
+                                            bool hitTriggers) const {
+    const float length = glm::length(ray.direction);
+    if (!(length > 0) || !std::isfinite(length) || !(maxDistance >= 0)) {
+        engine_.GetLog().Error("ray cast skipped: the direction is zero or the length is not a distance");
+        return std::nullopt;
+    }
+    const Ray unit{ray.origin, ray.direction / length};
+    Collider* best = nullptr;
+    shapes::RayEntry bestEntry{maxDistance, {}};
+    for (Collider* collider : colliders_) {
+        if (!InPlay(*collider) || (collider->trigger && !hitTriggers)) continue;
+        if ((mask & Layers::Bit(collider->Object().Layer())) == 0) continue;
+        const auto entry = shapes::CastRay(collider->Shape(), unit, bestEntry.distance);
+        if (entry && (best == nullptr || entry->distance < bestEntry.distance)) {
+            best = collider;
+            bestEntry = *entry;
+        }
+    }
+    if (best == nullptr) return std::nullopt;
+    RayHit hit;
+    hit.collider = SharedOf(*best);
+    hit.object = &best->Object();
+    hit.tag = best->Object().Tag();
+    hit.distance = bestEntry.distance;
+    hit.point = unit.At(bestEntry.distance);
+    hit.normal = bestEntry.normal;
+    return hit;
+}
+
+std::vector<std::shared_ptr<Collider>> PhysicsWorld::QuerySphere(glm::vec3 center, float radius, std::uint32_t mask,
+                                                                 bool hitTriggers) const {
+    std::vector<std::shared_ptr<Collider>> found;
+    if (!(radius >= 0)) return found;
+    const WorldShape sphere = shapes::Sphere(center, radius);
+    const Bounds bounds = shapes::BoundsOf(sphere);
+    for (Collider* collider : colliders_) {
+        if (!InPlay(*collider) || (collider->trigger && !hitTriggers)) continue;
+        if ((mask & Layers::Bit(collider->Object().Layer())) == 0) continue;
+        const WorldShape shape = collider->Shape();
+        if (shapes::BoundsOf(shape).Overlaps(bounds) && shapes::Overlap(shape, sphere)) found.push_back(SharedOf(*collider));
+    }
+    return found;
+}
+
+}  // namespace engine
