@@ -8,6 +8,7 @@
 #include "engine/collider.h"
 #include "engine/physics_world.h"
 #include "engine/screen.h"
+#include "engine/templates.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -29,7 +30,9 @@ public:
     Screen& screen() { return context().Single<Screen>(); }
 };
 
-float Tan30() { return std::tan(glm::radians(30.0f)); }
+float Tan30() {
+    return std::tan(glm::radians(30.0f));
+}
 
 TEST_F(CameraTest, ScreenIsPortraitByDefaultAndRefusesAnEmptySize) {
     EXPECT_EQ(screen().Width(), 720);
@@ -62,13 +65,13 @@ TEST_P(CameraRayTest, RayFromScreenGoesThroughThePixel) {
     EXPECT_NEAR(ray.origin.z, -10 + 0.3f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Camera, CameraRayTest,
-                         ::testing::Values(RayCase{"Centre", {360, 640}, {0, 0, 1}},
-                                           RayCase{"TopEdge", {360, 0}, {0, Tan30(), 1}},
-                                           RayCase{"BottomEdge", {360, 1280}, {0, -Tan30(), 1}},
-                                           RayCase{"RightEdge", {720, 640}, {Tan30() * 0.5625f, 0, 1}},
-                                           RayCase{"TopLeftCorner", {0, 0}, {-Tan30() * 0.5625f, Tan30(), 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Camera, CameraRayTest,
+    ::testing::Values(RayCase{"Centre", {360, 640}, {0, 0, 1}}, RayCase{"TopEdge", {360, 0}, {0, Tan30(), 1}},
+                      RayCase{"BottomEdge", {360, 1280}, {0, -Tan30(), 1}},
+                      RayCase{"RightEdge", {720, 640}, {Tan30() * 0.5625f, 0, 1}},
+                      RayCase{"TopLeftCorner", {0, 0}, {-Tan30() * 0.5625f, Tan30(), 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ScreenSizeSetsTheAspect) {
     auto camera = MakeCamera({0, 0, 0});
@@ -138,6 +141,21 @@ TEST_F(CameraTest, MainIsTheFirstActiveCameraMarkedMain) {
     EXPECT_EQ(Camera::Main(), nullptr);
     first->Object().SetActive(true);
     EXPECT_EQ(Camera::Main(), first.get());
+}
+
+TEST_F(CameraTest, TemplateCameraMarkedMainIsTheMainCamera) {
+    Camera::Register(engine().GetComponentRegistry());
+    std::string error;
+    const auto tmpl = engine::Template::Parse(nlohmann::json::parse(R"({
+        "name": "RunCamera", "position": [9.06, -1.16, 0],
+        "components": [{"type": "Camera", "main": true, "fieldOfView": 45, "nearPlane": 0.1, "farPlane": 200,
+                        "orthographic": false, "orthographicHalfHeight": 5}]})"),
+                                              "RunCamera", error);
+    ASSERT_TRUE(tmpl) << error;
+    auto object = engine().GetTemplates().Instantiate(*tmpl);
+    ASSERT_NE(Camera::Main(), nullptr);
+    EXPECT_EQ(&Camera::Main()->Object(), object.get());
+    EXPECT_EQ(Camera::Main()->fieldOfView, 45.0f);
 }
 
 TEST_F(CameraTest, OrthographicRaysRunParallel) {

@@ -9,6 +9,7 @@
 #include "engine/collider.h"
 #include "engine/physics_world.h"
 #include "engine/rigid_body.h"
+#include "engine/templates.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -32,10 +33,16 @@ public:
     void OnTriggerEnter(Collider& other) override {
         touched.push_back(other.Object().Name());
         switch (reaction) {
-            case Reaction::None: break;
-            case Reaction::HideSelf: Object().SetActive(false); break;
-            case Reaction::DestroySelf: Object().Destroy(); break;
-            case Reaction::Throw: throw std::runtime_error("broken hook");
+            case Reaction::None:
+                break;
+            case Reaction::HideSelf:
+                Object().SetActive(false);
+                break;
+            case Reaction::DestroySelf:
+                Object().Destroy();
+                break;
+            case Reaction::Throw:
+                throw std::runtime_error("broken hook");
         }
     }
 };
@@ -46,22 +53,23 @@ class PhysicsTest : public EngineTest {
 public:
     PhysicsWorld& world() { return context().Single<PhysicsWorld>(); }
 
-    std::shared_ptr<SceneObject> Object(const std::string& name, glm::vec3 position, const std::string& layer = "") {
+    std::shared_ptr<SceneObject> Object(const std::string& name, glm::vec3 position,
+                                        const std::string& layer = "") {
         auto object = engine().CreateObject(name);
         object->GetTransform().SetPosition(position);
         if (!layer.empty()) object->SetLayer(engine().GetLayers().Index(layer));
         return object;
     }
-    std::shared_ptr<SceneObject> Box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false,
-                                     const std::string& layer = "") {
+    std::shared_ptr<SceneObject> Box(const std::string& name, glm::vec3 position, glm::vec3 size,
+                                     bool trigger = false, const std::string& layer = "") {
         auto object = Object(name, position, layer);
         auto box = object->AddComponent<BoxCollider>();
         box->size = size;
         box->trigger = trigger;
         return object;
     }
-    std::shared_ptr<SceneObject> Ball(const std::string& name, glm::vec3 position, float radius, bool trigger = false,
-                                      const std::string& layer = "") {
+    std::shared_ptr<SceneObject> Ball(const std::string& name, glm::vec3 position, float radius,
+                                      bool trigger = false, const std::string& layer = "") {
         auto object = Object(name, position, layer);
         auto sphere = object->AddComponent<SphereCollider>();
         sphere->radius = radius;
@@ -162,7 +170,8 @@ TEST_P(FallTest, FallingBodyComesToRestOnTheFloor) {
 INSTANTIATE_TEST_SUITE_P(Physics, FallTest,
                          ::testing::Values(FallCase{"OntoABox", 3, true},
                                            // 19 m/s at impact: 0.38 m per step, less than the floor is thick
-                                           FallCase{"FromHighOntoABox", 20, true}, FallCase{"OntoTheGround", 3, false}),
+                                           FallCase{"FromHighOntoABox", 20, true},
+                                           FallCase{"OntoTheGround", 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, DragSlowsAndGravityCanBeSwitchedOff) {
@@ -200,6 +209,43 @@ TEST_F(PhysicsTest, ForceIsSpentInOneStepAndIgnoredWithoutMass) {
     EXPECT_FLOAT_EQ(body->Velocity().x, 1.0f);
     EXPECT_TRUE(log.HasError({"force ignored", "body"}));
     EXPECT_TRUE(log.HasError({"impulse ignored", "body"}));
+}
+
+TEST_F(PhysicsTest, TemplatesSetTheBodyAndColliderFields) {
+    engine::RegisterPhysicsComponents(engine().GetComponentRegistry());
+    std::string error;
+    const auto runnerTemplate = engine::Template::Parse(nlohmann::json::parse(R"({
+        "name": "runner", "tag": "Role",
+        "components": [
+            {"type": "RigidBody", "mass": 1.5, "drag": 0.5, "gravity": false, "kinematic": false},
+            {"type": "CapsuleCollider", "center": [0, 0.5, 0], "radius": 0.2, "height": 1.2, "direction": 1}
+        ]})"),
+                                                        "runner", error);
+    ASSERT_TRUE(runnerTemplate) << error;
+    const auto coinTemplate = engine::Template::Parse(nlohmann::json::parse(R"({
+        "name": "coin", "layer": "Coin", "position": [0, 0.5, 0],
+        "components": [{"type": "BoxCollider", "size": [0.4, 0.4, 0.1], "trigger": true},
+                       {"type": "SphereCollider", "radius": 0.3, "enabled": false}]})"),
+                                                      "coin", error);
+    ASSERT_TRUE(coinTemplate) << error;
+
+    auto runner = engine().GetTemplates().Instantiate(*runnerTemplate);
+    auto coin = engine().GetTemplates().Instantiate(*coinTemplate);
+    auto body = runner->GetComponent<RigidBody>();
+    EXPECT_EQ(body->mass, 1.5f);
+    EXPECT_EQ(body->drag, 0.5f);
+    EXPECT_FALSE(body->gravity);
+    auto capsule = runner->GetComponent<CapsuleCollider>();
+    EXPECT_EQ(capsule->center, glm::vec3(0, 0.5f, 0));
+    EXPECT_EQ(capsule->height, 1.2f);
+    EXPECT_TRUE(coin->GetComponent<BoxCollider>()->trigger);
+    EXPECT_EQ(coin->GetComponent<SphereCollider>()->radius, 0.3f);
+
+    auto coinLog = coin->AddComponent<ContactLog>();
+    engine().RunFrames(3);
+    EXPECT_EQ(coinLog->touched, Names{"runner"});
+    EXPECT_EQ(world().QuerySphere({0, 0.5f, 0}, 0.1f, engine().GetLayers().Mask({"Coin"})).size(), 1u)
+        << "the disabled sphere is not in play";
 }
 
 // --- stepping ---
@@ -294,19 +340,20 @@ TEST_P(InactiveTest, InactiveSidesHaveNoContacts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, InactiveTest,
-    ::testing::Values(InactiveCase{"InactiveObject", [](SceneObject& coin) { coin.SetActive(false); }, 0, 0},
-                      InactiveCase{"InactiveParent",
-                                   [](SceneObject& coin) {
-                                       auto parent = coin.GetEngine().CreateObject("segment");
-                                       coin.SetParent(parent.get(), true);
-                                       parent->SetActive(false);
-                                   },
-                                   0, 0},
-                      InactiveCase{"DisabledCollider",
-                                   [](SceneObject& coin) { coin.GetComponent<Collider>()->SetEnabled(false); }, 0, 0},
-                      InactiveCase{"DestroyedObject", [](SceneObject& coin) { coin.Destroy(); }, 0, 0},
-                      InactiveCase{"DisabledReceiverOnly",
-                                   [](SceneObject& coin) { coin.GetComponent<ContactLog>()->SetEnabled(false); }, 1, 0}),
+    ::testing::Values(
+        InactiveCase{"InactiveObject", [](SceneObject& coin) { coin.SetActive(false); }, 0, 0},
+        InactiveCase{"InactiveParent",
+                     [](SceneObject& coin) {
+                         auto parent = coin.GetEngine().CreateObject("segment");
+                         coin.SetParent(parent.get(), true);
+                         parent->SetActive(false);
+                     },
+                     0, 0},
+        InactiveCase{"DisabledCollider",
+                     [](SceneObject& coin) { coin.GetComponent<Collider>()->SetEnabled(false); }, 0, 0},
+        InactiveCase{"DestroyedObject", [](SceneObject& coin) { coin.Destroy(); }, 0, 0},
+        InactiveCase{"DisabledReceiverOnly",
+                     [](SceneObject& coin) { coin.GetComponent<ContactLog>()->SetEnabled(false); }, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ObjectReactivatedWhileInsideBeginsANewContact) {
@@ -317,7 +364,7 @@ TEST_F(PhysicsTest, ObjectReactivatedWhileInsideBeginsANewContact) {
     ASSERT_EQ(coinLog->touched.size(), 1u);
     coin->SetActive(false);  // back to its pool
     engine().RunFrames(3);
-    coin->SetActive(true);   // laid on the road again, where the runner stands
+    coin->SetActive(true);  // laid on the road again, where the runner stands
     engine().RunFrames(3);
     EXPECT_EQ(coinLog->touched.size(), 2u);
 }
@@ -370,7 +417,9 @@ struct ShapeCase {
     bool touches;
 };
 
-void UnitBox(SceneObject& o) { o.AddComponent<BoxCollider>(); }
+void UnitBox(SceneObject& o) {
+    o.AddComponent<BoxCollider>();
+}
 void TiltedUnitBox(SceneObject& o) {
     o.GetTransform().SetEulerAngles({0, 0, 45});
     o.AddComponent<BoxCollider>();
@@ -384,7 +433,9 @@ void LyingCapsule(SceneObject& o) {
     c->radius = 0.25f;
     c->direction = 0;
 }
-void HalfBall(SceneObject& o) { o.AddComponent<SphereCollider>(); }
+void HalfBall(SceneObject& o) {
+    o.AddComponent<SphereCollider>();
+}
 
 class ShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -439,7 +490,8 @@ TEST_P(SphereQueryTest, FindsTheCollidersOnTheMaskWithinTheRadius) {
     std::uint32_t mask = PhysicsWorld::kAllLayers;
     if (!GetParam().layers.empty()) {
         mask = 0;
-        for (const auto& layer : GetParam().layers) mask |= engine::Layers::Bit(engine().GetLayers().Index(layer));
+        for (const auto& layer : GetParam().layers)
+            mask |= engine::Layers::Bit(engine().GetLayers().Index(layer));
     }
     EXPECT_EQ(NamesOf(world().QuerySphere({0, 0, 0}, GetParam().radius, mask)), GetParam().expected);
 }
@@ -493,7 +545,8 @@ TEST_P(RayTest, HitsTheNearestColliderOnTheMask) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, RayTest,
                          ::testing::Values(RayCase{"Nearest", {}, 100, "near", 4.5f},
-                                           RayCase{"MaskSkipsNearer", {"Default", "Cube"}, 100, "middle", 9.5f},
+                                           RayCase{
+                                               "MaskSkipsNearer", {"Default", "Cube"}, 100, "middle", 9.5f},
                                            RayCase{"DefaultLayerOnly", {"Default"}, 100, "far", 14.5f},
                                            RayCase{"BeyondMaxDistance", {}, 4.4f, "", 0},
                                            RayCase{"EditorReach", {"Cube"}, 2147483648.0f, "middle", 9.5f}),
@@ -522,23 +575,23 @@ TEST_P(RayShapeTest, RayEntersEachShapeAtItsSurface) {
     EXPECT_NEAR(hit->distance, GetParam().distance, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, RayShapeTest,
-    ::testing::Values(RayShapeCase{"Ball", HalfBall, 9.5f}, RayShapeCase{"StandingCapsuleSide", StandingCapsule, 9.75f},
-                      RayShapeCase{"LyingCapsuleEnd", LyingCapsule, 9.0f},
-                      RayShapeCase{"TiltedBoxEdge",
-                                   [](SceneObject& o) {
-                                       o.GetTransform().SetEulerAngles({0, 45, 0});
-                                       o.AddComponent<BoxCollider>();
-                                   },
-                                   10.0f - std::sqrt(0.5f)},
-                      RayShapeCase{"ScaledBall",
-                                   [](SceneObject& o) {
-                                       o.GetTransform().SetLocalScale({2, 2, 2});
-                                       o.AddComponent<SphereCollider>();
-                                   },
-                                   9.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, RayShapeTest,
+                         ::testing::Values(RayShapeCase{"Ball", HalfBall, 9.5f},
+                                           RayShapeCase{"StandingCapsuleSide", StandingCapsule, 9.75f},
+                                           RayShapeCase{"LyingCapsuleEnd", LyingCapsule, 9.0f},
+                                           RayShapeCase{"TiltedBoxEdge",
+                                                        [](SceneObject& o) {
+                                                            o.GetTransform().SetEulerAngles({0, 45, 0});
+                                                            o.AddComponent<BoxCollider>();
+                                                        },
+                                                        10.0f - std::sqrt(0.5f)},
+                                           RayShapeCase{"ScaledBall",
+                                                        [](SceneObject& o) {
+                                                            o.GetTransform().SetLocalScale({2, 2, 2});
+                                                            o.AddComponent<SphereCollider>();
+                                                        },
+                                                        9.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RayStartingInsideAShapePassesOnToTheNext) {
     Box("around", {0, 0, 0}, {2, 2, 2});

@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 
-Screen ScreenOf() { return AppContext::HasCurrent() ? AppContext::Current().Single<Screen>() : Screen{}; }
+Screen ScreenOf() {
+    return AppContext::HasCurrent() ? AppContext::Current().Single<Screen>() : Screen{};
+}
 
 }  // namespace
 
@@ -32,12 +34,15 @@ void Camera::Register(ComponentRegistry& registry) {
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
     // The scene looks along +z; OpenGL's eye space looks along −z.
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
 }
 
-glm::mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(ScreenOf().Aspect()); }
+glm::mat4 Camera::ProjectionMatrix() const {
+    return ProjectionMatrix(ScreenOf().Aspect());
+}
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     // Planes that meet or cross would make a singular matrix.

@@ -49,11 +49,14 @@ ComponentRegistry::Registration<T> RegisterCollider(ComponentRegistry& registry,
 
 }  // namespace
 
-Bounds Collider::WorldBounds() const { return shapes::BoundsOf(Shape()); }
+Bounds Collider::WorldBounds() const {
+    return shapes::BoundsOf(Shape());
+}
 
 void Collider::OnEnable() {
     if (!AppContext::HasCurrent() || &AppContext::Current().GetEngine() != &GetEngine()) {
-        GetEngine().GetLog().Error("collider on '" + Object().Name() + "' has no physics: its engine has no application context");
+        GetEngine().GetLog().Error("collider on '" + Object().Name() +
+                                   "' has no physics: its engine has no application context");
         return;
     }
     AppContext::Current().Single<PhysicsWorld>().Add(*this);

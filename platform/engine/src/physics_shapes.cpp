@@ -18,7 +18,9 @@ glm::vec3 ClosestOnSegment(glm::vec3 a, glm::vec3 b, glm::vec3 p) {
     return a + ab * std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f);
 }
 
-float Length2(glm::vec3 v) { return glm::dot(v, v); }
+float Length2(glm::vec3 v) {
+    return glm::dot(v, v);
+}
 
 // Closest points of two segments (the classic clamped solution of the two-parameter problem).
 float SegmentSegmentDistance2(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
@@ -54,7 +56,9 @@ float SegmentSegmentDistance2(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec
     return Length2((p1 + d1 * s) - (p2 + d2 * t));
 }
 
-glm::vec3 ToBoxLocal(const WorldShape& box, glm::vec3 p) { return glm::transpose(box.axes) * (p - box.center); }
+glm::vec3 ToBoxLocal(const WorldShape& box, glm::vec3 p) {
+    return glm::transpose(box.axes) * (p - box.center);
+}
 
 float PointBoxDistance2(glm::vec3 local, glm::vec3 half) {
     const glm::vec3 clamped = glm::clamp(local, -half, half);

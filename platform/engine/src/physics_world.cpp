@@ -44,9 +44,13 @@ bool InPlay(const Component& component) {
     return true;
 }
 
-bool Solid(const Collider& collider) { return !collider.trigger; }
+bool Solid(const Collider& collider) {
+    return !collider.trigger;
+}
 
-bool Dynamic(const RigidBody* body) { return body != nullptr && !body->kinematic; }
+bool Dynamic(const RigidBody* body) {
+    return body != nullptr && !body->kinematic;
+}
 
 void Translate(WorldShape& shape, Bounds& bounds, glm::vec3 delta) {
     shape.center += delta;
@@ -77,7 +81,8 @@ glm::vec3 PushOut(const Bounds& moving, const Bounds& fixed) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(AppContext& context) : engine_(context.GetEngine()) {
-    frameHook_ = engine_.AddFrameHook(FramePhase::Physics, [this] { Advance(engine_.GetClock().DeltaTime()); });
+    frameHook_ =
+        engine_.AddFrameHook(FramePhase::Physics, [this] { Advance(engine_.GetClock().DeltaTime()); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -86,7 +91,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (RigidBody* body : bodies_) body->world_ = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return AppContext::Current().Single<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Current() {
+    return AppContext::Current().Single<PhysicsWorld>();
+}
 
 // --- registration ---
 
@@ -198,7 +205,8 @@ void PhysicsWorld::ResolveSolids() {
             for (const Entry& fixed : entries_) {
                 if (Dynamic(fixed.body) || !Solid(*fixed.collider)) continue;
                 const Entry& moving = entries_[i];
-                if (!moving.bounds.Overlaps(fixed.bounds) || !shapes::Overlap(moving.shape, fixed.shape)) continue;
+                if (!moving.bounds.Overlaps(fixed.bounds) || !shapes::Overlap(moving.shape, fixed.shape))
+                    continue;
                 const glm::vec3 delta = PushOut(moving.bounds, fixed.bounds);
                 if (delta != glm::vec3(0)) push(delta);
             }
@@ -206,7 +214,8 @@ void PhysicsWorld::ResolveSolids() {
         if (groundHeight_) {
             float lowest = std::numeric_limits<float>::max();
             for (const Entry& entry : entries_) {
-                if (entry.body == body && Solid(*entry.collider)) lowest = std::min(lowest, entry.bounds.min.y);
+                if (entry.body == body && Solid(*entry.collider))
+                    lowest = std::min(lowest, entry.bounds.min.y);
             }
             if (lowest == std::numeric_limits<float>::max()) lowest = body->GetTransform().Position().y;
             if (lowest < *groundHeight_) push({0, *groundHeight_ - lowest, 0});
@@ -219,8 +228,9 @@ void PhysicsWorld::FindContacts() {
     // Sweep along x: only colliders whose x ranges overlap are tested further.
     order_.resize(entries_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(),
-              [this](std::size_t a, std::size_t b) { return entries_[a].bounds.min.x < entries_[b].bounds.min.x; });
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return entries_[a].bounds.min.x < entries_[b].bounds.min.x;
+    });
     nowTouching_.clear();
     for (std::size_t ii = 0; ii < order_.size(); ++ii) {
         const Entry& first = entries_[order_[ii]];
@@ -230,7 +240,8 @@ void PhysicsWorld::FindContacts() {
             if (!first.collider->trigger && !second.collider->trigger) continue;
             if (first.body == second.body) continue;  // also: neither has a body
             if (&first.collider->Object() == &second.collider->Object()) continue;
-            if (!first.bounds.Overlaps(second.bounds) || !shapes::Overlap(first.shape, second.shape)) continue;
+            if (!first.bounds.Overlaps(second.bounds) || !shapes::Overlap(first.shape, second.shape))
+                continue;
             const std::uint64_t key = PairKey(first.collider->id_, second.collider->id_);
             nowTouching_.push_back(key);
             if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
@@ -301,8 +312,8 @@ std::optional<RayHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance, s
     return hit;
 }
 
-std::vector<std::shared_ptr<Collider>> PhysicsWorld::QuerySphere(glm::vec3 center, float radius, std::uint32_t mask,
-                                                                 bool hitTriggers) const {
+std::vector<std::shared_ptr<Collider>> PhysicsWorld::QuerySphere(glm::vec3 center, float radius,
+                                                                 std::uint32_t mask, bool hitTriggers) const {
     std::vector<std::shared_ptr<Collider>> found;
     if (!(radius >= 0)) return found;
     const WorldShape sphere = shapes::Sphere(center, radius);
@@ -311,7 +322,8 @@ std::vector<std::shared_ptr<Collider>> PhysicsWorld::QuerySphere(glm::vec3 cente
         if (!InPlay(*collider) || (collider->trigger && !hitTriggers)) continue;
         if ((mask & Layers::Bit(collider->Object().Layer())) == 0) continue;
         const WorldShape shape = collider->Shape();
-        if (shapes::BoundsOf(shape).Overlaps(bounds) && shapes::Overlap(shape, sphere)) found.push_back(SharedOf(*collider));
+        if (shapes::BoundsOf(shape).Overlaps(bounds) && shapes::Overlap(shape, sphere))
+            found.push_back(SharedOf(*collider));
     }
     return found;
 }

@@ -32,7 +32,8 @@ void RigidBody::ApplyImpulse(glm::vec3 impulse) {
 
 void RigidBody::OnEnable() {
     if (!AppContext::HasCurrent() || &AppContext::Current().GetEngine() != &GetEngine()) {
-        GetEngine().GetLog().Error("rigid body on '" + Object().Name() + "' has no physics: its engine has no application context");
+        GetEngine().GetLog().Error("rigid body on '" + Object().Name() +
+                                   "' has no physics: its engine has no application context");
         return;
     }
     AppContext::Current().Single<PhysicsWorld>().Add(*this);

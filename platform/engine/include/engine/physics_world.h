@@ -75,7 +75,8 @@ public:
                                   bool hitTriggers = true) const;
     /// Every collider on `mask` whose shape comes within `radius` of `center`, in the order
     /// they were enabled.
-    std::vector<std::shared_ptr<Collider>> QuerySphere(glm::vec3 center, float radius, std::uint32_t mask = kAllLayers,
+    std::vector<std::shared_ptr<Collider>> QuerySphere(glm::vec3 center, float radius,
+                                                       std::uint32_t mask = kAllLayers,
                                                        bool hitTriggers = true) const;
 
     std::size_t ColliderCount() const { return colliders_.size(); }
@@ -116,7 +117,7 @@ private:
     // Scratch of one step, kept to reuse its storage.
     std::vector<Entry> entries_;
     std::vector<std::size_t> order_;
-    std::vector<std::uint64_t> touching_;      // pairs overlapping after the last step, sorted
+    std::vector<std::uint64_t> touching_;  // pairs overlapping after the last step, sorted
     std::vector<std::uint64_t> nowTouching_;
     std::vector<Contact> pending_;
 };
