@@ -5,8 +5,10 @@
 #include <iostream>
 
 #include "driver/host_commands.h"
+#include "driver/http_commands.h"
 #include "driver/media_commands.h"
 #include "driver/script_driver.h"
+#include "http/http_client.h"
 #include "engine/app_context.h"
 #include "settings.h"
 
@@ -19,6 +21,7 @@ int RunHeadless(const Settings& settings) {
     driver.CaptureLog();
     driver::MediaCommands media(driver, context);
     driver::HostCommands host(driver, context, settings.HostOrDefault());
+    driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
 
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);
