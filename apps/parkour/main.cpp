@@ -8,6 +8,7 @@
 #include "driver/http_commands.h"
 #include "driver/media_commands.h"
 #include "driver/script_driver.h"
+#include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
 #include "settings.h"
@@ -22,6 +23,7 @@ int RunHeadless(const Settings& settings) {
     driver::MediaCommands media(driver, context);
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
+    driver::AddUiCommands(driver, context);
 
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);

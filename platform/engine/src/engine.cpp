@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/debug_gui.h"
 #include "engine/material.h"
 
@@ -35,6 +37,8 @@ Engine::Engine(EngineConfig config)
     // The engine's own components, so that templates can name them.
     Animator::Register(registry_);
     MeshRenderer::Register(registry_);
+    Camera::Register(registry_);
+    RegisterPhysicsComponents(registry_);
 }
 
 Engine::~Engine() { Shutdown(); }

@@ -5,6 +5,7 @@
 #include "engine/app_context.h"
 #include "engine/audio.h"
 #include "engine/input.h"
+#include "engine/screen.h"
 #include "ui/popup_window.h"
 #include "ui/ui_panel.h"
 #include "ui/widgets.h"
@@ -30,7 +31,8 @@ bool IsInside(const UiObject* object, const UiObject& ancestor) {
 UiRoot::UiRoot(engine::AppContext& context)
     : engine_(context.GetEngine()),
       input_(context.Single<engine::Input>()),  // first, so that its input hook runs before ours
-      audio_(context.Single<engine::AudioSystem>()) {
+      audio_(context.Single<engine::AudioSystem>()),
+      screen_(context.Single<engine::Screen>()) {
     root_ = Layer("root");
     panelLayer_ = Layer("panels");
     popupLayer_ = Layer("popups");
@@ -50,20 +52,25 @@ UiRoot::~UiRoot() { engine_.RemoveFrameHook(hook_); }
 // --- screen ---
 
 void UiRoot::SetScreenSize(glm::vec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) screen_ = pixels;
+    screen_.SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
 }
 
-float UiRoot::ContentScale() const { return std::min(screen_.x / kDesignSize.x, screen_.y / kDesignSize.y); }
+glm::vec2 UiRoot::ScreenSize() const { return screen_.Size(); }
+
+float UiRoot::ContentScale() const {
+    const glm::vec2 screen = screen_.Size();
+    return std::min(screen.x / kDesignSize.x, screen.y / kDesignSize.y);
+}
 
 glm::vec2 UiRoot::ScreenToDesign(glm::vec2 pixels) const {
     const float scale = ContentScale();
-    const glm::vec2 offset = (screen_ - kDesignSize * scale) * 0.5f;
+    const glm::vec2 offset = (screen_.Size() - kDesignSize * scale) * 0.5f;
     return (pixels - offset) / scale;
 }
 
 glm::vec2 UiRoot::DesignToScreen(glm::vec2 design) const {
     const float scale = ContentScale();
-    const glm::vec2 offset = (screen_ - kDesignSize * scale) * 0.5f;
+    const glm::vec2 offset = (screen_.Size() - kDesignSize * scale) * 0.5f;
     return design * scale + offset;
 }
 

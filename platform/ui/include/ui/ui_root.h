@@ -13,6 +13,7 @@ class AudioClip;
 class AudioSystem;
 class Engine;
 class Input;
+class Screen;
 }  // namespace engine
 
 namespace ui {
@@ -43,9 +44,9 @@ public:
     UiComponent& Root() { return *root_; }
 
     // --- screen ---
-    /// The screen in pixels; the design is fitted into it.
+    /// The screen in pixels (the engine's Screen); the design is fitted into it.
     void SetScreenSize(glm::vec2 pixels);
-    glm::vec2 ScreenSize() const { return screen_; }
+    glm::vec2 ScreenSize() const;
     glm::vec2 ScreenToDesign(glm::vec2 pixels) const;
     glm::vec2 DesignToScreen(glm::vec2 design) const;
     /// Pixels per design unit.
@@ -104,8 +105,8 @@ private:
     engine::Engine& engine_;
     engine::Input& input_;
     engine::AudioSystem& audio_;
+    engine::Screen& screen_;
     int hook_ = 0;
-    glm::vec2 screen_ = kDesignSize;
     std::shared_ptr<UiComponent> root_;
     std::shared_ptr<UiComponent> panelLayer_;
     std::shared_ptr<UiComponent> popupLayer_;
