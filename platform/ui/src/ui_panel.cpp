@@ -1,5 +1,7 @@
 #include "ui/ui_panel.h"
 
+#include <vector>
+
 #include "engine/app_context.h"
 #include "ui/packages.h"
 #include "ui/ui_root.h"
@@ -8,6 +10,11 @@ namespace ui {
 
 namespace {
 UiRoot& TheRoot() { return engine::AppContext::Current().Single<UiRoot>(); }
+
+void CollectPanels(const engine::SceneObject& object, std::vector<UiPanel*>& out) {
+    for (auto& panel : object.GetComponents<UiPanel>()) out.push_back(panel.get());
+    for (const auto& child : object.Children()) CollectPanels(*child, out);
+}
 }  // namespace
 
 void UiPanel::SetSortingOrder(int order, bool apply) {
@@ -39,6 +46,17 @@ void UiPanel::OnDisable() {
 void UiPanel::OnDestroy() {
     OnDisable();
     if (ui_) ui_->Dispose();
+}
+
+UiPanel* FindPanelShowing(engine::Engine& engine, const UiObject& object) {
+    std::vector<UiPanel*> panels;
+    for (const auto& root : engine.Roots()) CollectPanels(*root, panels);
+    for (const UiObject* at = &object; at; at = at->Parent()) {
+        for (UiPanel* panel : panels) {
+            if (panel->Ui() == at) return panel;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace ui

@@ -5,9 +5,14 @@
 
 #include "engine/component.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace ui {
 
 class UiComponent;
+class UiObject;
 
 /// Shows one component of a UI package on a scene object. While the object is active the
 /// component is on the UI root among the panels, drawn above panels of a lower sorting order.
@@ -42,5 +47,9 @@ private:
     int sortingOrder_ = 0;
     bool attached_ = false;
 };
+
+/// The panel whose component contains `object` (the nearest, if panels nest), searching every
+/// scene object, inactive ones too; nullptr when no panel shows it.
+UiPanel* FindPanelShowing(engine::Engine& engine, const UiObject& object);
 
 }  // namespace ui
