@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/routine.h"
+#include "run/road_item.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace parkour {
+
+/// A monster ("M1014", obstacle rows of type 8, layer "Guai"): runs towards the runner along
+/// its own forward axis while the runner keeps it awake, fails the run on contact unless the
+/// runner is invincible, in which case it is knocked away for a second and hides.
+class Guai : public RoadItem {
+public:
+    /// Units per second.
+    float speed = 6;
+    /// Running towards the runner.
+    bool isRun = false;
+    /// Being knocked away.
+    bool isCollion = false;
+    std::shared_ptr<engine::Animator> animator;  ///< found on start
+
+    /// Puts the monster on its segment's surface and keeps it running for 2 s after the last
+    /// call; the runner calls it every frame while the monster is in reach and ahead.
+    void StartRun();
+
+    void ResetState() override;
+
+    static constexpr double RUN_SECONDS = 2.0;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Routine Run();
+    engine::Routine KnockAway();
+
+    double runUntil_ = 0;  // game time
+    engine::RoutineHandle run_;
+};
+
+}  // namespace parkour
