@@ -8,6 +8,8 @@
 #include "driver/http_commands.h"
 #include "driver/media_commands.h"
 #include "driver/script_driver.h"
+#include "data/game_data.h"
+#include "data/save_dump.h"
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
@@ -24,6 +26,8 @@ int RunHeadless(const Settings& settings) {
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
     driver::AddUiCommands(driver, context);
+    // Reading the record creates the first-start save when there is none yet.
+    driver.AddDumpKey("save", [] { return parkour::SaveToJson(parkour::GameData::Instance().Save()); });
 
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);

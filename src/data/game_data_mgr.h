@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AppContext;
+}
+
+namespace parkour {
+
+/// The steps of writing a stored file, in order; named by the failure seam and in log lines.
+enum class SaveWriteStep { CreateFolder, OpenTemporary, Write, Sync, Rename, SyncFolder };
+
+/// Mirrors stored records to files "<data folder>/Res/<type name>.json", each one line of
+/// {"enity":[...]} and a line break. SaveData is the only type stored this way.
+///
+/// Writes are atomic: a temporary file in the same folder is written, synced and renamed over
+/// the old file, then the folder is synced, so a crash leaves the old or the new file. A file
+/// that cannot be read or parsed is never written over: an unparsable one is moved aside to
+/// "<name>.corrupt" (with a date and number suffix when that exists), an unreadable one blocks
+/// writing for the rest of the process. Failures are logged and leave the old file as it was.
+class GameDataMgr {
+  public:
+    explicit GameDataMgr(engine::AppContext& context);
+
+    static GameDataMgr& Instance();
+
+    /// Writes `data` as the file of type T, replacing its previous content.
+    template <class T>
+    void SaveJsonFile(const std::vector<T>& data);
+    /// The records of the file of type T; nothing when it is missing, empty or set aside.
+    /// Logs the file's path at error level on every call, as a trace.
+    template <class T>
+    std::optional<std::vector<T>> LoadJsonFile();
+
+    /// The persistent data folder, read once when this instance was made.
+    const std::string& filePath() const { return filePath_; }
+    std::filesystem::path PathOf(const std::string& typeName) const;
+
+    /// Test seam: when it returns true for a step, that step fails as a system call would.
+    using FaultInjector = std::function<bool(SaveWriteStep)>;
+    void SetFaultInjector(FaultInjector injector) { faultInjector_ = std::move(injector); }
+
+  private:
+    bool WriteText(const std::string& typeName, const std::string& text);
+    /// Nothing for a missing or empty file, and for one that cannot be read (then writes stop).
+    std::optional<std::string> ReadText(const std::string& typeName);
+    void SetAside(const std::string& typeName, const std::string& reason);
+    bool Fails(SaveWriteStep step) const { return faultInjector_ && faultInjector_(step); }
+
+    engine::AppContext& context_;
+    std::string filePath_;
+    bool writeBlocked_ = false;  // set when the file on disk holds something we could not read
+    FaultInjector faultInjector_;
+};
+
+}  // namespace parkour
