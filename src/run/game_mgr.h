@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/game_configs.h"
+#include "engine/component.h"
+#include "run/parkour_info.h"
+
+namespace engine {
+class AudioClip;
+class ComponentRegistry;
+}  // namespace engine
+
+namespace parkour {
+
+class Road;
+class Role;
+
+/// Runs one endless run: a ring of four road segments that scroll towards the camera (+x) and
+/// are refilled from the map tables once they have passed the runner, the run's counters, the
+/// speed-up with distance and while the runner is powered up, and the end of the run.
+///
+/// A component of the run scene, which exists from start-up on; it stores itself in GameData on
+/// creation. The runner is whatever GameData holds as the current Role.
+class GameMgr : public engine::Component {
+public:
+    /// Spacing of the segments along the road axis, world units.
+    static constexpr float roadDistance = 24.92f;
+    /// A segment whose local x reaches this has passed the runner and is recycled.
+    static constexpr float RECYCLE_X = 25.0f;
+    static constexpr float SEGMENT_Y = -2.4f;
+    static constexpr int SEGMENT_COUNT = 4;
+    static constexpr float POWERED_SPEED = 1.6f;
+    static constexpr float MAX_ADD_SPEED = 2.0f;
+
+    /// The four segments in creation order ("road-0" to "road-3").
+    std::vector<std::shared_ptr<Road>> roads;
+    /// Base scroll speed, units per second; the scene may set another value.
+    float speed = 5;
+    bool isStart = false;
+    /// Power-up factor, 1.6 or 1, recomputed every frame of a run.
+    float invincibleSpeed = 1;
+    /// Distance factor: 1 at start, +0.1 per 100 of distance (read at a recycle), at most 2.
+    float addSpeed = 1;
+    int resurrectionTimes = 0;
+    int glod = 0;
+    /// Segments filled with a layout in this run; chooses the map table.
+    int gate = 0;
+    /// Distance of this run: one fifth of the road's travel.
+    float dis = 0;
+    /// The layouts of type 1, 2 and 3, each in file order.
+    std::array<std::vector<GameMapConfig>, 3> map;
+    std::shared_ptr<const engine::AudioClip> gameFaile;  ///< loaded on first use
+    /// A revival was granted; the next ReStart applies it.
+    bool isResurrection = false;
+
+    /// Until the view manager exists this is how the result pop-up is opened; when set it
+    /// receives the result instead of the view manager.
+    std::function<void(const ParkourInfo&)> onShowFail;
+
+    /// The current runner (GameData's), or nullptr.
+    std::shared_ptr<Role> role() const;
+
+    void StartGame();
+    void Stop() { isStart = false; }
+    /// Resumes a stopped run, applying a pending revival.
+    void ReStart();
+    /// Ends the run after a hazard contact; ignored while the run is not moving.
+    void GameFail();
+    void AddGlod();
+    /// Grants a revival: the runner is reset and GAME_STOP is raised.
+    void Resurrection();
+    /// The daily reset of the gift count.
+    void RefreshGiftpacage();
+
+    /// Which map table fills the segment with this gate: 0 up to gate 15, then by gate % 4
+    /// (1 -> 1, 3 -> 2, else 0).
+    static int TableIndex(int gate);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    /// Chooses a layout by `gate`, counts it and fills the segment; an empty table places
+    /// nothing (logged once per table).
+    void FillNext(Road& road);
+    void LoadMapTables();
+
+    std::array<bool, 3> emptyTableLogged_{};
+};
+
+/// "GameMgr" (speed) and "Road".
+void RegisterRunComponents(engine::ComponentRegistry& registry);
+
+}  // namespace parkour

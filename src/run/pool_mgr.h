@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class AppContext;
+class Engine;
+class SceneObject;
+class Template;
+}  // namespace engine
+
+namespace parkour {
+
+/// Keeps the run's scene objects for reuse (road objects by pool key, coin pick-up effects) and one
+/// runner instance per model for each place that shows a runner. A single instance of the
+/// application context; it owns the idle objects, an object handed out belongs to its user until
+/// it comes back. The pools never shrink.
+class PoolMgr {
+public:
+    explicit PoolMgr(engine::AppContext& context);
+
+    static PoolMgr& Ins();
+
+    /// Templates of road objects by name, "Game/Scene1/Prefabs/" + name; a missing one is kept as
+    /// nullptr.
+    std::unordered_map<std::string, std::shared_ptr<const engine::Template>> barrierCaches;
+    /// Idle road objects by pool key; each list is a queue (returned at the back, taken from the
+    /// front), so objects are reused oldest first.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<engine::SceneObject>>> barrierPool;
+    /// Runner instances by model name: for the run, the main screen's preview, the shop's preview.
+    std::unordered_map<std::string, std::shared_ptr<engine::SceneObject>> roleDic;
+    std::unordered_map<std::string, std::shared_ptr<engine::SceneObject>> roleUIDic;
+    std::unordered_map<std::string, std::shared_ptr<engine::SceneObject>> roleSuitDic;
+    /// Idle coin pick-up effects ("buff_chijinbi"); a stack.
+    std::vector<std::shared_ptr<engine::SceneObject>> coinPool;
+
+    /// An idle object of that key (still inactive: the caller activates it), or a new instance of
+    /// the template; nullptr (logged) when the template is missing.
+    std::shared_ptr<engine::SceneObject> CreateBarrierFromPoll(const std::string& name);
+    /// Takes an object back: its pick-up or hazard state is reset by component kind, then it is
+    /// deactivated and queued. It keeps its parent until it is handed out again.
+    void RemoveToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name);
+
+    /// The one instance of a runner model ("M<role id>S<skin_id>" under "Game/Role/") per
+    /// dictionary; nullptr, with the line "role <name> is null! ", when the model is missing.
+    std::shared_ptr<engine::SceneObject> CreateRoleFromPoll(const std::string& name);
+    std::shared_ptr<engine::SceneObject> CreateRoleUIFromPoll(const std::string& name);
+    std::shared_ptr<engine::SceneObject> CreateRoleSuitFromPoll(const std::string& name);
+
+    std::shared_ptr<engine::SceneObject> CreateCoinFromPoll();
+    void RemoveCoinToPool(std::shared_ptr<engine::SceneObject> go);
+
+    static constexpr const char* COIN_FX = "buff_chijinbi";
+
+private:
+    std::shared_ptr<engine::SceneObject> RoleFrom(
+        std::unordered_map<std::string, std::shared_ptr<engine::SceneObject>>& dic, const std::string& name);
+
+    engine::Engine& engine_;
+};
+
+}  // namespace parkour

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/game_configs.h"
+#include "engine/component.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace parkour {
+
+/// One road segment of the run's ring. Turns a layout (the map-string format) into the
+/// obstacles, coins and power-ups standing on the segment, all children of it, and gives them
+/// back to the pools when the segment is recycled.
+///
+/// Map-string format: rows separated by ";", cells by ","; empty rows and cells are dropped, so a
+/// trailing ";" changes nothing. At most 3 rows (lanes, z = 2.5 r - 2.5) of at most MAX cells
+/// (columns, column 0 reached first); missing ones are 0. Cells are decimal integers; 1 to 9
+/// place objects, anything else nothing.
+class Road : public engine::Component {
+public:
+    static constexpr int MAX = 10;
+    static constexpr int ROWS = 3;
+    using Grid = std::array<std::array<int, MAX>, ROWS>;
+
+    /// The objects placed on this segment, by the pool key they go back under. A key's list stays
+    /// when it becomes empty.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<engine::SceneObject>>> barrierPool;
+    /// The obstacle rows of type 1, 3 and 8, filtered on first need and kept.
+    std::optional<std::vector<GameObstacleConfig>> jumpConfigs;
+    std::optional<std::vector<GameObstacleConfig>> carConfigs;
+    std::optional<std::vector<GameObstacleConfig>> guaiConfigs;
+
+    /// Parses the layouts (layout k at column offset 10 k; with `isFirst` layout 0 is skipped) and
+    /// places their objects. A layout that cannot be parsed is logged with its row id and text and
+    /// places nothing at all.
+    void CreateBarrier(std::span<const GameMapConfig> mapConfigs, bool isFirst);
+    /// Gives every placed object back to the pools; the lists are emptied.
+    void RemoveToPoll();
+    void AddToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name);
+
+    // One cell code each, at row x (lane) and column y.
+    void Createob1(int x, int y);  ///< a jump barrier of the obstacle table
+    void Createob2(int x, int y);  ///< an arc of five coins
+    void Createob3(int x, int y);  ///< a car of the obstacle table
+    void Createob4(int x, int y);  ///< a line of three coins
+    void Createob5(int x, int y);  ///< a magnet
+    void Createob6(int x, int y);  ///< an invincibility pick-up
+    void Createob7(int x, int y);  ///< a spring
+    void Createob8(int x, int y);  ///< a monster of the obstacle table
+    void Createob9(int x, int y);  ///< an acceleration pick-up
+
+    /// Parses one map string into `grid` (cells it does not set are left alone). False, with
+    /// `error` set, for more than 3 rows, more than MAX cells in a row or a cell that is not a
+    /// decimal integer; `grid` is then unchanged.
+    static bool ParseMap(std::string_view text, Grid& grid, std::string& error);
+
+    /// Local z of a row (lane).
+    static float LaneZ(int row) { return 2.5f * static_cast<float>(row) - 2.5f; }
+
+    static constexpr const char* COIN = "ob4";
+    static constexpr const char* MAGNET = "Dj_citie";
+    static constexpr const char* INVINCIBLE = "Dj_wudi";
+    static constexpr const char* SPRING = "Dj_tanhuang";
+    static constexpr const char* ACCELERATE = "Dj_jiasu";
+
+private:
+    /// Takes an object for `key` from the pools, places it here at `at` and records it.
+    void Place(const std::string& key, float x, float y, float z);
+    /// A random row of the family (filtered on first need); nullptr for an empty family (logged).
+    const GameObstacleConfig* PickObstacle(std::optional<std::vector<GameObstacleConfig>>& family, int type);
+};
+
+}  // namespace parkour
