@@ -92,7 +92,8 @@ GameDataMgr& GameDataMgr::Instance() {
 }
 
 fs::path GameDataMgr::PathOf(const std::string& typeName) const {
-    return fs::path(filePath_ + "/Res/" + typeName + ".json");
+    // Joined rather than concatenated: an empty data folder must not turn into the root folder.
+    return fs::path(filePath_) / "Res" / (typeName + ".json");
 }
 
 template <class T>
