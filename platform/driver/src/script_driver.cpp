@@ -106,7 +106,7 @@ void ScriptDriver::Emit(const nlohmann::ordered_json& line) {
     out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-void ScriptDriver::EmitState(const std::string& key, const json& value) {
+void ScriptDriver::EmitState(const std::string& key, const nlohmann::ordered_json& value) {
     Emit({{"kind", "state"}, {"key", key}, {"value", value}});
 }
 

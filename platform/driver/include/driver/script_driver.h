@@ -50,7 +50,8 @@ std::optional<CommandLine> ParseCommandLine(std::string_view line, int number);
 class ScriptDriver {
 public:
     using Handler = std::function<void(const CommandLine&)>;
-    using DumpSource = std::function<nlohmann::json()>;
+    /// Values keep the order of their members as built (a record in its own field order).
+    using DumpSource = std::function<nlohmann::ordered_json()>;
 
     ScriptDriver(engine::Engine& engine, std::ostream& out);
     ~ScriptDriver();
@@ -67,7 +68,7 @@ public:
     /// Prints one output line.
     void Emit(const nlohmann::ordered_json& line);
     /// Prints {"kind":"state","key":KEY,"value":...}.
-    void EmitState(const std::string& key, const nlohmann::json& value);
+    void EmitState(const std::string& key, const nlohmann::ordered_json& value);
 
     /// Sends every log line to the output as {"kind":"log",...}.
     void CaptureLog();
