@@ -1,0 +1,93 @@
+#include "run/pool_mgr.h"
+
+#include "data/url_util.h"
+#include "engine/app_context.h"
+#include "engine/templates.h"
+#include "run/road_item.h"
+
+namespace parkour {
+
+namespace {
+
+// Idle objects may have been destroyed with a parent since they came back; such an object is
+// dropped rather than handed out.
+bool Usable(const std::shared_ptr<engine::SceneObject>& go) { return go && !go->IsDestroyed() && !go->IsDestroyRequested(); }
+
+}  // namespace
+
+PoolMgr::PoolMgr(engine::AppContext& context) : engine_(context.GetEngine()) {}
+
+PoolMgr& PoolMgr::Ins() { return engine::AppContext::Current().Single<PoolMgr>(); }
+
+std::shared_ptr<engine::SceneObject> PoolMgr::CreateBarrierFromPoll(const std::string& name) {
+    auto list = barrierPool.find(name);
+    if (list == barrierPool.end()) {
+        list = barrierPool.emplace(name, std::vector<std::shared_ptr<engine::SceneObject>>{}).first;
+    }
+    auto& idle = list->second;
+    while (!idle.empty()) {
+        // The lists stay short (one segment's worth), so taking from the front of a vector costs
+        // less than a deque, which allocates and frees blocks as it is cycled.
+        auto go = std::move(idle.front());
+        idle.erase(idle.begin());
+        if (Usable(go)) return go;
+    }
+
+    auto cached = barrierCaches.find(name);
+    if (cached == barrierCaches.end()) {
+        cached = barrierCaches.emplace(name, engine_.GetTemplates().Load(UrlUtil::GetPrefabsURL(name))).first;
+    }
+    if (!cached->second) {
+        engine_.GetLog().Error("PoolMgr: no template " + UrlUtil::GetPrefabsURL(name) + ", nothing is placed");
+        return nullptr;
+    }
+    return engine_.GetTemplates().Instantiate(*cached->second);
+}
+
+void PoolMgr::RemoveToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name) {
+    if (!Usable(go)) return;
+    // By component kind, so that every variant of a pick-up or hazard comes back clean.
+    ResetRoadItems(*go);
+    go->SetActive(false);
+    barrierPool[name].push_back(std::move(go));
+}
+
+std::shared_ptr<engine::SceneObject> PoolMgr::RoleFrom(
+    std::unordered_map<std::string, std::shared_ptr<engine::SceneObject>>& dic, const std::string& name) {
+    auto found = dic.find(name);
+    if (found == dic.end()) {
+        found = dic.emplace(name, engine_.GetTemplates().Instantiate(UrlUtil::GetRolebUrl(name))).first;
+    }
+    if (!Usable(found->second)) {
+        engine_.GetLog().Error("role " + name + " is null! ");
+        return nullptr;
+    }
+    return found->second;
+}
+
+std::shared_ptr<engine::SceneObject> PoolMgr::CreateRoleFromPoll(const std::string& name) { return RoleFrom(roleDic, name); }
+
+std::shared_ptr<engine::SceneObject> PoolMgr::CreateRoleUIFromPoll(const std::string& name) {
+    return RoleFrom(roleUIDic, name);
+}
+
+std::shared_ptr<engine::SceneObject> PoolMgr::CreateRoleSuitFromPoll(const std::string& name) {
+    return RoleFrom(roleSuitDic, name);
+}
+
+std::shared_ptr<engine::SceneObject> PoolMgr::CreateCoinFromPoll() {
+    while (!coinPool.empty()) {
+        auto go = std::move(coinPool.back());
+        coinPool.pop_back();
+        if (Usable(go)) return go;
+    }
+    return engine_.GetTemplates().Instantiate(UrlUtil::GetGFXUrl(COIN_FX));
+}
+
+void PoolMgr::RemoveCoinToPool(std::shared_ptr<engine::SceneObject> go) {
+    if (!Usable(go)) return;
+    go->SetActive(false);
+    coinPool.push_back(std::move(go));
+}
+
+}  // namespace parkour

@@ -1,0 +1,193 @@
+#include "run/road.h"
+
+#include <charconv>
+
+#include "data/json_config.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+#include "run/pool_mgr.h"
+
+namespace parkour {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool ParseCell(std::string_view cell, int& value) {
+    if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);  // from_chars takes '-' only
+    if (cell.empty() || cell.front() == '+') return false;
+    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    return error == std::errc() && end == cell.data() + cell.size();
+}
+
+// Calls `piece` for every non-empty piece of `text` between separators; stops when it returns false.
+template <class F>
+bool ForEachPiece(std::string_view text, char separator, F&& piece) {
+    while (true) {
+        const auto at = text.find(separator);
+        const std::string_view part = Trim(text.substr(0, at));
+        if (!part.empty() && !piece(part)) return false;
+        if (at == std::string_view::npos) return true;
+        text.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+bool Road::ParseMap(std::string_view text, Grid& grid, std::string& error) {
+    Grid parsed = grid;
+    int row = 0;
+    const bool ok = ForEachPiece(text, ';', [&](std::string_view rowText) {
+        if (row >= ROWS) {
+            error = "more than " + std::to_string(ROWS) + " rows";
+            return false;
+        }
+        int column = 0;
+        const bool rowOk = ForEachPiece(rowText, ',', [&](std::string_view cell) {
+            if (column >= MAX) {
+                error = "more than " + std::to_string(MAX) + " cells in row " + std::to_string(row);
+                return false;
+            }
+            int value = 0;
+            if (!ParseCell(cell, value)) {
+                error = "cell \"" + std::string(cell) + "\" of row " + std::to_string(row) + " is not a decimal integer";
+                return false;
+            }
+            parsed[row][column++] = value;
+            return true;
+        });
+        ++row;
+        return rowOk;
+    });
+    if (ok) grid = parsed;
+    return ok;
+}
+
+void Road::CreateBarrier(std::span<const GameMapConfig> mapConfigs, bool isFirst) {
+    Grid grid{};
+    for (std::size_t k = 0; k < mapConfigs.size(); ++k) {
+        if (k == 0 && isFirst) continue;
+        const std::size_t offset = MAX * k;
+        if (offset >= MAX) {
+            GetEngine().GetLog().Error("Road CreateBarrier: only one layout fits a segment; layout " +
+                                       std::to_string(mapConfigs[k].id) + " is left out");
+            continue;
+        }
+        std::string error;
+        if (!ParseMap(mapConfigs[k].map, grid, error)) {
+            // A broken layout must not half-fill the segment or end the run: the segment stays empty.
+            GetEngine().GetLog().Error("Road CreateBarrier: layout " + std::to_string(mapConfigs[k].id) +
+                                       " cannot be parsed (" + error + "): \"" + mapConfigs[k].map + "\"");
+            return;
+        }
+    }
+
+    using Create = void (Road::*)(int, int);
+    static constexpr Create kCreate[] = {&Road::Createob1, &Road::Createob2, &Road::Createob3,
+                                         &Road::Createob4, &Road::Createob5, &Road::Createob6,
+                                         &Road::Createob7, &Road::Createob8, &Road::Createob9};
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < MAX; ++c) {
+            const int code = grid[r][c];
+            if (code >= 1 && code <= 9) (this->*kCreate[code - 1])(r, c);
+        }
+    }
+}
+
+void Road::RemoveToPoll() {
+    auto& pools = PoolMgr::Ins();
+    for (auto& [key, list] : barrierPool) {
+        while (!list.empty()) {
+            pools.RemoveToPool(std::move(list.back()), key);
+            list.pop_back();
+        }
+    }
+}
+
+void Road::AddToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name) {
+    auto found = barrierPool.find(name);
+    if (found == barrierPool.end()) found = barrierPool.emplace(name, std::vector<std::shared_ptr<engine::SceneObject>>{}).first;
+    found->second.push_back(std::move(go));
+}
+
+void Road::Place(const std::string& key, float x, float y, float z) {
+    auto go = PoolMgr::Ins().CreateBarrierFromPoll(key);
+    if (!go) return;
+    go->SetParent(&Object());
+    go->GetTransform().SetLocalPosition({x, y, z});
+    go->SetActive(true);
+    AddToPool(std::move(go), key);
+}
+
+const GameObstacleConfig* Road::PickObstacle(std::optional<std::vector<GameObstacleConfig>>& family, int type) {
+    if (!family) {
+        family.emplace();
+        if (const auto* table = JsonConfig::GameObstacleConfigs()) {
+            for (const auto& row : *table) {
+                if (row.type == type) family->push_back(row);
+            }
+        }
+        if (family->empty()) {
+            GetEngine().GetLog().Error("Road: the obstacle table has no row of type " + std::to_string(type) +
+                                       "; its cells place nothing");
+        }
+    }
+    if (family->empty()) return nullptr;
+    return &(*family)[GetEngine().GetRandom().Range(0, static_cast<int>(family->size()))];
+}
+
+namespace {
+float Column(int y) { return 10.0f * static_cast<float>(y); }
+}  // namespace
+
+void Road::Createob1(int x, int y) {
+    if (const auto* row = PickObstacle(jumpConfigs, 1)) Place(row->modle_name, 47.5f - Column(y), 0, LaneZ(x));
+}
+
+void Road::Createob2(int x, int y) {
+    static const std::string kKey = COIN;
+    for (int i = 0; i < 5; ++i) {
+        const float fi = static_cast<float>(i);
+        Place(kKey, 56.0f - Column(y) - 3.5f * fi, 4.0f * fi - fi * fi + 1.0f, LaneZ(x));
+    }
+}
+
+void Road::Createob3(int x, int y) {
+    if (const auto* row = PickObstacle(carConfigs, 3)) Place(row->modle_name, 45.5f - Column(y), 0, LaneZ(x));
+}
+
+void Road::Createob4(int x, int y) {
+    static const std::string kKey = COIN;
+    for (int n = 0; n >= -6; n -= 3) Place(kKey, 52.0f - Column(y) + static_cast<float>(n), 1, LaneZ(x));
+}
+
+void Road::Createob5(int x, int y) {
+    static const std::string kKey = MAGNET;
+    Place(kKey, 47.5f - Column(y), 1, LaneZ(x));
+}
+
+void Road::Createob6(int x, int y) {
+    static const std::string kKey = INVINCIBLE;
+    Place(kKey, 48.0f - Column(y), 1, LaneZ(x));
+}
+
+void Road::Createob7(int x, int y) {
+    static const std::string kKey = SPRING;
+    Place(kKey, 47.5f - Column(y), 1, LaneZ(x));
+}
+
+void Road::Createob8(int x, int y) {
+    if (const auto* row = PickObstacle(guaiConfigs, 8)) Place(row->modle_name, 50.0f - Column(y), 0, LaneZ(x));
+}
+
+void Road::Createob9(int x, int y) {
+    static const std::string kKey = ACCELERATE;
+    Place(kKey, 50.0f - Column(y), 1, LaneZ(x));
+}
+
+}  // namespace parkour

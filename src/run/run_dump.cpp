@@ -1,0 +1,75 @@
+#include "run/run_dump.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "data/game_data.h"
+#include "driver/script_driver.h"
+#include "engine/scene_object.h"
+#include "run/game_mgr.h"
+#include "run/pool_mgr.h"
+#include "run/road.h"
+
+namespace parkour {
+
+namespace {
+
+nlohmann::json Vec(glm::vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+template <class Map>
+std::vector<typename Map::const_pointer> SortedByKey(const Map& map) {
+    std::vector<typename Map::const_pointer> entries;
+    for (const auto& entry : map) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto a, auto b) { return a->first < b->first; });
+    return entries;
+}
+
+}  // namespace
+
+nlohmann::json DumpRun(const GameMgr* gameMgr) {
+    if (!gameMgr) return nullptr;
+    return {{"isStart", gameMgr->isStart},
+            {"dis", gameMgr->dis},
+            {"glod", gameMgr->glod},
+            {"gate", gameMgr->gate},
+            {"resurrectionTimes", gameMgr->resurrectionTimes},
+            {"addSpeed", gameMgr->addSpeed},
+            {"invincibleSpeed", gameMgr->invincibleSpeed},
+            {"speed", gameMgr->speed},
+            {"isResurrection", gameMgr->isResurrection}};
+}
+
+nlohmann::json DumpRoad(const GameMgr* gameMgr) {
+    auto segments = nlohmann::json::array();
+    if (gameMgr) {
+        for (const auto& road : gameMgr->roads) {
+            auto objects = nlohmann::json::array();
+            for (const auto* entry : SortedByKey(road->barrierPool)) {
+                for (const auto& go : entry->second) {
+                    objects.push_back({{"key", entry->first},
+                                       {"active", go->ActiveSelf()},
+                                       {"position", Vec(go->GetTransform().LocalPosition())}});
+                }
+            }
+            segments.push_back({{"name", road->Object().Name()},
+                                {"x", road->GetTransform().LocalPosition().x},
+                                {"objects", std::move(objects)}});
+        }
+    }
+    return {{"segments", std::move(segments)}};
+}
+
+nlohmann::json DumpPools(const PoolMgr& pools) {
+    auto barrier = nlohmann::json::object();
+    for (const auto* entry : SortedByKey(pools.barrierPool)) barrier[entry->first] = entry->second.size();
+    return {{"barrier", std::move(barrier)}, {"coin", pools.coinPool.size()}};
+}
+
+void AddRunDumpKeys(driver::ScriptDriver& driver) {
+    driver.AddDumpKey("run", [] { return DumpRun(GameData::Instance().GetGameMgr().get()); });
+    driver.AddDumpKey("road", [] { return DumpRoad(GameData::Instance().GetGameMgr().get()); });
+    driver.AddDumpKey("pools", [] { return DumpPools(PoolMgr::Ins()); });
+}
+
+}  // namespace parkour

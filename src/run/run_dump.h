@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace driver {
+class ScriptDriver;
+}
+
+namespace parkour {
+
+class GameMgr;
+class PoolMgr;
+
+/// {isStart, dis, glod, gate, resurrectionTimes, addSpeed, invincibleSpeed, speed, isResurrection};
+/// null without a run manager.
+nlohmann::json DumpRun(const GameMgr* gameMgr);
+/// {segments: [{name, x, objects: [{key, active, position}]}]}, positions local to the segment,
+/// keys in name order.
+nlohmann::json DumpRoad(const GameMgr* gameMgr);
+/// {barrier: {key: idle count}, coin: idle count}.
+nlohmann::json DumpPools(const PoolMgr& pools);
+
+/// `dump run`, `dump road`, `dump pools`.
+void AddRunDumpKeys(driver::ScriptDriver& driver);
+
+}  // namespace parkour
