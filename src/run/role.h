@@ -116,6 +116,9 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    /// Deactivation stops the timed routines; their transient flags are put back so that a
+    /// runner shown again can move and jump.
+    void OnDisable() override;
 
 private:
     engine::Routine LaneChange(bool left);

@@ -3,7 +3,6 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,9 +15,10 @@ class Material;
 namespace parkour {
 
 /// A value over time from keys (time, value), linear between keys and held beyond the ends.
-/// In JSON: [[0, 0], [1, 0.5]].
+/// In JSON: [[0, 0], [1, 0.5]]. A curve without keys counts as missing.
 struct AnimationCurve {
     std::vector<std::pair<float, float>> keys;  // by time
+    bool Exists() const { return !keys.empty(); }
     float Evaluate(float time) const;
 };
 void from_json(const nlohmann::json& json, AnimationCurve& curve);
@@ -29,8 +29,8 @@ void from_json(const nlohmann::json& json, AnimationCurve& curve);
 class UVAnimation : public engine::Component {
 public:
     bool allowCurve = false;
-    std::optional<AnimationCurve> curveX;
-    std::optional<AnimationCurve> curveY;
+    AnimationCurve curveX;
+    AnimationCurve curveY;
     glm::vec2 Direction{0, 0};
     float Speed = 0;
     std::shared_ptr<engine::Material> mat;  ///< found on first use

@@ -1,0 +1,78 @@
+#include "run/guai.h"
+
+#include "data/game_data.h"
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "frame/event_config.h"
+#include "frame/event_mgr.h"
+#include "run/game_mgr.h"
+#include "run/role.h"
+
+namespace parkour {
+
+namespace {
+constexpr double kKnockAwaySeconds = 1.0;
+}
+
+void Guai::OnStart() { animator = Object().GetComponent<engine::Animator>(); }
+
+void Guai::StartRun() {
+    // A monster being knocked away is no longer put back on the road.
+    if (isCollion) return;
+    auto& transform = GetTransform();
+    glm::vec3 local = transform.LocalPosition();
+    local.y = 0;
+    transform.SetLocalPosition(local);
+    isRun = true;
+    // One routine with a moving deadline instead of one per call: the runner calls this every
+    // frame, and the monster keeps running until 2 s after the last call.
+    runUntil_ = GetEngine().GetClock().Time() + RUN_SECONDS;
+    if (!GetEngine().GetRoutines().IsRunning(run_)) run_ = StartRoutine(Run());
+}
+
+engine::Routine Guai::Run() {
+    while (GetEngine().GetClock().Time() < runUntil_) {
+        co_await engine::WaitSeconds{runUntil_ - GetEngine().GetClock().Time()};
+    }
+    isRun = false;
+}
+
+void Guai::ResetState() {
+    isRun = false;
+    isCollion = false;
+    runUntil_ = 0;
+    StopAllRoutines();
+}
+
+void Guai::OnUpdate() {
+    auto& transform = GetTransform();
+    const float dt = GetEngine().GetClock().DeltaTime();
+    if (isCollion) {
+        transform.Translate(glm::vec3(0, 0, -1) * (dt * speed * 5) + glm::vec3(0, 1, 0) * (dt * speed));
+        return;
+    }
+    if (isRun) transform.Translate(glm::vec3(0, 0, 1) * (dt * speed));
+}
+
+void Guai::OnTriggerEnter(engine::Collider& other) {
+    auto role = RunnerOf(other);
+    if (!role || isCollion) return;
+    EventMgr::Ins().DispachEvent(EventConfig::GUAI_AUDIO);
+    if (role->isInvincible != 0) {
+        StartRoutine(KnockAway());
+        return;
+    }
+    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->GameFail();
+    GetEngine().GetLog().Error("Guai  GameFail");
+}
+
+engine::Routine Guai::KnockAway() {
+    isRun = false;
+    isCollion = true;
+    co_await engine::WaitSeconds{kKnockAwaySeconds};
+    isCollion = false;
+    Object().SetActive(false);
+}
+
+}  // namespace parkour
+

@@ -1,0 +1,318 @@
+#include "run/role.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "data/game_data.h"
+#include "data/url_util.h"
+#include "engine/animator.h"
+#include "engine/app_context.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/physics_world.h"
+#include "engine/rigid_body.h"
+#include "run/coin.h"
+#include "run/game_mgr.h"
+#include "run/guai.h"
+#include "run/pool_mgr.h"
+#include "ui/timers.h"
+#include "ui/ui_root.h"
+
+namespace parkour {
+
+namespace {
+
+// Rotations as the model's authoring gives them, (x, y, z, w) normalised: facing down the road
+// (-90 degrees about y) and turned towards the left (about -106) or right (about -67) lane.
+glm::quat Facing(float y) { return glm::normalize(glm::quat(90.0f, 0.0f, y, 0.0f)); }
+
+constexpr glm::vec3 kRunnerStart{6.5f, -2.4f, 0.0f};
+constexpr glm::vec3 kCameraStart{9.06f, -1.16f, 0.0f};
+constexpr float kFallLimit = -3.0f;
+constexpr float kFallBackHeight = -2.38f;
+// Only what is still ahead of the runner (the road comes from -x) is attracted or woken.
+constexpr float kAheadMargin = 1.0f;
+
+ui::Timers& TimersOf() { return engine::AppContext::Current().Single<ui::Timers>(); }
+
+// Gives a coin effect back to its pool however its routine ends (a runner deactivated mid-way
+// stops the routine, and the effect must not be lost).
+struct CoinFxLease {
+    std::shared_ptr<engine::SceneObject> fx;
+    ~CoinFxLease() {
+        if (fx && !fx->IsDestroyed() && engine::AppContext::HasCurrent()) PoolMgr::Ins().RemoveCoinToPool(fx);
+    }
+};
+
+}  // namespace
+
+void Role::OnCreate() {
+    auto& object = Object();
+    animator = object.GetComponent<engine::Animator>();
+    rigidbody = object.GetComponent<engine::RigidBody>();
+    collider = object.GetComponent<engine::CapsuleCollider>();
+    if (animator) animator->Play("f_Idle");
+    auto& layers = GetEngine().GetLayers();
+    layerCoin = layers.Mask({"Coin"});
+    layerGuai = layers.Mask({"Guai"});
+    radius = 3.5f;
+    MainCamera();
+}
+
+engine::Camera* Role::MainCamera() {
+    if (auto camera = main.lock(); camera && !camera->IsDestroyed()) return camera.get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera) main = std::static_pointer_cast<engine::Camera>(camera->shared_from_this());
+    return camera;
+}
+
+void Role::OnUpdate() {
+    if (isUI) return;
+    auto& transform = GetTransform();
+    const float dt = GetEngine().GetClock().DeltaTime();
+
+    glm::vec3 position = transform.Position();
+    if (position.y < kFallLimit) {
+        position.y = kFallBackHeight;
+        transform.SetPosition(position);
+    }
+
+    if (auto gameMgr = GameData::Instance().GetGameMgr(); gameMgr && gameMgr->isStart) {
+        transform.SetRotation(Facing(-90.0f));
+    }
+
+    if (animator) {
+        if (isInvincible <= 0 && isAccelerate <= 0) {
+            animator->SetSpeed(isBigJump || isJump ? 0.2f : actorConfig.run_speed);
+        } else if (actorConfig.isRun == 1) {
+            animator->SetSpeed(actorConfig.run_speed + 0.5f);
+        }
+    }
+
+    // An exponential approach for as long as the lane change lasts, not a slide onto the lane.
+    const float fraction = std::clamp(dt * speed, 0.0f, 1.0f);
+    if (isLeft) {
+        transform.SetRotation(Facing(-120.0f));
+        const float target = currentRoad != 0 ? leftPos : centerPos;
+        const glm::vec3 now = transform.Position();
+        transform.SetPosition(glm::mix(now, glm::vec3(now.x, now.y, target), fraction));
+    }
+    if (isRight) {
+        transform.SetRotation(Facing(-60.0f));
+        const float target = currentRoad != 0 ? rightPos : centerPos;
+        const glm::vec3 now = transform.Position();
+        transform.SetPosition(glm::mix(now, glm::vec3(now.x, now.y, target), fraction));
+    }
+
+    position = transform.Position();
+    if (canMagnet > 0) Magnetise(position);
+    WakeMonsters(position);
+}
+
+void Role::Magnetise(glm::vec3 position) {
+    for (const auto& found : engine::PhysicsWorld::Current().QuerySphere(position, radius, layerCoin)) {
+        if (found->GetTransform().Position().x >= position.x - kAheadMargin) continue;
+        if (auto coin = found->Object().GetComponent<Coin>()) coin->isFly = true;
+    }
+}
+
+void Role::WakeMonsters(glm::vec3 position) {
+    for (const auto& found : engine::PhysicsWorld::Current().QuerySphere(position, radiusGuai, layerGuai)) {
+        if (found->GetTransform().Position().x >= position.x - kAheadMargin) continue;
+        if (auto guai = found->Object().GetComponent<Guai>()) guai->StartRun();
+    }
+}
+
+void Role::OnDisable() {
+    isLeft = isRight = false;
+    canMove = true;
+    isJump = false;
+    isBigJump = false;
+    canJump = true;
+}
+
+// --- lanes and jumps ---
+
+void Role::PlayEffectSound(std::shared_ptr<const engine::AudioClip>& clip, const char* name) {
+    auto& context = engine::AppContext::Current();
+    if (!clip) clip = context.Single<engine::AudioSystem>().LoadClip(UrlUtil::GetAudioUrl(name));
+    if (clip) context.Single<ui::UiRoot>().PlayEffect(clip);
+}
+
+void Role::RoleLeft() {
+    if (!canMove || currentRoad < 0) return;
+    PlayEffectSound(move, "move");
+    currentRoad -= 1;
+    StartRoutine(LaneChange(true));
+}
+
+void Role::RoleRight() {
+    if (!canMove || currentRoad > 0) return;
+    PlayEffectSound(move, "move");
+    currentRoad += 1;
+    StartRoutine(LaneChange(false));
+}
+
+engine::Routine Role::LaneChange(bool left) {
+    bool& changing = left ? isLeft : isRight;
+    canMove = false;
+    changing = true;
+    co_await engine::WaitSeconds{LANE_CHANGE_SECONDS};
+    changing = false;
+    canMove = true;
+}
+
+void Role::RoleJump() {
+    if (!canJump) return;
+    PlayEffectSound(jump, "jump");
+    StartRoutine(Jump());
+}
+
+engine::Routine Role::Jump() {
+    canJump = false;
+    isJump = true;
+    if (rigidbody) rigidbody->ApplyForce({0.0f, jumpSpeed, 0.0f});
+    co_await engine::WaitSeconds{JUMP_SECONDS};
+    canJump = true;
+    isJump = false;
+}
+
+void Role::OnBigJump() {
+    PlayEffectSound(jump, "jump");
+    StartRoutine(BigJump());
+}
+
+engine::Routine Role::BigJump() {
+    ShowFx(fxTanhuang, "Buff_tanhuang", {-0.006f, 0.175f, -0.2f});
+    canJump = false;
+    float factor = 1.5f;
+    if (rigidbody && glm::length(rigidbody->Velocity()) > 0.1f) factor = isJump ? 1.2f : 2.0f;
+    if (rigidbody) rigidbody->ApplyForce({0.0f, jumpSpeed * factor, 0.0f});
+    isBigJump = true;
+    co_await engine::WaitSeconds{BIG_JUMP_SECONDS};
+    if (fxTanhuang) fxTanhuang->SetActive(false);
+    canJump = true;
+    isBigJump = false;
+}
+
+// --- power-ups ---
+
+std::shared_ptr<engine::SceneObject> Role::CreateFx(std::string_view name) {
+    return GetEngine().GetTemplates().Instantiate(UrlUtil::GetGFXUrl(name));
+}
+
+void Role::ShowFx(std::shared_ptr<engine::SceneObject>& fx, const char* name, glm::vec3 at) {
+    if (!fx || fx->IsDestroyed()) {
+        fx = CreateFx(name);
+        if (!fx) return;
+        fx->SetParent(&Object());
+        fx->GetTransform().SetLocalPosition(at);
+    }
+    fx->SetActive(true);
+}
+
+void Role::StartPower(int& counter, int value, void (Role::*countdown)()) {
+    const bool idle = counter == 0;
+    // A second pick-up re-sets the counter; the running timer goes on counting it down.
+    counter = value;
+    if (idle) TimersOf().Add(1.0f, 0, this, countdown);
+}
+
+void Role::OnInvincible() {
+    ShowFx(fxWudi, "Buff_wudi", {0.0f, 0.27f, -0.023f});
+    StartPower(isInvincible, POWER_SECONDS, &Role::CountDownInvincible);
+}
+
+void Role::OnResurrection() {
+    ShowFx(fxWudi, "Buff_wudi", {0.0f, 0.27f, -0.023f});
+    StartPower(isInvincible, RESURRECTION_SECONDS, &Role::CountDownInvincible);
+}
+
+void Role::OnMagnet() {
+    ShowFx(fxCitie, "Buff_citie", {-0.008f, 0.282f, -0.196f});
+    StartPower(canMagnet, POWER_SECONDS, &Role::CountDownMagnet);
+}
+
+void Role::OnAccelerate() { StartPower(isAccelerate, POWER_SECONDS, &Role::CountDownAccelerate); }
+
+void Role::CountDownInvincible() {
+    if (isInvincible <= 0) {
+        isInvincible = 0;
+        TimersOf().Remove(this, &Role::CountDownInvincible);
+        if (fxWudi) fxWudi->SetActive(false);
+        return;
+    }
+    --isInvincible;
+}
+
+void Role::CountDownMagnet() {
+    if (canMagnet <= 0) {
+        canMagnet = 0;
+        TimersOf().Remove(this, &Role::CountDownMagnet);
+        if (fxCitie) fxCitie->SetActive(false);
+        return;
+    }
+    --canMagnet;
+}
+
+void Role::CountDownAccelerate() {
+    if (isAccelerate <= 0) {
+        isAccelerate = 0;
+        TimersOf().Remove(this, &Role::CountDownAccelerate);
+        return;
+    }
+    --isAccelerate;
+}
+
+void Role::OnCoin() { StartRoutine(CoinFx()); }
+
+engine::Routine Role::CoinFx() {
+    CoinFxLease lease{PoolMgr::Ins().CreateCoinFromPoll()};
+    if (!lease.fx) co_return;
+    lease.fx->SetParent(&Object());
+    lease.fx->GetTransform().SetLocalPosition({0.0f, 0.236f, 0.0f});
+    lease.fx->SetActive(true);
+    co_await engine::WaitSeconds{COIN_FX_SECONDS};
+}
+
+// --- run start and revival ---
+
+void Role::ReSet() {
+    GetTransform().SetPosition(kRunnerStart);
+    if (engine::Camera* camera = MainCamera()) camera->GetTransform().SetPosition(kCameraStart);
+    canJump = true;
+    canMagnet = 0;
+    currentRoad = 0;
+    isInvincible = 0;
+    isAccelerate = 0;
+    if (animator) animator->SetSpeed(actorConfig.run_speed);
+    if (fxCitie) fxCitie->SetActive(false);
+}
+
+// --- preview ---
+
+void Role::UIModel() {
+    uiPos = 9;
+    TimersOf().Add(1.0f, 0, this, &Role::CountDownPos);
+}
+
+void Role::RemovePos() { TimersOf().Remove(this, &Role::CountDownPos); }
+
+void Role::CountDownPos() {
+    if (uiPos != 9) {
+        ++uiPos;
+        return;
+    }
+    uiPos = 0;
+    StartRoutine(Pose());
+}
+
+engine::Routine Role::Pose() {
+    if (animator) animator->SetBool("isPos", true);
+    co_await engine::WaitSeconds{0.5};
+    if (animator) animator->SetBool("isPos", false);
+}
+
+}  // namespace parkour
