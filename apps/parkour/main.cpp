@@ -10,6 +10,8 @@
 #include "driver/script_driver.h"
 #include "data/game_data.h"
 #include "data/save_dump.h"
+#include "run/runner_components.h"
+#include "run/runner_dump.h"
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
@@ -28,6 +30,8 @@ int RunHeadless(const Settings& settings) {
     driver::AddUiCommands(driver, context);
     // Reading the record creates the first-start save when there is none yet.
     driver.AddDumpKey("save", [] { return parkour::SaveToJson(parkour::GameData::Instance().Save()); });
+    parkour::RegisterRunnerComponents(engine.GetComponentRegistry());
+    parkour::AddRunnerDumpKeys(driver);
 
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);

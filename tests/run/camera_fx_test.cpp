@@ -1,0 +1,164 @@
+// The run camera, the effect factory, texture scrolling and the animation-event relays.
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/screen.h"
+#include "run/camera_mgr.h"
+#include "run/charactor_event_listener.h"
+#include "run/fx_mgr.h"
+#include "run/uv_animation.h"
+#include "runner_fixture.h"
+#include "ui/graph_holder.h"
+#include "ui/ui_component.h"
+
+namespace {
+
+using namespace parkour;
+
+class CameraTest : public runner_testing::RunnerTest {
+public:
+    std::shared_ptr<engine::SceneObject> cameraObject;
+    std::shared_ptr<CameraMgr> cameraMgr;
+
+    void SetUp() override {
+        RunnerTest::SetUp();
+        cameraObject = engine().GetTemplates().Instantiate(CameraMgr::TEMPLATE_PATH);
+        ASSERT_NE(cameraObject, nullptr);
+        cameraMgr = cameraObject->GetComponent<CameraMgr>();
+        ASSERT_NE(cameraMgr, nullptr);
+        ASSERT_NE(cameraMgr->fx, nullptr);
+        role->ReSet();
+    }
+    glm::vec3 CameraPosition() const { return cameraObject->GetTransform().Position(); }
+};
+
+TEST_F(CameraTest, WithoutARunnerTheCameraAndItsEffectAreLeftAlone) {
+    GameData::Instance().SetRole(nullptr);
+    cameraObject->GetTransform().SetPosition({1, 2, 3});
+    cameraMgr->fx->SetActive(true);
+    RunFor(0.5);
+    EXPECT_EQ(CameraPosition(), glm::vec3(1, 2, 3));
+    EXPECT_TRUE(cameraMgr->fx->ActiveSelf());
+}
+
+TEST_F(CameraTest, FollowsTheLaneAndHeightAndShowsTheSpeedEffectWhilePowered) {
+    role->RoleRight();
+    role->OnInvincible();
+    RunFor(1.0);
+    EXPECT_NEAR(CameraPosition().z, 0.6f, 0.01f);
+    EXPECT_NEAR(CameraPosition().y, RunnerPosition().y + 1.22f, 1e-4);
+    EXPECT_FLOAT_EQ(CameraPosition().x, 9.06f);
+    EXPECT_TRUE(cameraMgr->fx->ActiveSelf());
+
+    RunFor(8.0);  // 9 s: the counter has just reached 0
+    while (role->isInvincible > 0) engine().RunFrame();
+    engine().RunFrame();
+    EXPECT_FALSE(cameraMgr->fx->ActiveSelf());
+}
+
+TEST_F(CameraTest, KeepsTheRunnerAndTheNextSegmentInView) {
+    engine().RunFrame();
+    const auto* camera = cameraObject->GetComponent<engine::Camera>().get();
+    const glm::vec2 screen = context().Single<engine::Screen>().Size();
+    auto onScreen = [&](glm::vec3 world) {
+        const glm::vec3 p = camera->ToScreen(world);
+        return p.z > 0 && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
+    };
+    // The runner at its spot, feet and head, and the road of the next segment (its far end at
+    // two and a half spacings ahead of the runner's segment centre), at the height of a car.
+    EXPECT_FALSE(onScreen({6.5f, -2.4f, 3.0f}));  // beside the road, too near to be seen
+    for (float lane : {-0.6f, 0.0f, 0.6f}) {
+        cameraObject->GetTransform().SetPosition({9.06f, -1.16f, lane});
+        EXPECT_TRUE(onScreen({6.5f, -2.4f, lane})) << lane;
+        EXPECT_TRUE(onScreen({6.5f, -1.85f, lane})) << lane;
+        for (float x : {-13.0f, -25.0f, -37.0f}) {
+            for (float z : {-0.6f, 0.0f, 0.6f}) {
+                EXPECT_TRUE(onScreen({x, -2.4f, z})) << x << " " << z;
+                EXPECT_TRUE(onScreen({x, -2.4f + 1.1f, z})) << x << " " << z;
+            }
+        }
+    }
+}
+
+TEST_F(CameraTest, UvAnimationScrollsAndPutsTheSharedOffsetBack) {
+    auto surface = engine().CreateObject("surface");
+    auto renderer = surface->AddComponent<engine::MeshRenderer>();
+    renderer->texture = "Game/Tex/road";
+    auto material = renderer->SharedMaterial();
+    material->SetMainTextureOffset({0.25f, 0});
+    auto uv = surface->AddComponent<UVAnimation>();
+    uv->Direction = {1, 0};
+    uv->Speed = 0.5f;
+    uv->allowCurve = true;
+    uv->curveX.keys = {{0, 0}, {1, 1}};  // curveY missing: constant scrolling
+    RunFor(1.0);
+    EXPECT_NEAR(material->MainTextureOffset()->x, 0.75f, 0.01f);
+    surface->SetActive(false);
+    EXPECT_FLOAT_EQ(material->MainTextureOffset()->x, 0.25f);
+}
+
+TEST_F(CameraTest, UvAnimationFollowsBothCurvesWhenAllowed) {
+    auto surface = engine().CreateObject("surface");
+    auto renderer = surface->AddComponent<engine::MeshRenderer>();
+    renderer->texture = "Game/Tex/road";
+    auto uv = surface->AddComponent<UVAnimation>();
+    uv->allowCurve = true;
+    uv->curveX.keys = {{0, 0}, {2, 1}};
+    uv->curveY.keys = {{0, 1}, {2, 0}};
+    RunFor(1.0);
+    const glm::vec2 offset = *renderer->SharedMaterial()->MainTextureOffset();
+    EXPECT_NEAR(offset.x, 0.5f, 0.02f);
+    EXPECT_NEAR(offset.y, 0.5f, 0.02f);
+}
+
+TEST_F(CameraTest, EffectFactoryRemovesTimedEffectsOnly) {
+    auto parent = std::make_shared<ui::UiComponent>();
+    parent->AddChild(std::make_shared<ui::UiObject>());
+    auto kept = FXMgr::Ins().CreateEffect(*parent, 10, 20, 0, "buff_chijinbi", 0, -1);
+    auto timed = FXMgr::Ins().CreateEffectWithScale(*parent, 30, 40, 0, "buff_chijinbi", 2, 0.5f, 0);
+    ASSERT_NE(kept->Wrapper(), nullptr);
+    ASSERT_NE(timed->Wrapper(), nullptr);
+    EXPECT_EQ(parent->GetChildIndex(*timed), 0);
+    EXPECT_EQ(parent->GetChildIndex(*kept), 2);
+    EXPECT_EQ(timed->Position(), glm::vec2(30, 40));
+    EXPECT_EQ(timed->Wrapper()->Target()->GetTransform().LocalScale(), glm::vec3(2));
+
+    RunFor(0.6);
+    EXPECT_TRUE(timed->Wrapper()->Disposed());
+    RunFor(5.0);
+    EXPECT_FALSE(kept->Wrapper()->Disposed());
+    EXPECT_FALSE(kept->Wrapper()->Target()->IsDestroyed());
+}
+
+TEST_F(CameraTest, MissingEffectTemplateLeavesAnEmptyHolder) {
+    auto parent = std::make_shared<ui::UiComponent>();
+    auto holder = FXMgr::Ins().CreateEffect(*parent, 0, 0, 0, "no_such_fx", 1, -1);
+    EXPECT_EQ(holder->Wrapper(), nullptr);
+    EXPECT_TRUE(log.HasError({"Game/Fx/Pre/no_such_fx"}));
+    RunFor(1.5);
+}
+
+TEST_F(CameraTest, AnimationEventsReachTheirCallbacksOrAreLoggedWhenDebugging) {
+    auto model = engine().CreateObject("model");
+    auto listener = model->AddComponent<CharactorEventListener>();
+    int hits = 0;
+    listener->onHit = [&] { ++hits; };
+    auto& registry = engine().GetComponentRegistry();
+    EXPECT_EQ(registry.Invoke(*model, "OnHit"), 1);
+    EXPECT_EQ(hits, 1);
+
+    registry.Invoke(*model, "OnHurt");  // quiet without isDebug
+    listener->isDebug = true;
+    registry.Invoke(*model, "OnHurt");
+    listener->ClearAllEvent();
+    registry.Invoke(*model, "OnHit");
+    EXPECT_EQ(hits, 1);
+    std::vector<std::string> infos;
+    for (const auto& line : log.lines) {
+        if (line.level == engine::LogLevel::Info) infos.push_back(line.text);
+    }
+    EXPECT_EQ(infos, (std::vector<std::string>{"事件：onHurtOver 为空！", "事件：OnHit 为空！"}));
+}
+
+}  // namespace
