@@ -15,7 +15,7 @@ namespace parkour {
 
 namespace {
 
-nlohmann::json Vec(glm::vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::ordered_json Vec(glm::vec3 v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
 
 template <class Map>
 std::vector<typename Map::const_pointer> SortedByKey(const Map& map) {
@@ -27,7 +27,7 @@ std::vector<typename Map::const_pointer> SortedByKey(const Map& map) {
 
 }  // namespace
 
-nlohmann::json DumpRun(const GameMgr* gameMgr) {
+nlohmann::ordered_json DumpRun(const GameMgr* gameMgr) {
     if (!gameMgr) return nullptr;
     return {{"isStart", gameMgr->isStart},
             {"dis", gameMgr->dis},
@@ -40,11 +40,11 @@ nlohmann::json DumpRun(const GameMgr* gameMgr) {
             {"isResurrection", gameMgr->isResurrection}};
 }
 
-nlohmann::json DumpRoad(const GameMgr* gameMgr) {
-    auto segments = nlohmann::json::array();
+nlohmann::ordered_json DumpRoad(const GameMgr* gameMgr) {
+    auto segments = nlohmann::ordered_json::array();
     if (gameMgr) {
         for (const auto& road : gameMgr->roads) {
-            auto objects = nlohmann::json::array();
+            auto objects = nlohmann::ordered_json::array();
             for (const auto* entry : SortedByKey(road->barrierPool)) {
                 for (const auto& go : entry->second) {
                     objects.push_back({{"key", entry->first},
@@ -60,8 +60,8 @@ nlohmann::json DumpRoad(const GameMgr* gameMgr) {
     return {{"segments", std::move(segments)}};
 }
 
-nlohmann::json DumpPools(const PoolMgr& pools) {
-    auto barrier = nlohmann::json::object();
+nlohmann::ordered_json DumpPools(const PoolMgr& pools) {
+    auto barrier = nlohmann::ordered_json::object();
     for (const auto* entry : SortedByKey(pools.barrierPool)) barrier[entry->first] = entry->second.size();
     return {{"barrier", std::move(barrier)}, {"coin", pools.coinPool.size()}};
 }

@@ -13,12 +13,12 @@ class PoolMgr;
 
 /// {isStart, dis, glod, gate, resurrectionTimes, addSpeed, invincibleSpeed, speed, isResurrection};
 /// null without a run manager.
-nlohmann::json DumpRun(const GameMgr* gameMgr);
+nlohmann::ordered_json DumpRun(const GameMgr* gameMgr);
 /// {segments: [{name, x, objects: [{key, active, position}]}]}, positions local to the segment,
 /// keys in name order.
-nlohmann::json DumpRoad(const GameMgr* gameMgr);
+nlohmann::ordered_json DumpRoad(const GameMgr* gameMgr);
 /// {barrier: {key: idle count}, coin: idle count}.
-nlohmann::json DumpPools(const PoolMgr& pools);
+nlohmann::ordered_json DumpPools(const PoolMgr& pools);
 
 /// `dump run`, `dump road`, `dump pools`.
 void AddRunDumpKeys(driver::ScriptDriver& driver);

@@ -1,0 +1,100 @@
+// One frame of a run in steady state: the road scrolling and recycling, coins spinning and
+// flying to a magnet, with the game's own scene, tables and templates. Reports the heap
+// allocations per frame after warm-up next to the time.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "data/game_data.h"
+#include "data/json_config.h"
+#include "engine/app_context.h"
+#include "run/game_mgr.h"
+#include "run/pool_mgr.h"
+#include "run/role.h"
+#include "run/run_scene.h"
+#include "run/runner_components.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// Counted here only: this program's own operator new, so that the library code under test is
+// measured as it is.
+namespace {
+void* CountedAlloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+// GCC pairs these by name and cannot see that both ends use malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+engine::EngineConfig Config(const std::filesystem::path& data) {
+    engine::EngineConfig config;
+    config.seed = 3;
+    config.today = 20260305;
+    config.dataFolder = data;
+    return config;
+}
+
+void BM_RunFrame(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "parkour-run-bench";
+    engine::AppContext context(Config(data));
+    auto& engine = context.GetEngine();
+    parkour::RegisterRunComponents(engine.GetComponentRegistry());
+    parkour::RegisterRunnerComponents(engine.GetComponentRegistry());
+    if (!parkour::LoadRunScene(engine)) {
+        state.SkipWithError("no run scene");
+        return;
+    }
+    auto runnerObject = parkour::PoolMgr::Ins().CreateRoleFromPoll("M1S0");
+    auto gameMgr = parkour::GameData::Instance().GetGameMgr();
+    const auto* actors = parkour::JsonConfig::GameActorConfigs();
+    if (!runnerObject || !gameMgr || !actors || actors->empty()) {
+        state.SkipWithError("no runner or run manager");
+        return;
+    }
+    auto role = runnerObject->GetComponent<parkour::Role>();
+    role->actorConfig = actors->front();
+    parkour::GameData::Instance().SetRole(role);
+    gameMgr->StartGame();
+
+    // Counters set without their timers hold for the whole benchmark: the magnet stays on, and
+    // invincibility keeps hazards from ending the run (they are knocked away instead).
+    auto keepPowered = [&] {
+        role->canMagnet = 1 << 30;
+        role->isInvincible = 1 << 30;
+    };
+    keepPowered();
+    // Warm-up: long enough for every segment to be recycled several times and the pools to fill.
+    for (int i = 0; i < 60 * 60; ++i) engine.RunFrame();
+
+    const long long before = gAllocations.load();
+    const int gateBefore = gameMgr->gate;
+    for (auto _ : state) engine.RunFrame();
+    const long long allocations = gAllocations.load() - before;
+
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    state.counters["recycles"] = gameMgr->gate - gateBefore;
+    state.counters["running"] = gameMgr->isStart ? 1 : 0;
+}
+BENCHMARK(BM_RunFrame)->Iterations(20000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
