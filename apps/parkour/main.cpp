@@ -15,6 +15,7 @@
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
+#include "view/view_dump.h"
 #include "settings.h"
 
 namespace {
@@ -28,6 +29,9 @@ int RunHeadless(const Settings& settings) {
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
     driver::AddUiCommands(driver, context);
+    // UI paths and the views and windows dumps go by view and window class.
+    parkour::AddViewDumpKeys(driver, context);
+    parkour::RegisterViewComponents(engine.GetComponentRegistry());
     // Reading the record creates the first-start save when there is none yet.
     driver.AddDumpKey("save", [] { return parkour::SaveToJson(parkour::GameData::Instance().Save()); });
     parkour::RegisterRunnerComponents(engine.GetComponentRegistry());

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "view/base_window.h"
+#include "view/view_attr.h"
+
+namespace parkour {
+
+/// The shop's not-enough-coins window.
+class GetCoinTipsWindow : public BaseWindow {
+public:
+    static ViewAttr Attr();
+
+    void InitUI() override;
+
+protected:
+    /// Stays open until closed.
+    void OnShown() override {}
+};
+
+}  // namespace parkour
