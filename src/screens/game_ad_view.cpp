@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr GameAdView::Attr() { return {"Game/UI/Game", "Game", "Frame_ad", false}; }
+ViewAttr GameAdView::Attr() {
+    return {"Game/UI/Game", "Game", "Frame_ad", false};
+}
 
 void GameAdView::InitUI() {}
 

@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The ad pop-up of the role preview run.
 class GameAdView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr GameOverView::Attr() { return {"Game/UI/Game", "Game", "Frame_gameover", false}; }
+ViewAttr GameOverView::Attr() {
+    return {"Game/UI/Game", "Game", "Frame_gameover", false};
+}
 
 void GameOverView::InitUI() {}
 

@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The game-over pop-up of the role preview run.
 class GameOverView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

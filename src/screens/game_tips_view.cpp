@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr GameTipsView::Attr() { return {"Game/UI/Game", "Game", "Frame_tips", false}; }
+ViewAttr GameTipsView::Attr() {
+    return {"Game/UI/Game", "Game", "Frame_tips", false};
+}
 
 void GameTipsView::InitUI() {}
 

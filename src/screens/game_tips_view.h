@@ -7,7 +7,7 @@ namespace parkour {
 
 /// A tips pop-up with two close buttons.
 class GameTipsView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

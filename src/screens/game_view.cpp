@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr GameView::Attr() { return {"Game/UI/Game", "Game", "Game", false}; }
+ViewAttr GameView::Attr() {
+    return {"Game/UI/Game", "Game", "Game", false};
+}
 
 void GameView::InitUI() {}
 

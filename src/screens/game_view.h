@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The role preview run screen.
 class GameView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

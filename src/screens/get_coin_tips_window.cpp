@@ -2,8 +2,12 @@
 
 namespace parkour {
 
-ViewAttr GetCoinTipsWindow::Attr() { return {"Game/UI/Suit", "Suit", "Frame_lack", false}; }
+ViewAttr GetCoinTipsWindow::Attr() {
+    return {"Game/UI/Suit", "Suit", "Frame_lack", false};
+}
 
-void GetCoinTipsWindow::InitUI() { CreateWindow<GetCoinTipsWindow>(); }
+void GetCoinTipsWindow::InitUI() {
+    CreateWindow<GetCoinTipsWindow>();
+}
 
 }  // namespace parkour

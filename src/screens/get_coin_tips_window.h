@@ -7,12 +7,12 @@ namespace parkour {
 
 /// The shop's not-enough-coins window.
 class GetCoinTipsWindow : public BaseWindow {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;
 
-protected:
+  protected:
     /// Stays open until closed.
     void OnShown() override {}
 };

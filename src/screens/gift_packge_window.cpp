@@ -2,8 +2,12 @@
 
 namespace parkour {
 
-ViewAttr GiftPackgeWindow::Attr() { return {"Game/UI/Frame_Giftpack", "Frame_Giftpack", "Frame_Giftpack", false}; }
+ViewAttr GiftPackgeWindow::Attr() {
+    return {"Game/UI/Frame_Giftpack", "Frame_Giftpack", "Frame_Giftpack", false};
+}
 
-void GiftPackgeWindow::InitUI() { CreateWindow<GiftPackgeWindow>(); }
+void GiftPackgeWindow::InitUI() {
+    CreateWindow<GiftPackgeWindow>();
+}
 
 }  // namespace parkour

@@ -7,12 +7,12 @@ namespace parkour {
 
 /// The daily gift pack.
 class GiftPackgeWindow : public BaseWindow {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;
 
-protected:
+  protected:
     /// Stays open until closed.
     void OnShown() override {}
 };

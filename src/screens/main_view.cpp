@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr MainView::Attr() { return {"Game/UI/Main", "Main", "Main", false}; }
+ViewAttr MainView::Attr() {
+    return {"Game/UI/Main", "Main", "Main", false};
+}
 
 void MainView::InitUI() {}
 

@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The main screen.
 class MainView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr ParkourFailView::Attr() { return {"Game/UI/Parkour", "Parkour", "Frame", false}; }
+ViewAttr ParkourFailView::Attr() {
+    return {"Game/UI/Parkour", "Parkour", "Frame", false};
+}
 
 void ParkourFailView::InitUI() {}
 

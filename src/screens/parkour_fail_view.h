@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The run result and revival pop-up.
 class ParkourFailView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr ParkourView::Attr() { return {"Game/UI/Parkour", "Parkour", "Parkour", false}; }
+ViewAttr ParkourView::Attr() {
+    return {"Game/UI/Parkour", "Parkour", "Parkour", false};
+}
 
 void ParkourView::InitUI() {}
 

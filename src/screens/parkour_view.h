@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The run screen.
 class ParkourView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr PosterView::Attr() { return {"Game/UI/AD", "AD", "Frame_ad", false}; }
+ViewAttr PosterView::Attr() {
+    return {"Game/UI/AD", "AD", "Frame_ad", false};
+}
 
 void PosterView::InitUI() {}
 

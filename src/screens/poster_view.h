@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The poster pages.
 class PosterView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

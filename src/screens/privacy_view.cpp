@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr PrivacyView::Attr() { return {"Game/UI/Privacy", "Privacy", "Privacy", false}; }
+ViewAttr PrivacyView::Attr() {
+    return {"Game/UI/Privacy", "Privacy", "Privacy", false};
+}
 
 void PrivacyView::InitUI() {}
 

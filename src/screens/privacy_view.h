@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The privacy-consent screen.
 class PrivacyView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

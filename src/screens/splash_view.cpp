@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr SplashView::Attr() { return {"Game/UI/Splash", "Splash", "Splash", false}; }
+ViewAttr SplashView::Attr() {
+    return {"Game/UI/Splash", "Splash", "Splash", false};
+}
 
 void SplashView::InitUI() {}
 

@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The splash screen.
 class SplashView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr SuitView::Attr() { return {"Game/UI/Suit", "Suit", "Suit", false}; }
+ViewAttr SuitView::Attr() {
+    return {"Game/UI/Suit", "Suit", "Suit", false};
+}
 
 void SuitView::InitUI() {}
 

@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The role and skin shop.
 class SuitView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -2,8 +2,12 @@
 
 namespace parkour {
 
-ViewAttr TaskWindow::Attr() { return {"Game/UI/Frame_Giftchange", "Frame_Giftchange", "Frame_giftchange", false}; }
+ViewAttr TaskWindow::Attr() {
+    return {"Game/UI/Frame_Giftchange", "Frame_Giftchange", "Frame_giftchange", false};
+}
 
-void TaskWindow::InitUI() { CreateWindow<TaskWindow>(); }
+void TaskWindow::InitUI() {
+    CreateWindow<TaskWindow>();
+}
 
 }  // namespace parkour

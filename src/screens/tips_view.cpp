@@ -5,7 +5,9 @@
 
 namespace parkour {
 
-ViewAttr TipsView::Attr() { return {"Game/UI/Common", "Common", "Frame_gain", false}; }
+ViewAttr TipsView::Attr() {
+    return {"Game/UI/Common", "Common", "Frame_gain", false};
+}
 
 void TipsView::InitUI() {}
 

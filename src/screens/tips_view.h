@@ -7,7 +7,7 @@ namespace parkour {
 
 /// A short message over the current screen that closes by itself.
 class TipsView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -2,7 +2,9 @@
 
 namespace parkour {
 
-ViewAttr TouchScreenView::Attr() { return {"Game/UI/Game", "Game", "TouchScreen", false}; }
+ViewAttr TouchScreenView::Attr() {
+    return {"Game/UI/Game", "Game", "TouchScreen", false};
+}
 
 void TouchScreenView::InitUI() {}
 

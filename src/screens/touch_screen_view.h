@@ -7,7 +7,7 @@ namespace parkour {
 
 /// The touch-effect layer above every view.
 class TouchScreenView : public BaseView {
-public:
+  public:
     static ViewAttr Attr();
 
     void InitUI() override;

@@ -19,7 +19,8 @@ void BaseMoudle::InitMoudle(std::shared_ptr<ui::UiComponent> gComponent, int ind
     controllerIndex = index;
 }
 
-void BaseMoudle::InitMoudle(std::shared_ptr<ui::UiComponent> gComponent, int index, const std::any& /*data*/) {
+void BaseMoudle::InitMoudle(std::shared_ptr<ui::UiComponent> gComponent, int index,
+                            const std::any& /*data*/) {
     InitMoudle(std::move(gComponent), index);
 }
 
@@ -41,7 +42,9 @@ void BaseMoudle::BigToSmall() {
     });
 }
 
-ui::UiObject* BaseMoudle::SearchChild(std::string_view name) const { return ui ? ui->GetChild(name) : nullptr; }
+ui::UiObject* BaseMoudle::SearchChild(std::string_view name) const {
+    return ui ? ui->GetChild(name) : nullptr;
+}
 
 void BaseMoudle::PrintTex() {
     currentTypingEffect = nullptr;

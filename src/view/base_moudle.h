@@ -21,7 +21,7 @@ class BaseView;
 /// `controllerIndex` of the owner's controller. Made with std::make_shared (its animations
 /// hold it weakly); whoever creates it sets `baseView`.
 class BaseMoudle : public std::enable_shared_from_this<BaseMoudle> {
-public:
+  public:
     virtual ~BaseMoudle() = default;
 
     /// The owning view; it outlives its modules.

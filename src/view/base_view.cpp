@@ -18,7 +18,9 @@ void BaseView::SwitchController(int index) {
     if (controller) controller->SetSelectedIndex(index);
 }
 
-ui::UiObject* BaseView::SearchChild(std::string_view name) const { return ui ? ui->GetChild(name) : nullptr; }
+ui::UiObject* BaseView::SearchChild(std::string_view name) const {
+    return ui ? ui->GetChild(name) : nullptr;
+}
 
 void BaseView::PrintTex() {
     currentTypingEffect = nullptr;
@@ -83,7 +85,9 @@ void BaseView::ReleaseEvents() {
     }
 }
 
-ui::UiPanel* BaseView::Panel() const { return panel_.lock().get(); }
+ui::UiPanel* BaseView::Panel() const {
+    return panel_.lock().get();
+}
 
 int BaseView::SortingOrder() const {
     auto* panel = Panel();
@@ -104,8 +108,12 @@ void BaseView::Hide() {
     Object().SetActive(false);
 }
 
-bool BaseView::IsShown() const { return ui && ui->Visible() && Object().ActiveSelf(); }
+bool BaseView::IsShown() const {
+    return ui && ui->Visible() && Object().ActiveSelf();
+}
 
-void BaseView::OnDestroy() { ReleaseEvents(); }
+void BaseView::OnDestroy() {
+    ReleaseEvents();
+}
 
 }  // namespace parkour

@@ -35,7 +35,7 @@ class BaseMoudle;
 /// or InitData(data) with the payload the view was opened with. onShow runs when the manager
 /// brings the view back from a view above it.
 class BaseView : public engine::Component {
-public:
+  public:
     /// Root component of the view, set by the factory.
     std::shared_ptr<ui::UiComponent> ui;
     /// The view's page switch; subclasses set it in InitUI.
@@ -123,9 +123,9 @@ public:
     template <class T>
     void RegisterEvent(std::string_view key, std::function<void(T)> listener) {
         auto hold = HoldFor(key);
-        EventMgr::Ins().RegisterEvent<T>(key, std::function<void(T)>([hold, fn = std::move(listener)](T value) {
-                                             fn(std::forward<T>(value));
-                                         }));
+        EventMgr::Ins().RegisterEvent<T>(
+            key, std::function<void(T)>(
+                     [hold, fn = std::move(listener)](T value) { fn(std::forward<T>(value)); }));
     }
     /// Removes from the bus every key whose listener is still this view's own.
     void ReleaseEvents();
@@ -145,10 +145,10 @@ public:
     /// Component visible and scene object active.
     bool IsShown() const;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     friend class ResourceMgr;
     struct EventHold {
         std::string key;

@@ -17,8 +17,12 @@ constexpr float kPrintInterval = 0.07f;
 struct CurrentWindow {
     std::weak_ptr<BaseWindow> window;
 };
-CurrentWindow& TheCurrentWindow() { return engine::AppContext::Current().Single<CurrentWindow>(); }
-engine::Log& TheLog() { return engine::AppContext::Current().GetEngine().GetLog(); }
+CurrentWindow& TheCurrentWindow() {
+    return engine::AppContext::Current().Single<CurrentWindow>();
+}
+engine::Log& TheLog() {
+    return engine::AppContext::Current().GetEngine().GetLog();
+}
 
 // Holds the window: it may be forgotten by the manager while the wait runs.
 engine::Routine CloseAfter(std::shared_ptr<BaseWindow> window, float seconds) {
@@ -27,13 +31,17 @@ engine::Routine CloseAfter(std::shared_ptr<BaseWindow> window, float seconds) {
 }
 }  // namespace
 
-std::shared_ptr<BaseWindow> BaseWindow::window() { return TheCurrentWindow().window.lock(); }
+std::shared_ptr<BaseWindow> BaseWindow::window() {
+    return TheCurrentWindow().window.lock();
+}
 
 std::weak_ptr<BaseWindow> BaseWindow::WeakSelf() {
     return std::static_pointer_cast<BaseWindow>(shared_from_this());
 }
 
-void BaseWindow::SetCurrent() { TheCurrentWindow().window = WeakSelf(); }
+void BaseWindow::SetCurrent() {
+    TheCurrentWindow().window = WeakSelf();
+}
 
 void BaseWindow::OnInit() {
     SetCurrent();
@@ -72,9 +80,13 @@ void BaseWindow::ShowWindow() {
     Show();
 }
 
-void BaseWindow::ShowWindow(const std::any& /*data*/) { ShowWindow(); }
+void BaseWindow::ShowWindow(const std::any& /*data*/) {
+    ShowWindow();
+}
 
-void BaseWindow::HideWindow() { Hide(); }
+void BaseWindow::HideWindow() {
+    Hide();
+}
 
 engine::Routine BaseWindow::CloseIEnumerator() {
     return CloseAfter(std::static_pointer_cast<BaseWindow>(shared_from_this()), duration);

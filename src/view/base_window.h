@@ -27,7 +27,7 @@ namespace parkour {
 /// auto-close after `duration` seconds unless a subclass overrides it. Hiding runs
 /// DoHideAnimation: the auto-close stops and the close animation takes the window off screen.
 class BaseWindow : public ui::PopupWindow {
-public:
+  public:
     std::deque<std::shared_ptr<ui::TypingEffect>> typingEffects;
     std::shared_ptr<ui::TypingEffect> currentTypingEffect;
     engine::RoutineHandle typingRoutine;
@@ -81,13 +81,13 @@ public:
     void StopTypeEffect();
     void StopCloseRoutine();
 
-protected:
+  protected:
     void OnInit() override;
     void OnShown() override;
     void DoShowAnimation() override;
     void DoHideAnimation() override;
 
-private:
+  private:
     void AttachContent(std::shared_ptr<ui::UiComponent> content);
     std::weak_ptr<BaseWindow> WeakSelf();
     void SetCurrent();

@@ -9,7 +9,9 @@ namespace {
 struct DriverSlot {
     std::weak_ptr<GameDriver> driver;
 };
-DriverSlot& TheSlot() { return engine::AppContext::Current().Single<DriverSlot>(); }
+DriverSlot& TheSlot() {
+    return engine::AppContext::Current().Single<DriverSlot>();
+}
 }  // namespace
 
 GameDriver* GameDriver::Ins() {
@@ -23,7 +25,9 @@ std::shared_ptr<GameDriver> GameDriver::Create(engine::Engine& engine) {
     return object->AddComponent<GameDriver>();
 }
 
-void GameDriver::OnCreate() { TheSlot().driver = std::static_pointer_cast<GameDriver>(shared_from_this()); }
+void GameDriver::OnCreate() {
+    TheSlot().driver = std::static_pointer_cast<GameDriver>(shared_from_this());
+}
 
 void GameDriver::DealyDoAction(std::function<void()> action, float second) {
     StartRoutine(DelaySecondDoSth(std::move(action), second));

@@ -16,7 +16,7 @@ namespace parkour {
 /// or deactivating that object stops every routine on it. The routines belong to their callers,
 /// which keep the handles they need to stop them.
 class GameDriver : public engine::Component {
-public:
+  public:
     /// The driver created last, or nullptr when there is none; never creates one.
     static GameDriver* Ins();
     /// Creates the persistent object "GameDriver" with its driver (kept across scenes).
@@ -26,7 +26,7 @@ public:
     void DealyDoAction(std::function<void()> action, float second);
     engine::Routine DelaySecondDoSth(std::function<void()> action, float second);
 
-protected:
+  protected:
     void OnCreate() override;
 };
 

@@ -11,10 +11,12 @@ namespace parkour {
 
 ResourceMgr::ResourceMgr(engine::AppContext& context) : context_(context) {}
 
-ResourceMgr& ResourceMgr::Ins() { return engine::AppContext::Current().Single<ResourceMgr>(); }
+ResourceMgr& ResourceMgr::Ins() {
+    return engine::AppContext::Current().Single<ResourceMgr>();
+}
 
-std::shared_ptr<BaseView> ResourceMgr::Build(const std::optional<ViewAttr>& attr, const std::string& className,
-                                             const AddView& addView) {
+std::shared_ptr<BaseView> ResourceMgr::Build(const std::optional<ViewAttr>& attr,
+                                             const std::string& className, const AddView& addView) {
     auto& engine = context_.GetEngine();
     if (!attr) {
         engine.GetLog().Info("BaseView viewAttr 配置异常");
@@ -55,7 +57,8 @@ std::shared_ptr<ui::UiComponent> ResourceMgr::BuildWindowContent(const std::opti
         log.Info("BaseWindow viewAttr 配置异常");
         return nullptr;
     }
-    auto content = context_.Single<ui::UiPackages>().CreateObject(attr->PackageName(), attr->ComponmentName());
+    auto content =
+        context_.Single<ui::UiPackages>().CreateObject(attr->PackageName(), attr->ComponmentName());
     if (!content) log.Info("BaseWindow create fail !!");
     return content;
 }

@@ -24,7 +24,7 @@ class BaseView;
 
 /// Builds views and window contents from their classes' descriptors.
 class ResourceMgr {
-public:
+  public:
     /// UI objects live on this layer.
     static constexpr int kUiLayer = 5;
     /// The touch layer is drawn above every view.
@@ -39,9 +39,10 @@ public:
     template <class T>
     std::shared_ptr<T> CreateView() {
         static_assert(std::is_base_of_v<BaseView, T>);
-        return std::static_pointer_cast<T>(Build(ViewAttrOf<T>(), ClassNameOf(typeid(T)), [](engine::SceneObject& object) {
-            return std::static_pointer_cast<BaseView>(object.AddComponent<T>());
-        }));
+        return std::static_pointer_cast<T>(
+            Build(ViewAttrOf<T>(), ClassNameOf(typeid(T)), [](engine::SceneObject& object) {
+                return std::static_pointer_cast<BaseView>(object.AddComponent<T>());
+            }));
     }
 
     /// A new content component for the window class T from its package, which must have been
@@ -51,7 +52,7 @@ public:
         return BuildWindowContent(ViewAttrOf<T>());
     }
 
-private:
+  private:
     using AddView = std::function<std::shared_ptr<BaseView>(engine::SceneObject&)>;
     std::shared_ptr<BaseView> Build(const std::optional<ViewAttr>& attr, const std::string& className,
                                     const AddView& addView);

@@ -10,7 +10,9 @@ namespace parkour {
 
 UIMgr::UIMgr(engine::AppContext& context) : log_(context.GetEngine().GetLog()) {}
 
-UIMgr& UIMgr::Ins() { return engine::AppContext::Current().Single<UIMgr>(); }
+UIMgr& UIMgr::Ins() {
+    return engine::AppContext::Current().Single<UIMgr>();
+}
 
 engine::SceneObject* UIMgr::UiParent() const {
     auto parent = uiParent.lock();
@@ -61,7 +63,8 @@ void UIMgr::AddView(const std::shared_ptr<BaseView>& baseView) {
     baseViews.push_back(baseView);
 }
 
-std::shared_ptr<BaseView> UIMgr::ShowNext(const std::type_info& type, const Create& create, const std::any* data) {
+std::shared_ptr<BaseView> UIMgr::ShowNext(const std::type_info& type, const Create& create,
+                                          const std::any* data) {
     auto view = GetViewOf(type, create);
     if (!view) return nullptr;
     if (baseViews.size() > 1) {
@@ -79,7 +82,8 @@ std::shared_ptr<BaseView> UIMgr::ShowNext(const std::type_info& type, const Crea
     return view;
 }
 
-std::shared_ptr<BaseView> UIMgr::ShowPopup(const std::type_info& type, const Create& create, const std::any* data) {
+std::shared_ptr<BaseView> UIMgr::ShowPopup(const std::type_info& type, const Create& create,
+                                           const std::any* data) {
     auto view = GetViewOf(type, create);
     if (!view) return nullptr;
     view->Show();

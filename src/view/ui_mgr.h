@@ -26,7 +26,7 @@ namespace parkour {
 /// (TouchScreenView) is never hidden or released by the manager and never counts for orders.
 /// Pop-up windows register themselves here on their first opening and are reused for good.
 class UIMgr {
-public:
+  public:
     static constexpr const char* kTouchScreenView = "TouchScreenView";
 
     explicit UIMgr(engine::AppContext& context);
@@ -82,7 +82,8 @@ public:
     /// A new, unmanaged T above the last managed view; it stays until it removes itself.
     template <class T, class D>
     std::shared_ptr<T> ShowToastView(D data) {
-        return std::static_pointer_cast<T>(ShowToast(ResourceMgr::Ins().CreateView<T>(), std::any(std::move(data))));
+        return std::static_pointer_cast<T>(
+            ShowToast(ResourceMgr::Ins().CreateView<T>(), std::any(std::move(data))));
     }
     /// Releases every view but the touch layer, then opens a new T.
     template <class T>
@@ -141,7 +142,7 @@ public:
     /// Forgets every window; they are neither hidden nor destroyed.
     void DisposeWindows();
 
-private:
+  private:
     using Create = std::function<std::shared_ptr<BaseView>()>;
     template <class T>
     static Create Factory() {
@@ -157,8 +158,10 @@ private:
     bool IsTouchLayer(const BaseView& view) const { return view.ClassName() == kTouchScreenView; }
     std::shared_ptr<BaseView> FindViewOf(const std::type_info& type) const;
     std::shared_ptr<BaseView> GetViewOf(const std::type_info& type, const Create& create);
-    std::shared_ptr<BaseView> ShowNext(const std::type_info& type, const Create& create, const std::any* data);
-    std::shared_ptr<BaseView> ShowPopup(const std::type_info& type, const Create& create, const std::any* data);
+    std::shared_ptr<BaseView> ShowNext(const std::type_info& type, const Create& create,
+                                       const std::any* data);
+    std::shared_ptr<BaseView> ShowPopup(const std::type_info& type, const Create& create,
+                                        const std::any* data);
     std::shared_ptr<BaseView> ShowToast(std::shared_ptr<BaseView> view, const std::any& data);
     void ShowBefore(const std::type_info& to, const std::type_info& from, const std::string& fromName);
     void ReleaseAllButTouchLayer();

@@ -10,7 +10,9 @@ namespace parkour {
 
 namespace {
 constexpr float kSettleTime = 0.05f;
-ui::Tweens& TheTweens() { return engine::AppContext::Current().Single<ui::Tweens>(); }
+ui::Tweens& TheTweens() {
+    return engine::AppContext::Current().Single<ui::Tweens>();
+}
 }  // namespace
 
 void PlayOpenAnimation(ui::UiObject& target, const OpenAnimation& animation, std::function<void()> done) {
@@ -31,8 +33,8 @@ void PlayOpenAnimation(ui::UiObject& target, const OpenAnimation& animation, std
     tweens.TweenFade(target, animation.endAlpha, animation.scaleTime).SetEase(ui::Ease::QuadIn);
 }
 
-void PlayCloseAnimation(ui::UiObject& target, glm::vec2 scaleToBig, float scaleTime, std::optional<float> fadeTo,
-                        std::function<void()> done) {
+void PlayCloseAnimation(ui::UiObject& target, glm::vec2 scaleToBig, float scaleTime,
+                        std::optional<float> fadeTo, std::function<void()> done) {
     auto& tweens = TheTweens();
     tweens.KillAll(target);
     std::weak_ptr<ui::UiObject> weak = target.weak_from_this();

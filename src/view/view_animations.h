@@ -27,7 +27,7 @@ void PlayOpenAnimation(ui::UiObject& target, const OpenAnimation& animation, std
 /// The close animation: the scale overshoots to `scaleToBig` and returns to 1, each over
 /// `scaleTime` with quadratic ease-out; with `fadeTo` the alpha goes there during the return.
 /// `done` runs when the scale is back at 1.
-void PlayCloseAnimation(ui::UiObject& target, glm::vec2 scaleToBig, float scaleTime, std::optional<float> fadeTo,
-                        std::function<void()> done);
+void PlayCloseAnimation(ui::UiObject& target, glm::vec2 scaleToBig, float scaleTime,
+                        std::optional<float> fadeTo, std::function<void()> done);
 
 }  // namespace parkour

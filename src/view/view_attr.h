@@ -15,7 +15,7 @@ namespace parkour {
 ///
 /// and a class without one cannot be built by the factory.
 class ViewAttr {
-public:
+  public:
     ViewAttr(std::string packagePath, std::string packageName, std::string componmentName, bool animationView)
         : packagePath_(std::move(packagePath)),
           packageName_(std::move(packageName)),
@@ -28,7 +28,7 @@ public:
     const std::string& ComponmentName() const { return componmentName_; }
     bool AnimationView() const { return animationView_; }
 
-private:
+  private:
     std::string packagePath_;
     std::string packageName_;
     std::string componmentName_;

@@ -30,7 +30,9 @@ void AddViewDumpKeys(driver::ScriptDriver& driver, engine::AppContext& context) 
     driver.AddDumpKey("views", [&context] {
         auto views = nlohmann::ordered_json::array();
         for (const auto& view : context.Single<UIMgr>().BaseViews()) {
-            views.push_back({{"class", view->ClassName()}, {"visible", view->IsShown()}, {"order", view->SortingOrder()}});
+            views.push_back({{"class", view->ClassName()},
+                             {"visible", view->IsShown()},
+                             {"order", view->SortingOrder()}});
         }
         return nlohmann::ordered_json{{"views", views}};
     });
@@ -43,6 +45,8 @@ void AddViewDumpKeys(driver::ScriptDriver& driver, engine::AppContext& context) 
     });
 }
 
-void RegisterViewComponents(engine::ComponentRegistry& registry) { registry.Register<GameDriver>("GameDriver"); }
+void RegisterViewComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameDriver>("GameDriver");
+}
 
 }  // namespace parkour

@@ -22,7 +22,7 @@ using view_testing::ViewTest;
 /// A view that counts its hooks; N makes distinct classes of it.
 template <int N>
 class CountingView : public BaseView {
-public:
+  public:
     static ViewAttr Attr() { return {"Test/UI/Views", "Views", "Counting", false}; }
     int initUi = 0;
     int initData = 0;
@@ -43,7 +43,7 @@ using ViewC = CountingView<3>;
 class NoAttrView : public BaseView {};
 
 class MissingComponentView : public BaseView {
-public:
+  public:
     static ViewAttr Attr() { return {"Test/UI/Views", "Views", "Nowhere", false}; }
 };
 
@@ -62,7 +62,8 @@ TEST_F(UIMgrTest, MainViewReturningOverARunAndItsPopupTakesOneAboveThePopup) {
     mgr().showNextView<parkour::MainView>();
     mgr().showNextView<parkour::ParkourView>();
     mgr().showNextPopupView<parkour::ParkourFailView>();
-    EXPECT_THAT(Views(), ElementsAre("TouchScreenView:1000", "MainView:2:hidden", "ParkourView:3", "ParkourFailView:4"));
+    EXPECT_THAT(Views(), ElementsAre("TouchScreenView:1000", "MainView:2:hidden", "ParkourView:3",
+                                     "ParkourFailView:4"));
 
     mgr().showNextView<parkour::MainView>();
     EXPECT_THAT(Views(), ElementsAre("TouchScreenView:1000", "MainView:5", "ParkourView:3:hidden",
@@ -190,7 +191,7 @@ TEST_F(UIMgrTest, AClassWithoutDescriptorOrComponentIsNotBuiltAndNothingIsShown)
 constexpr const char* kKey = "TEST_GLOD";
 
 class ListeningView : public BaseView {
-public:
+  public:
     static ViewAttr Attr() { return {"Test/UI/Views", "Views", "Counting", false}; }
     std::vector<int> received;
     void InitUI() override { InitEvent(); }

@@ -12,7 +12,7 @@ using parkour::ViewAttr;
 using view_testing::ViewTest;
 
 class PagedView : public BaseView {
-public:
+  public:
     static ViewAttr Attr() { return {"Test/UI/Views", "Views", "Paged", false}; }
     void InitUI() override { controller = ui->GetController("c1"); }
 };

@@ -16,16 +16,16 @@ using nlohmann::json;
 using testing::ElementsAre;
 
 class PopupWindow : public parkour::BaseWindow {
-public:
+  public:
     static parkour::ViewAttr Attr() { return {"Test/UI/Views", "Views", "Popup", false}; }
     void InitUI() override { CreateWindow<PopupWindow>(); }
 
-protected:
+  protected:
     void OnShown() override {}
 };
 
 class ViewDumpTest : public view_testing::ViewTest {
-public:
+  public:
     std::ostringstream out;
     driver::ScriptDriver driver{engine(), out};
 

@@ -14,7 +14,8 @@ namespace view_testing {
 
 /// A package file with full-screen components, each holding a text "n1"; `withPages` ones also
 /// carry the controller "c1" with three pages.
-inline std::string PackageJson(const std::string& id, const std::string& name, const std::vector<std::string>& components,
+inline std::string PackageJson(const std::string& id, const std::string& name,
+                               const std::vector<std::string>& components,
                                const std::vector<std::string>& withPages = {}) {
     std::string json = R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "components": {)";
     auto add = [&](const std::string& component, bool pages) {
@@ -31,12 +32,13 @@ inline std::string PackageJson(const std::string& id, const std::string& name, c
 /// A fresh context with the screens' packages (and the tests' own "Test/UI/Views") in an asset
 /// root of its own, a start-up parent for views and the driver object, as start-up makes them.
 class ViewTest : public testing_support::EngineTest {
-public:
+  public:
     testing_support::TempDir assets;
 
     ViewTest() {
         engine().GetResources().SetRoots({assets.Path()});
-        Write("Game/UI/Game", "gamepk01", "Game", {"TouchScreen", "Frame_ad", "Frame_gameover", "Frame_tips", "Game"});
+        Write("Game/UI/Game", "gamepk01", "Game",
+              {"TouchScreen", "Frame_ad", "Frame_gameover", "Frame_tips", "Game"});
         Write("Game/UI/Main", "mainpk01", "Main", {"Main"});
         Write("Game/UI/Parkour", "parkpk01", "Parkour", {"Parkour", "Frame"});
         Write("Game/UI/Privacy", "privpk01", "Privacy", {"Privacy"});
@@ -62,7 +64,8 @@ public:
     std::vector<std::string> Views() {
         std::vector<std::string> out;
         for (const auto& view : mgr().BaseViews()) {
-            out.push_back(view->ClassName() + ":" + std::to_string(view->SortingOrder()) + (view->IsShown() ? "" : ":hidden"));
+            out.push_back(view->ClassName() + ":" + std::to_string(view->SortingOrder()) +
+                          (view->IsShown() ? "" : ":hidden"));
         }
         return out;
     }

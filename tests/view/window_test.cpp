@@ -12,7 +12,7 @@ using view_testing::ViewTest;
 /// Counts its hooks; keeps the base OnShown (and so closes by itself) unless `stays`.
 template <bool stays>
 class CountingWindow : public BaseWindow {
-public:
+  public:
     static ViewAttr Attr() { return {"Test/UI/Views", "Views", "Popup", false}; }
     int initUi = 0;
     int initData = 0;
@@ -29,7 +29,7 @@ public:
     }
     void onPopupClosed() override { ++closed; }
 
-protected:
+  protected:
     void OnShown() override {
         ++shown;
         if (!stays) BaseWindow::OnShown();
@@ -39,18 +39,18 @@ using StayingWindow = CountingWindow<true>;
 using ClosingWindow = CountingWindow<false>;
 
 class NoAttrWindow : public BaseWindow {
-public:
+  public:
     void InitUI() override { CreateWindow<NoAttrWindow>(); }
 };
 
 class MissingWindow : public BaseWindow {
-public:
+  public:
     static ViewAttr Attr() { return {"Test/UI/Views", "Views", "Nowhere", false}; }
     void InitUI() override { CreateWindow<MissingWindow>(); }
 };
 
 class WindowTest : public ViewTest {
-public:
+  public:
     // Window packages are added at start-up, never by the factory.
     void SetUp() override { context().Single<ui::UiPackages>().AddPackage("Test/UI/Views"); }
 
