@@ -118,7 +118,8 @@ void BaseWindow::AttachContent(std::shared_ptr<ui::UiComponent> content) {
     if (!content) return;
     Center();
     SetModal(true);
-    UIMgr::Ins().InsertWindow(window());
+    // This window itself, even when InitUI runs outside OnInit.
+    UIMgr::Ins().InsertWindow(std::static_pointer_cast<BaseWindow>(shared_from_this()));
     auto weak = WeakSelf();
     content->OnRemoved().Add([weak] {
         if (auto self = weak.lock()) self->onPopupClosed();
