@@ -255,7 +255,7 @@ void Engine::DestroyComponentNow(Component& component) {
 // --- frame ---
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    frameHooks_.push_back({nextHookId_, phase, std::move(hook)});
+    frameHooks_.push_back({nextHookId_, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return nextHookId_++;
 }
 
@@ -264,10 +264,16 @@ void Engine::RemoveFrameHook(int id) {
 }
 
 void Engine::RunPhase(FramePhase phase) {
-    // A hook may add or remove hooks: walk a copy.
-    const auto hooks = frameHooks_;
-    for (const auto& hook : hooks) {
-        if (hook.phase == phase) Guard("frame hook", hook.hook);
+    // A hook may add or remove hooks: walk a copy of those of this phase. A hook removed by an
+    // earlier one in the same walk does not run.
+    auto lease = hookScratch_.Take();
+    for (const auto& hook : frameHooks_) {
+        if (hook.phase == phase) lease.list.push_back(hook);
+    }
+    for (const auto& hook : lease.list) {
+        const bool present = std::any_of(frameHooks_.begin(), frameHooks_.end(),
+                                         [&](const FrameHook& h) { return h.id == hook.id; });
+        if (present) Guard("frame hook", *hook.hook);
     }
 }
 

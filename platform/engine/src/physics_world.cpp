@@ -260,9 +260,9 @@ void PhysicsWorld::FindContacts() {
 void PhysicsWorld::DeliverContacts() {
     if (pending_.empty()) return;
     // Hooks may enable colliders or step time themselves: deliver from a list of our own.
-    auto contacts = std::move(pending_);
-    pending_.clear();
-    for (const Contact& contact : contacts) {
+    auto lease = delivering_.Take();
+    lease.list.swap(pending_);
+    for (const Contact& contact : lease.list) {
         Deliver(*contact.first, *contact.second);
         Deliver(*contact.second, *contact.first);
     }
@@ -271,12 +271,20 @@ void PhysicsWorld::DeliverContacts() {
 void PhysicsWorld::Deliver(Collider& receiver, Collider& other) {
     auto live = [&] { return InPlay(receiver) && InPlay(other); };
     if (!live()) return;
-    const auto components = receiver.Object().Components();
-    for (const auto& component : components) {
+    auto lease = receivers_.Take();
+    const auto& components = receiver.Object().Components();
+    lease.list.assign(components.begin(), components.end());
+    for (const auto& component : lease.list) {
         if (!live()) return;
         if (!component->IsActiveAndEnabled()) continue;
-        engine_.Guard("trigger hook on '" + receiver.Object().Name() + "'",
-                      [&] { component->OnTriggerEnter(other); });
+        // Not through Engine::Guard: its label would be built for every contact.
+        try {
+            component->OnTriggerEnter(other);
+        } catch (const std::exception& e) {
+            engine_.GetLog().Error("trigger hook on '" + receiver.Object().Name() + "' failed: " + e.what());
+        } catch (...) {
+            engine_.GetLog().Error("trigger hook on '" + receiver.Object().Name() + "' failed with an unknown error");
+        }
     }
 }
 
@@ -315,7 +323,14 @@ std::optional<RayHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance, s
 std::vector<std::shared_ptr<Collider>> PhysicsWorld::QuerySphere(glm::vec3 center, float radius,
                                                                  std::uint32_t mask, bool hitTriggers) const {
     std::vector<std::shared_ptr<Collider>> found;
-    if (!(radius >= 0)) return found;
+    QuerySphere(center, radius, found, mask, hitTriggers);
+    return found;
+}
+
+void PhysicsWorld::QuerySphere(glm::vec3 center, float radius, std::vector<std::shared_ptr<Collider>>& found,
+                               std::uint32_t mask, bool hitTriggers) const {
+    found.clear();
+    if (!(radius >= 0)) return;
     const WorldShape sphere = shapes::Sphere(center, radius);
     const Bounds bounds = shapes::BoundsOf(sphere);
     for (Collider* collider : colliders_) {
@@ -325,7 +340,6 @@ std::vector<std::shared_ptr<Collider>> PhysicsWorld::QuerySphere(glm::vec3 cente
         if (shapes::BoundsOf(shape).Overlaps(bounds) && shapes::Overlap(shape, sphere))
             found.push_back(SharedOf(*collider));
     }
-    return found;
 }
 
 }  // namespace engine

@@ -76,9 +76,10 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;  // nothing below changes either
     activeInHierarchy_ = now;
     if (awake_) {
-        // Hooks may add or remove components: walk a copy.
-        const auto components = components_;
-        for (const auto& component : components) {
+        // Hooks may add or remove components: walk a copy (in a reused list).
+        auto lease = engine_.componentScratch_.Take();
+        lease.list.assign(components_.begin(), components_.end());
+        for (const auto& component : lease.list) {
             if (now) {
                 engine_.EnableComponent(*component);
             } else {
@@ -87,8 +88,9 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
             }
         }
     }
-    const auto children = children_;
-    for (const auto& child : children) child->RefreshActiveInHierarchy(now);
+    auto lease = engine_.objectScratch_.Take();
+    lease.list.assign(children_.begin(), children_.end());
+    for (const auto& child : lease.list) child->RefreshActiveInHierarchy(now);
 }
 
 void SceneObject::Destroy() {

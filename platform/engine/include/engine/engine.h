@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/routine_scheduler.h"
+#include "engine/scratch_lists.h"
 #include "engine/scene_object.h"
 #include "engine/templates.h"
 
@@ -107,7 +108,8 @@ private:
     struct FrameHook {
         int id;
         FramePhase phase;
-        std::function<void()> hook;
+        // Shared, so that a hook that removes itself while it runs stays alive to the end.
+        std::shared_ptr<std::function<void()>> hook;
     };
 
     void RunPhase(FramePhase phase);
@@ -145,6 +147,9 @@ private:
     std::vector<std::shared_ptr<Component>> componentsToDestroy_;
     bool componentsDirty_ = false;
     std::vector<FrameHook> frameHooks_;
+    ScratchLists<FrameHook> hookScratch_;
+    ScratchLists<std::shared_ptr<Component>> componentScratch_;
+    ScratchLists<std::shared_ptr<SceneObject>> objectScratch_;
     int nextHookId_ = 1;
 };
 

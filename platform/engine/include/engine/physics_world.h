@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scratch_lists.h"
+
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -78,6 +80,9 @@ public:
     std::vector<std::shared_ptr<Collider>> QuerySphere(glm::vec3 center, float radius,
                                                        std::uint32_t mask = kAllLayers,
                                                        bool hitTriggers = true) const;
+    /// The same into `found` (cleared first), for per-frame queries that reuse one list.
+    void QuerySphere(glm::vec3 center, float radius, std::vector<std::shared_ptr<Collider>>& found,
+                     std::uint32_t mask = kAllLayers, bool hitTriggers = true) const;
 
     std::size_t ColliderCount() const { return colliders_.size(); }
     std::int64_t StepCount() const { return stepCount_; }
@@ -120,6 +125,8 @@ private:
     std::vector<std::uint64_t> touching_;  // pairs overlapping after the last step, sorted
     std::vector<std::uint64_t> nowTouching_;
     std::vector<Contact> pending_;
+    ScratchLists<Contact> delivering_;
+    ScratchLists<std::shared_ptr<Component>> receivers_;
 };
 
 }  // namespace engine

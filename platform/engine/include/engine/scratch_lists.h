@@ -1,0 +1,42 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+namespace engine {
+
+/// Reusable lists for walks that must copy a list first (its hooks may change it), so that a
+/// frame in steady state allocates nothing. Walks may nest: each depth has a list of its own.
+///
+///     auto lease = scratch.Take();
+///     lease.list.assign(components_.begin(), components_.end());
+template <class T>
+class ScratchLists {
+public:
+    class Lease {
+    public:
+        std::vector<T>& list;
+        ~Lease() {
+            list.clear();
+            --owner_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        friend class ScratchLists;
+        Lease(ScratchLists& owner, std::vector<T>& l) : list(l), owner_(owner) {}
+        ScratchLists& owner_;
+    };
+
+    Lease Take() {
+        if (depth_ == lists_.size()) lists_.emplace_back();  // a deque keeps earlier lists in place
+        return Lease(*this, lists_[depth_++]);
+    }
+
+private:
+    std::deque<std::vector<T>> lists_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace engine
