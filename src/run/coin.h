@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "run/road_item.h"
 
 namespace parkour {
@@ -15,9 +17,18 @@ public:
 
     void ResetState() override { isFly = false; }
 
+    /// The trigger the runner's reach is measured against; found on first use.
+    engine::Collider* ReachCollider();
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    std::weak_ptr<engine::Collider> collider_;
 };
 
 }  // namespace parkour

@@ -2,10 +2,12 @@
 
 #include "data/game_data.h"
 #include "engine/animator.h"
+#include "engine/collider.h"
 #include "engine/engine.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
 #include "run/game_mgr.h"
+#include "run/reach_index.h"
 #include "run/role.h"
 
 namespace parkour {
@@ -24,29 +26,27 @@ void Guai::StartRun() {
     local.y = 0;
     transform.SetLocalPosition(local);
     isRun = true;
-    // One routine with a moving deadline instead of one per call: the runner calls this every
-    // frame, and the monster keeps running until 2 s after the last call.
+    // Keeps running until 2 s after the last call (one deadline, not one routine per call).
     runUntil_ = GetEngine().GetClock().Time() + RUN_SECONDS;
-    if (!GetEngine().GetRoutines().IsRunning(run_)) run_ = StartRoutine(Run());
-}
-
-engine::Routine Guai::Run() {
-    while (GetEngine().GetClock().Time() < runUntil_) {
-        co_await engine::WaitSeconds{runUntil_ - GetEngine().GetClock().Time()};
-    }
-    isRun = false;
 }
 
 void Guai::ResetState() {
     isRun = false;
     isCollion = false;
     runUntil_ = 0;
-    StopAllRoutines();
+    knockUntil_ = 0;
 }
 
 void Guai::OnUpdate() {
     auto& transform = GetTransform();
     const float dt = GetEngine().GetClock().DeltaTime();
+    const double now = GetEngine().GetClock().Time();
+    if (isCollion && now >= knockUntil_) {
+        isCollion = false;
+        Object().SetActive(false);
+        return;
+    }
+    if (isRun && now >= runUntil_) isRun = false;
     if (isCollion) {
         transform.Translate(glm::vec3(0, 0, -1) * (dt * speed * 5) + glm::vec3(0, 1, 0) * (dt * speed));
         return;
@@ -59,20 +59,32 @@ void Guai::OnTriggerEnter(engine::Collider& other) {
     if (!role || isCollion) return;
     EventMgr::Ins().DispachEvent(EventConfig::GUAI_AUDIO);
     if (role->isInvincible != 0) {
-        StartRoutine(KnockAway());
+        isRun = false;
+        isCollion = true;
+        knockUntil_ = GetEngine().GetClock().Time() + kKnockAwaySeconds;
         return;
     }
     if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->GameFail();
     GetEngine().GetLog().Error("Guai  GameFail");
 }
 
-engine::Routine Guai::KnockAway() {
-    isRun = false;
-    isCollion = true;
-    co_await engine::WaitSeconds{kKnockAwaySeconds};
-    isCollion = false;
-    Object().SetActive(false);
+void Guai::OnEnable() { ReachIndex::Ins().Add(*this); }
+
+void Guai::OnDisable() {
+    if (auto* index = ReachIndex::Find()) index->Remove(*this);
+}
+
+void Guai::OnDestroy() {
+    if (auto* index = ReachIndex::Find()) index->Remove(*this);
+}
+
+engine::Collider* Guai::ReachCollider() {
+    auto collider = collider_.lock();
+    if (!collider || collider->IsDestroyed()) {
+        collider = Object().GetComponent<engine::Collider>();
+        collider_ = collider;
+    }
+    return collider.get();
 }
 
 }  // namespace parkour
-

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/routine.h"
 #include "run/road_item.h"
 
 namespace engine {
@@ -32,17 +31,23 @@ public:
 
     static constexpr double RUN_SECONDS = 2.0;
 
+    /// The trigger the runner's reach is measured against; found on first use.
+    engine::Collider* ReachCollider();
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    engine::Routine Run();
-    engine::Routine KnockAway();
-
+    std::weak_ptr<engine::Collider> collider_;
+    // Deadlines checked every frame instead of routines: the runner wakes a monster every frame,
+    // and neither waking nor a knock-away should allocate.
     double runUntil_ = 0;  // game time
-    engine::RoutineHandle run_;
+    double knockUntil_ = 0;
 };
 
 }  // namespace parkour

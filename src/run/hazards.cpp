@@ -19,6 +19,11 @@ JumpIndicator::JumpIndicator() : KnockableHazard(5, EventConfig::jumpIndicator_A
 
 void KnockableHazard::OnUpdate() {
     if (!isCollion) return;
+    if (GetEngine().GetClock().Time() >= knockUntil_) {
+        isCollion = false;
+        Object().SetActive(false);
+        return;
+    }
     auto& transform = GetTransform();
     const float dt = GetEngine().GetClock().DeltaTime();
     transform.Translate(glm::vec3(-1, 0, 0) * (dt * speed * 5));
@@ -31,18 +36,12 @@ void KnockableHazard::OnTriggerEnter(engine::Collider& other) {
     if (!role || isCollion) return;
     EventMgr::Ins().DispachEvent(audioEvent_);
     if (role->isInvincible != 0) {
-        StartRoutine(KnockAway());
+        isCollion = true;
+        knockUntil_ = GetEngine().GetClock().Time() + kKnockAwaySeconds;
         return;
     }
     if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->GameFail();
     GetEngine().GetLog().Error(failLine_);
-}
-
-engine::Routine KnockableHazard::KnockAway() {
-    isCollion = true;
-    co_await engine::WaitSeconds{kKnockAwaySeconds};
-    isCollion = false;
-    Object().SetActive(false);
 }
 
 }  // namespace parkour

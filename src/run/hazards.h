@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/routine.h"
 #include "run/road_item.h"
 
 namespace parkour {
@@ -24,8 +23,8 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    engine::Routine KnockAway();
-
+    // Deadlines checked every frame instead of routines, so a knock-away allocates nothing.
+    double knockUntil_ = 0;  // game time
     const char* audioEvent_;
     const char* failLine_;
 };

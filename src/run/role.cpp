@@ -11,12 +11,12 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
-#include "engine/physics_world.h"
 #include "engine/rigid_body.h"
 #include "run/coin.h"
 #include "run/game_mgr.h"
 #include "run/guai.h"
 #include "run/pool_mgr.h"
+#include "run/reach_index.h"
 #include "ui/timers.h"
 #include "ui/ui_root.h"
 
@@ -36,15 +36,6 @@ constexpr float kFallBackHeight = -2.38f;
 constexpr float kAheadMargin = 1.0f;
 
 ui::Timers& TimersOf() { return engine::AppContext::Current().Single<ui::Timers>(); }
-
-// Gives a coin effect back to its pool however its routine ends (a runner deactivated mid-way
-// stops the routine, and the effect must not be lost).
-struct CoinFxLease {
-    std::shared_ptr<engine::SceneObject> fx;
-    ~CoinFxLease() {
-        if (fx && !fx->IsDestroyed() && engine::AppContext::HasCurrent()) PoolMgr::Ins().RemoveCoinToPool(fx);
-    }
-};
 
 }  // namespace
 
@@ -69,6 +60,7 @@ engine::Camera* Role::MainCamera() {
 }
 
 void Role::OnUpdate() {
+    ReturnCoinFx(false);
     if (isUI) return;
     auto& transform = GetTransform();
     const float dt = GetEngine().GetClock().DeltaTime();
@@ -111,21 +103,26 @@ void Role::OnUpdate() {
     WakeMonsters(position);
 }
 
+// Through the index of coins and monsters in play rather than a sphere query, whose result list
+// would be allocated every frame.
 void Role::Magnetise(glm::vec3 position) {
-    for (const auto& found : engine::PhysicsWorld::Current().QuerySphere(position, radius, layerCoin)) {
-        if (found->GetTransform().Position().x >= position.x - kAheadMargin) continue;
-        if (auto coin = found->Object().GetComponent<Coin>()) coin->isFly = true;
+    for (Coin* coin : ReachIndex::Ins().Coins()) {
+        engine::Collider* trigger = coin->ReachCollider();
+        if (!trigger || !WithinReach(*trigger, position, radius, layerCoin)) continue;
+        if (trigger->GetTransform().Position().x < position.x - kAheadMargin) coin->isFly = true;
     }
 }
 
 void Role::WakeMonsters(glm::vec3 position) {
-    for (const auto& found : engine::PhysicsWorld::Current().QuerySphere(position, radiusGuai, layerGuai)) {
-        if (found->GetTransform().Position().x >= position.x - kAheadMargin) continue;
-        if (auto guai = found->Object().GetComponent<Guai>()) guai->StartRun();
+    for (Guai* guai : ReachIndex::Ins().Monsters()) {
+        engine::Collider* trigger = guai->ReachCollider();
+        if (!trigger || !WithinReach(*trigger, position, radiusGuai, layerGuai)) continue;
+        if (trigger->GetTransform().Position().x < position.x - kAheadMargin) guai->StartRun();
     }
 }
 
 void Role::OnDisable() {
+    ReturnCoinFx(true);
     isLeft = isRight = false;
     canMove = true;
     isJump = false;
@@ -266,15 +263,27 @@ void Role::CountDownAccelerate() {
     --isAccelerate;
 }
 
-void Role::OnCoin() { StartRoutine(CoinFx()); }
+void Role::OnCoin() {
+    auto fx = PoolMgr::Ins().CreateCoinFromPoll();
+    if (!fx) return;
+    fx->SetParent(&Object());
+    fx->GetTransform().SetLocalPosition({0.0f, 0.236f, 0.0f});
+    fx->SetActive(true);
+    coinFx_.push_back({std::move(fx), GetEngine().GetClock().Time() + COIN_FX_SECONDS});
+}
 
-engine::Routine Role::CoinFx() {
-    CoinFxLease lease{PoolMgr::Ins().CreateCoinFromPoll()};
-    if (!lease.fx) co_return;
-    lease.fx->SetParent(&Object());
-    lease.fx->GetTransform().SetLocalPosition({0.0f, 0.236f, 0.0f});
-    lease.fx->SetActive(true);
-    co_await engine::WaitSeconds{COIN_FX_SECONDS};
+void Role::ReturnCoinFx(bool all) {
+    if (coinFx_.empty()) return;
+    auto& context = engine::AppContext::Current();
+    if (!context.HasSingle<PoolMgr>()) return;
+    const double now = GetEngine().GetClock().Time();
+    // Shown in time order, so the due ones are at the front.
+    std::size_t due = 0;
+    while (due < coinFx_.size() && (all || coinFx_[due].until <= now)) {
+        if (!coinFx_[due].fx->IsDestroyed()) context.Single<PoolMgr>().RemoveCoinToPool(coinFx_[due].fx);
+        ++due;
+    }
+    coinFx_.erase(coinFx_.begin(), coinFx_.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 // --- run start and revival ---

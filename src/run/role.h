@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "data/game_configs.h"
 #include "engine/component.h"
@@ -124,7 +125,6 @@ private:
     engine::Routine LaneChange(bool left);
     engine::Routine Jump();
     engine::Routine BigJump();
-    engine::Routine CoinFx();
     engine::Routine Pose();
     void PlayEffectSound(std::shared_ptr<const engine::AudioClip>& clip, const char* name);
     /// Shows `fx`, creating it as a child at `at` first.
@@ -133,6 +133,16 @@ private:
     engine::Camera* MainCamera();
     void Magnetise(glm::vec3 position);
     void WakeMonsters(glm::vec3 position);
+    /// Gives back the coin effects whose time is over (all of them with `all`).
+    void ReturnCoinFx(bool all);
+
+    // Coin pick-up effects on show, each until a game time. Kept here rather than in a routine
+    // per pick-up, whose frame would be allocated for every coin.
+    struct ShownCoinFx {
+        std::shared_ptr<engine::SceneObject> fx;
+        double until = 0;
+    };
+    std::vector<ShownCoinFx> coinFx_;
 };
 
 }  // namespace parkour
