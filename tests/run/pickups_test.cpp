@@ -48,6 +48,20 @@ TEST_F(PickupTest, CoinCountsOnceShowsThePickUpEffectAndHides) {
     EXPECT_EQ(gameMgr->glod, 1);
 }
 
+TEST_F(PickupTest, HidingTheRunnerGivesItsCoinEffectsBack) {
+    role->OnCoin();
+    role->OnCoin();
+    runnerObject->SetActive(false);
+    EXPECT_EQ(PoolMgr::Ins().coinPool.size(), 2u);
+}
+
+TEST_F(PickupTest, MagnetLooksOnlyAtTheCoinLayer) {
+    auto stray = Item<Coin>(RunnerPosition() + glm::vec3(-2.5f, 0.2f, 0.6f));
+    role->OnMagnet();
+    Step();
+    EXPECT_FALSE(stray->isFly);
+}
+
 TEST_F(PickupTest, FlyingCoinIsCountedOnceAndLandsCleared) {
     auto coin = Item<Coin>(RunnerPosition() + glm::vec3(-2.5f, 1.0f, 0.6f), 0.2f, "Coin");
     coin->isFly = true;
