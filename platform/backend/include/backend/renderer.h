@@ -1,0 +1,69 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/debug_gui.h"
+
+namespace engine {
+class AppContext;
+}
+
+namespace backend {
+
+/// What the last frame cost.
+struct RenderStats {
+    int sceneDrawCalls = 0;
+    int sceneInstances = 0;
+    int uiDrawCalls = 0;
+    int DrawCalls() const { return sceneDrawCalls + uiDrawCalls; }
+};
+
+/// The debug labels of one frame, drawn in screen pixels over everything else through the UI's
+/// text path (the UI root's default font), then forgotten.
+class ScreenDebugGui final : public engine::DebugGui {
+public:
+    struct Entry {
+        engine::GuiRect rect;
+        std::string text;
+        engine::GuiStyle style;
+    };
+    void Label(const engine::GuiRect& rect, std::string_view text, const engine::GuiStyle& style) override;
+    const std::vector<Entry>& Labels() const { return labels_; }
+    void Clear() { labels_.clear(); }
+
+private:
+    std::vector<Entry> labels_;
+};
+
+/// Draws a frame of an application context: the 3D scene through the main camera across the
+/// whole drawable (so pointer rays agree with what is seen), then the UI root fitted to the
+/// 720 x 1280 design with black bars beside it, then the debug labels. Needs the GL context
+/// current for its whole life.
+class Renderer {
+public:
+    explicit Renderer(engine::AppContext& context);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles the shaders; false, with `error` set, when the GL context cannot run them.
+    bool Init(std::string& error);
+    /// Draws into the current framebuffer of `drawable` pixels; the labels are drawn and cleared.
+    void DrawFrame(glm::ivec2 drawable);
+    /// Clears to black: what an "empty frame" costs.
+    static void DrawEmpty(glm::ivec2 drawable);
+
+    ScreenDebugGui& DebugLabels() { return debugGui_; }
+    const RenderStats& Stats() const { return stats_; }
+
+private:
+    struct Parts;
+    engine::AppContext& context_;
+    std::unique_ptr<Parts> parts_;
+    ScreenDebugGui debugGui_;
+    RenderStats stats_;
+};
+
+}  // namespace backend

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace ui {
+class TextField;
+class UiObject;
+class UiPackages;
+class UiRoot;
+}  // namespace ui
+
+namespace backend {
+
+/// One thing the UI draws, in drawing order.
+struct UiDrawItem {
+    enum class Kind { Fill, Picture, Text, Graph };
+    Kind kind = Kind::Fill;
+    /// From the object's own space (design units, origin top-left, y down) to screen pixels:
+    /// every ancestor's position, pivot and scale composed with the fitting of the design.
+    glm::mat3 toScreen{1.0f};
+    glm::vec2 size{0, 0};
+    /// Colour (fill, tint or text colour) with the alpha of the object and its ancestors.
+    glm::vec4 color{1, 1, 1, 1};
+    bool ellipse = false;
+    /// Picture: its resource path.
+    std::string picture;
+    /// Text: the field; valid while the tree is unchanged (the frame it was built in).
+    const ui::TextField* text = nullptr;
+    /// Graph: the scene object its holder shows.
+    engine::SceneObject* target = nullptr;
+};
+
+/// The UI root's tree flattened for drawing: panels by sorting order, then pop-ups with the
+/// modal layer, each object before its children. Hidden objects and those whose alpha comes to
+/// 0 are left out with their subtrees. `packages` (may be nullptr) turns ui:// URLs into paths.
+struct UiDrawList {
+    std::vector<UiDrawItem> items;
+    /// Every object a graph holder on the tree shows, hidden ones too: they belong to the UI,
+    /// so the 3D scene pass leaves them out.
+    std::unordered_set<const engine::SceneObject*> uiObjects;
+};
+
+UiDrawList BuildUiDrawList(ui::UiRoot& root, const ui::UiPackages* packages);
+
+/// The point of a UI object's space that a draw item's transform maps a local point to.
+inline glm::vec2 ToScreen(const UiDrawItem& item, glm::vec2 local) {
+    const glm::vec3 p = item.toScreen * glm::vec3(local, 1.0f);
+    return {p.x, p.y};
+}
+
+}  // namespace backend

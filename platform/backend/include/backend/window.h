@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AppContext;
+}
+
+namespace backend {
+
+class Renderer;
+
+struct WindowOptions {
+    std::string title = "Parkour Run";
+    /// Window size in screen coordinates; portrait like the 720 x 1280 design.
+    int width = 450;
+    int height = 800;
+    bool resizable = true;
+    /// Wait for the display's refresh on swap.
+    bool vsync = true;
+    /// Sleep so frames come no faster than the clock's target frame rate (0 there: no cap).
+    bool frameCap = true;
+    /// Opens the audio device; without one the engine's audio stays silent.
+    bool audio = true;
+    /// Where F12 saves screenshots; empty: the working folder.
+    std::filesystem::path screenshotFolder;
+};
+
+/// What the window tells the application besides input.
+enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored };
+
+/// Pixels read back from a frame: RGBA, 8 bits a channel, top row first.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    /// RGBA of a pixel; the caller keeps (x, y) inside.
+    const std::uint8_t* At(int x, int y) const {
+        return rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    }
+};
+
+bool SavePng(const Pixels& pixels, const std::filesystem::path& path, std::string& error);
+std::optional<Pixels> LoadPng(const std::filesystem::path& path, std::string& error);
+
+/// The desktop window of an application context: an SDL2 window with an OpenGL 3.3 core
+/// context, the renderer drawing in the engine's Draw phase, SDL input fed to engine::Input
+/// (the mouse as the primary pointer, touches, keys by lower-case name), the engine's screen
+/// and the UI root kept at the drawable's size, and the audio device.
+///
+/// The engine should run on real time (EngineConfig::frameTime 0). One window per process.
+class Window {
+public:
+    /// nullptr, with `error` saying why, when there is no display or no usable OpenGL.
+    static std::unique_ptr<Window> Open(engine::AppContext& context, const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Focus and minimise changes, after the engine's input for them is queued.
+    void SetEventHandler(std::function<void(WindowEvent)> handler) { onEvent_ = std::move(handler); }
+
+    /// One frame: window events and input, the engine's frame (which draws), a requested
+    /// screenshot, the swap, then the wait for the target frame rate. False once the window
+    /// was closed or the program asked to quit (nothing is run then).
+    bool RunFrame();
+
+    struct RunOptions {
+        /// Saved once `screenshotAfter` seconds of real time have passed; then Run returns.
+        std::filesystem::path screenshot;
+        double screenshotAfter = 0;
+    };
+    /// Frames until the window closes, the program quits or the screenshot is taken. Returns the
+    /// exit status: 0, or 1 when the screenshot could not be saved.
+    int Run(const RunOptions& options);
+
+    /// Saved after the next frame is drawn, before it is shown.
+    void RequestScreenshot(std::filesystem::path path);
+    /// The result of the last screenshot taken: empty when it was saved, else why not.
+    const std::optional<std::string>& LastScreenshotError() const { return screenshotError_; }
+
+    /// The back buffer as drawn so far in this frame (use between drawing and the swap).
+    Pixels ReadBackBuffer() const;
+    /// Clears and swaps without running the engine: the cost of an empty frame.
+    void PresentEmptyFrame();
+
+    glm::ivec2 DrawableSize() const { return drawable_; }
+    Renderer& GetRenderer() { return *renderer_; }
+    bool Closed() const { return closed_; }
+
+private:
+    struct Sdl;
+    Window(engine::AppContext& context, const WindowOptions& options);
+
+    void PollEvents();
+    void UpdateSize();
+    void Draw();
+    void TakeScreenshot();
+    void Pace();
+
+    engine::AppContext& context_;
+    WindowOptions options_;
+    std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<Renderer> renderer_;
+    std::function<void(WindowEvent)> onEvent_;
+    glm::ivec2 drawable_{0, 0};
+    glm::ivec2 windowSize_{0, 0};
+    int drawHook_ = 0;
+    bool closed_ = false;
+    bool minimised_ = false;
+    std::optional<std::filesystem::path> pendingScreenshot_;
+    std::optional<std::string> screenshotError_;
+    double nextFrameAt_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,99 @@
+#include "font_library.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include "engine/log.h"
+
+namespace backend {
+
+FontLibrary::FontLibrary(engine::Log& log) : log_(log) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        log_.Error(std::string("text is off: SDL2_ttf does not start (") + TTF_GetError() + ")");
+        return;
+    }
+    ready_ = true;
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    if (config_ != nullptr) FcConfigDestroy(config_);
+    if (ready_) TTF_Quit();
+}
+
+bool FontLibrary::FindFamily(std::string_view family, std::string& file, int& index) {
+    if (config_ == nullptr) config_ = FcInitLoadConfigAndFonts();
+    if (config_ == nullptr) return false;
+    FcConfig* config = config_;
+    bool found = false;
+    const std::string name(family);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        // fontconfig always offers its best guess; only a font of the family asked for counts.
+        FcChar8* matchedFamily = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i) {
+            if (strcasecmp(reinterpret_cast<const char*>(matchedFamily), name.c_str()) == 0) {
+                found = true;
+                break;
+            }
+        }
+        FcChar8* path = nullptr;
+        int faceIndex = 0;
+        if (found && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+            file = reinterpret_cast<const char*>(path);
+            index = FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex) == FcResultMatch ? faceIndex : 0;
+        } else {
+            found = false;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+const FontLibrary::Face* FontLibrary::Resolve(std::string_view family) {
+    if (family.empty()) family = kFallbackFamily;
+    if (auto found = faces_.find(family); found != faces_.end()) {
+        return found->second.file.empty() ? nullptr : &found->second;
+    }
+    Face face;
+    if (!FindFamily(family, face.file, face.index)) {
+        face = {};
+        if (family != kFallbackFamily) {
+            if (const Face* fallback = Resolve(kFallbackFamily)) {
+                face = *fallback;
+                log_.Info("font '" + std::string(family) + "' is not installed: using " + kFallbackFamily);
+            } else {
+                log_.Error("font '" + std::string(family) + "' is not installed, nor " + kFallbackFamily +
+                           ": its texts are not drawn");
+            }
+        } else {
+            log_.Error(std::string("font '") + kFallbackFamily + "' is not installed: install fonts-noto-cjk");
+        }
+    }
+    auto [slot, inserted] = faces_.emplace(std::string(family), std::move(face));
+    return slot->second.file.empty() ? nullptr : &slot->second;
+}
+
+TTF_Font* FontLibrary::Get(std::string_view family, int pixelSize) {
+    if (!ready_ || pixelSize < 1) return nullptr;
+    const Face* face = Resolve(family);
+    if (face == nullptr) return nullptr;
+    auto key = std::make_pair(face->file + "#" + std::to_string(face->index), pixelSize);
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
+    if (font == nullptr) {
+        log_.Error("font " + face->file + ": cannot open (" + TTF_GetError() + ")");
+        faces_[std::string(family)] = {};
+        return nullptr;
+    }
+    fonts_.emplace(std::move(key), font);
+    return font;
+}
+
+}  // namespace backend

@@ -1,0 +1,95 @@
+#include "text_atlas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <vector>
+
+namespace backend {
+namespace {
+constexpr int kWhiteBlock = 4;
+constexpr int kPadding = 1;  // keeps linear filtering from reaching a neighbour
+}  // namespace
+
+TextAtlas::~TextAtlas() {
+    if (texture_ != 0) glDeleteTextures(1, &texture_);
+}
+
+void TextAtlas::Init() {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Clear();
+}
+
+void TextAtlas::Clear() {
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kSize, 0);
+    for (int y = 0; y < kWhiteBlock; ++y) {
+        for (int x = 0; x < kWhiteBlock; ++x) zero[static_cast<std::size_t>(y) * kSize + x] = 255;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    lines_.clear();
+    shelfX_ = kWhiteBlock + kPadding;
+    shelfY_ = 0;
+    shelfHeight_ = kWhiteBlock;
+    full_ = false;
+}
+
+void TextAtlas::BeginFrame() {
+    if (full_) Clear();
+}
+
+const AtlasLine* TextAtlas::Line(TTF_Font* font, std::string_view text) {
+    if (font == nullptr || text.empty()) return nullptr;
+    if (auto found = lines_.find(std::make_tuple(font, text)); found != lines_.end()) return &found->second;
+    if (full_) return nullptr;
+
+    const std::string line(text);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), white);
+    if (rendered == nullptr) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) return nullptr;
+    const int w = rgba->w, h = rgba->h;
+    if (w + kPadding > kSize || h + kPadding > kSize) {
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    if (shelfX_ + w + kPadding > kSize) {
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + kPadding > kSize) {
+        full_ = true;
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y) * w + x] = row[x * 4 + 3];
+    }
+    SDL_FreeSurface(rgba);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+
+    AtlasLine entry;
+    entry.width = w;
+    entry.height = h;
+    entry.uv0 = {static_cast<float>(shelfX_) / kSize, static_cast<float>(shelfY_) / kSize};
+    entry.uv1 = {static_cast<float>(shelfX_ + w) / kSize, static_cast<float>(shelfY_ + h) / kSize};
+    shelfX_ += w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    auto [slot, inserted] = lines_.emplace(std::make_tuple(font, line), entry);
+    return &slot->second;
+}
+
+}  // namespace backend

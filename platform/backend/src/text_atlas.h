@@ -1,0 +1,56 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "gl.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace backend {
+
+/// Where a rendered line of text sits in the atlas. uv0 is its top-left corner.
+struct AtlasLine {
+    glm::vec2 uv0{0, 0}, uv1{0, 0};
+    int width = 0, height = 0;  // pixels
+};
+
+/// One alpha-only texture holding every line of text drawn lately, rendered once by SDL2_ttf
+/// and reused while its text stays the same, plus a white block for plain fills: shapes and
+/// texts then share one texture and batch together. When the atlas is full it is emptied at
+/// the start of the next frame (lines that did not fit are missing for one frame).
+class TextAtlas {
+public:
+    static constexpr int kSize = 2048;
+
+    TextAtlas() = default;
+    ~TextAtlas();
+    TextAtlas(const TextAtlas&) = delete;
+    TextAtlas& operator=(const TextAtlas&) = delete;
+
+    void Init();
+    GLuint Texture() const { return texture_; }
+    /// A texel inside the white block.
+    glm::vec2 WhiteUv() const { return {1.0f / kSize, 1.0f / kSize}; }
+
+    /// Empties the atlas if it ran full during the last frame.
+    void BeginFrame();
+    /// The line rendered in `font`; nullptr for empty text, a line wider than the atlas, or a
+    /// full atlas.
+    const AtlasLine* Line(TTF_Font* font, std::string_view text);
+
+    int Lines() const { return static_cast<int>(lines_.size()); }
+
+private:
+    void Clear();
+
+    GLuint texture_ = 0;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    bool full_ = false;
+    std::map<std::tuple<TTF_Font*, std::string>, AtlasLine, std::less<>> lines_;
+};
+
+}  // namespace backend

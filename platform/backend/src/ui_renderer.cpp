@@ -1,0 +1,300 @@
+#include "ui_renderer.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "font_library.h"
+#include "scene_renderer.h"
+#include "texture_cache.h"
+#include "ui/widgets.h"
+
+namespace backend {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in float aEllipse;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out float vEllipse;
+void main() {
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vEllipse = aEllipse;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in float vEllipse;
+uniform sampler2D uTexture;
+uniform bool uAlphaTexture;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (uAlphaTexture) {
+        color.a *= texture(uTexture, vUv).r;
+    } else {
+        color *= texture(uTexture, vUv);
+    }
+    if (vEllipse > 0.5) {
+        // A soft edge about one pixel wide.
+        float d = length(vLocal);
+        float edge = fwidth(d);
+        color.a *= 1.0 - smoothstep(1.0 - edge, 1.0, d);
+    }
+    if (color.a <= 0.0) discard;
+    fragColor = color;
+}
+)";
+
+/// The byte length of the first `characters` UTF-8 characters of `text`.
+std::size_t Utf8Prefix(std::string_view text, int characters) {
+    std::size_t i = 0;
+    for (int c = 0; c < characters && i < text.size(); ++c) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+    if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
+}
+
+bool UiRenderer::Init(std::string& error) {
+    if (!program_.Build(kVertexShader, kFragmentShader, error)) return false;
+    uniformScreen_ = program_.Uniform("uScreen");
+    uniformAlphaTexture_ = program_.Uniform("uAlphaTexture");
+    uniformTexture_ = program_.Uniform("uTexture");
+    atlas_.Init();
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const auto attribute = [](GLuint location, GLint count, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, position));
+    attribute(1, 2, offsetof(Vertex, uv));
+    attribute(2, 4, offsetof(Vertex, color));
+    attribute(3, 2, offsetof(Vertex, local));
+    attribute(4, 1, offsetof(Vertex, ellipse));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::Begin(glm::vec2 pixels, float contentScale, std::string defaultFont) {
+    screen_ = glm::max(pixels, glm::vec2(1));
+    contentScale_ = contentScale > 0 ? contentScale : 1;
+    defaultFont_ = std::move(defaultFont);
+    drawCalls_ = 0;
+    vertices_.clear();
+    batches_.clear();
+    atlas_.BeginFrame();
+}
+
+void UiRenderer::End() { Flush(); }
+
+void UiRenderer::Quad(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, GLuint texture,
+                      bool alphaTexture, bool ellipse) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().alphaTexture != alphaTexture) {
+        batches_.push_back({texture, alphaTexture, vertices_.size(), 0});
+    }
+    const float e = ellipse ? 1.0f : 0.0f;
+    // corners: top-left, top-right, bottom-right, bottom-left.
+    const Vertex v[4] = {{corners[0], {uv0.x, uv0.y}, color, {-1, -1}, e},
+                         {corners[1], {uv1.x, uv0.y}, color, {1, -1}, e},
+                         {corners[2], {uv1.x, uv1.y}, color, {1, 1}, e},
+                         {corners[3], {uv0.x, uv1.y}, color, {-1, 1}, e}};
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    batches_.back().count += 6;
+}
+
+void UiRenderer::ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1,
+                          glm::vec4 color, GLuint texture, bool alphaTexture, bool ellipse) {
+    const glm::vec2 corners[4] = {ToScreen(item, origin), ToScreen(item, origin + glm::vec2(size.x, 0)),
+                                  ToScreen(item, origin + size), ToScreen(item, origin + glm::vec2(0, size.y))};
+    Quad(corners, uv0, uv1, color, texture, alphaTexture, ellipse);
+}
+
+void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting) {
+    const glm::vec2 white = atlas_.WhiteUv();
+    for (const auto& item : list.items) {
+        switch (item.kind) {
+            case UiDrawItem::Kind::Fill:
+                ItemQuad(item, {0, 0}, item.size, white, white, item.color, atlas_.Texture(), true, item.ellipse);
+                break;
+            case UiDrawItem::Kind::Picture:
+                if (const Texture* texture = textures_.Get(item.picture)) {
+                    // Pictures are stored bottom row first: the top of the object takes v = 1.
+                    ItemQuad(item, {0, 0}, item.size, {0, 1}, {1, 0}, item.color, texture->id, false, false);
+                }
+                break;
+            case UiDrawItem::Kind::Text:
+                Text(item);
+                break;
+            case UiDrawItem::Kind::Graph:
+                Graph(item, lighting);
+                break;
+        }
+    }
+}
+
+std::vector<std::string> UiRenderer::WrapLines(TTF_Font* font, std::string_view text, int maxWidth) const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        while (maxWidth > 0 && !paragraph.empty()) {
+            const std::string piece(paragraph);
+            int extent = 0, count = 0;
+            if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &count) != 0) break;
+            std::size_t fit = Utf8Prefix(paragraph, count);
+            if (fit >= paragraph.size()) break;
+            if (fit == 0) fit = Utf8Prefix(paragraph, 1);  // one character wider than the field
+            // Latin words break at a space when there is one; CJK text breaks anywhere.
+            const std::size_t space = paragraph.substr(0, fit).rfind(' ');
+            if (space != std::string_view::npos && space > 0) fit = space;
+            lines.emplace_back(paragraph.substr(0, fit));
+            paragraph.remove_prefix(fit);
+            while (!paragraph.empty() && paragraph.front() == ' ') paragraph.remove_prefix(1);
+        }
+        lines.emplace_back(paragraph);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void UiRenderer::Text(const UiDrawItem& item) {
+    const ui::TextField& field = *item.text;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(field.FontSize() * contentScale_)));
+    TTF_Font* font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
+    if (font == nullptr) return;
+    const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
+    const auto lines = WrapLines(font, field.Text(), maxWidth);
+    const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) / contentScale_;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    // Centred vertically in a field taller than its text; from the top otherwise.
+    float y = item.size.y > blockHeight ? (item.size.y - blockHeight) * 0.5f : 0.0f;
+    const float alignment = field.Align() == "center" ? 0.5f : field.Align() == "right" ? 1.0f : 0.0f;
+    for (const auto& line : lines) {
+        if (const AtlasLine* entry = atlas_.Line(font, line)) {
+            const glm::vec2 size{entry->width / contentScale_, entry->height / contentScale_};
+            const float x = (item.size.x - size.x) * alignment;
+            ItemQuad(item, {x, y}, size, entry->uv0, entry->uv1, item.color, atlas_.Texture(), true, false);
+        }
+        y += lineHeight;
+    }
+}
+
+void UiRenderer::DrawLetterbox(glm::vec2 designOrigin, glm::vec2 designSize) {
+    const glm::vec2 white = atlas_.WhiteUv();
+    const glm::vec2 lo = glm::max(designOrigin, glm::vec2(0));
+    const glm::vec2 hi = glm::min(designOrigin + designSize, screen_);
+    const glm::vec4 black{0, 0, 0, 1};
+    const auto bar = [&](glm::vec2 a, glm::vec2 b) {
+        if (b.x - a.x < 0.5f || b.y - a.y < 0.5f) return;
+        const glm::vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+        Quad(corners, white, white, black, atlas_.Texture(), true, false);
+    };
+    bar({0, 0}, {screen_.x, lo.y});
+    bar({0, hi.y}, screen_);
+    bar({0, lo.y}, {lo.x, hi.y});
+    bar({hi.x, lo.y}, {screen_.x, hi.y});
+}
+
+void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {
+    for (const auto& label : labels) {
+        TTF_Font* font = fonts_.Get(defaultFont_, std::max(1, label.fontSize));
+        if (font == nullptr) continue;
+        UiDrawItem item;  // screen pixels: the identity transform
+        item.size = label.size;
+        float y = 0;
+        for (const auto& line : WrapLines(font, label.text, static_cast<int>(label.size.x))) {
+            if (const AtlasLine* entry = atlas_.Line(font, line)) {
+                const glm::vec2 origin = label.position + glm::vec2(0, y);
+                ItemQuad(item, origin, {entry->width, entry->height}, entry->uv0, entry->uv1, label.color,
+                         atlas_.Texture(), true, false);
+            }
+            y += static_cast<float>(TTF_FontLineSkip(font));
+        }
+    }
+}
+
+void UiRenderer::Flush() {
+    if (batches_.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.Id());
+    glUniform2f(uniformScreen_, screen_.x, screen_.y);
+    glUniform1i(uniformTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > bufferCapacity_) {
+        bufferCapacity_ = std::max(bytes, bufferCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    for (const auto& batch : batches_) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glUniform1i(uniformAlphaTexture_, batch.alphaTexture ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+    vertices_.clear();
+    batches_.clear();
+}
+
+void UiRenderer::Graph(const UiDrawItem& item, const SceneLighting& lighting) {
+    Flush();
+    // World (x right, y up, z away from the viewer) to the holder's own space: origin at its
+    // centre, y turned down; then through the item's transform to pixels, then to clip space.
+    const float k = kDesignUnitsPerWorldUnit;
+    const glm::mat4 toLocal = glm::translate(glm::mat4(1.0f), glm::vec3(item.size * 0.5f, 0.0f)) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(k, -k, 1.0f));
+    glm::mat4 toScreen(1.0f);
+    toScreen[0] = glm::vec4(item.toScreen[0][0], item.toScreen[0][1], 0, 0);
+    toScreen[1] = glm::vec4(item.toScreen[1][0], item.toScreen[1][1], 0, 0);
+    toScreen[3] = glm::vec4(item.toScreen[2][0], item.toScreen[2][1], 0, 1);
+    glm::mat4 toClip(1.0f);
+    toClip[0][0] = 2.0f / screen_.x;
+    toClip[1][1] = -2.0f / screen_.y;
+    toClip[2][2] = 1.0f / kHolderDepth;
+    toClip[3] = glm::vec4(-1, 1, 0, 1);
+
+    SceneLighting holderLighting = lighting;
+    holderLighting.fog = false;
+    holderLighting.alpha = item.color.a;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    scene_.Begin();
+    scene_.Gather(*item.target, {});
+    scene_.Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting);
+    drawCalls_ += scene_.DrawCalls();
+}
+
+}  // namespace backend

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/ui_draw_list.h"
+#include "gl.h"
+#include "gl_program.h"
+#include "text_atlas.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace backend {
+
+class FontLibrary;
+class SceneRenderer;
+class TextureCache;
+struct SceneLighting;
+
+/// A debug label as the immediate-mode GUI asked for it, in screen pixels.
+struct ScreenLabel {
+    glm::vec2 position{0, 0}, size{0, 0};
+    std::string text;
+    int fontSize = 14;
+    glm::vec4 color{1, 1, 1, 1};
+};
+
+/// Draws a UI draw list: fills, pictures and texts in as few calls as their textures allow
+/// (fills and texts share the text atlas), graph holders through the scene renderer.
+class UiRenderer {
+public:
+    /// Design units a world unit spans inside a graph holder.
+    static constexpr float kDesignUnitsPerWorldUnit = 100.0f;
+    /// A holder's object is drawn within this many world units in front of and behind the UI.
+    static constexpr float kHolderDepth = 10.0f;
+
+    UiRenderer(TextureCache& textures, FontLibrary& fonts, SceneRenderer& scene)
+        : textures_(textures), fonts_(fonts), scene_(scene) {}
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Init(std::string& error);
+
+    /// Starts a frame on a screen of `pixels`; `contentScale` is pixels per design unit.
+    void Begin(glm::vec2 pixels, float contentScale, std::string defaultFont);
+    void DrawList(const UiDrawList& list, const SceneLighting& lighting);
+    /// Black bars over everything outside the design's rectangle on screen.
+    void DrawLetterbox(glm::vec2 designOrigin, glm::vec2 designSize);
+    void DrawLabels(const std::vector<ScreenLabel>& labels);
+    void End();
+
+    int DrawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        glm::vec2 local;  // -1..1 across the quad, for ellipses
+        float ellipse;
+    };
+    struct Batch {
+        GLuint texture;
+        bool alphaTexture;
+        std::size_t first, count;
+    };
+
+    void Quad(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, GLuint texture,
+              bool alphaTexture, bool ellipse);
+    void ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1,
+                  glm::vec4 color, GLuint texture, bool alphaTexture, bool ellipse);
+    void Text(const UiDrawItem& item);
+    void Flush();
+    void Graph(const UiDrawItem& item, const SceneLighting& lighting);
+    /// Splits `text` into lines that fit `maxWidth` pixels (0: no limit) in `font`.
+    std::vector<std::string> WrapLines(TTF_Font* font, std::string_view text, int maxWidth) const;
+
+    TextureCache& textures_;
+    FontLibrary& fonts_;
+    SceneRenderer& scene_;
+    GlProgram program_;
+    TextAtlas atlas_;
+    GLuint vao_ = 0, buffer_ = 0;
+    std::size_t bufferCapacity_ = 0;
+    GLint uniformScreen_ = -1, uniformAlphaTexture_ = -1, uniformTexture_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    glm::vec2 screen_{1, 1};
+    float contentScale_ = 1;
+    std::string defaultFont_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,360 @@
+#include "backend/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <ctime>
+#include <map>
+#include <thread>
+
+#include "backend/mixer_audio.h"
+#include "backend/renderer.h"
+#include "engine/app_context.h"
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/system_services.h"
+#include "gl.h"
+#include "ui/ui_root.h"
+
+namespace backend {
+namespace {
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// SDL's key name in lower case: "left", "a", "escape", "f12", "space", "return".
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+std::filesystem::path TimestampedName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &local);
+    return name;
+}
+
+}  // namespace
+
+struct Window::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool mouseDown = false;
+    std::map<SDL_FingerID, int> fingers;  // SDL finger → engine touch id
+
+    ~Sdl() {
+        if (gl != nullptr) SDL_GL_DeleteContext(gl);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool SavePng(const Pixels& pixels, const std::filesystem::path& path, std::string& error) {
+    if (pixels.width < 1 || pixels.height < 1) {
+        error = "nothing to save";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
+                                                              pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+std::optional<Pixels> LoadPng(const std::filesystem::path& path, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        error = IMG_GetError();
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    Pixels pixels;
+    pixels.width = rgba->w;
+    pixels.height = rgba->h;
+    pixels.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return pixels;
+}
+
+Window::Window(engine::AppContext& context, const WindowOptions& options)
+    : context_(context), options_(options), sdl_(std::make_unique<Sdl>()) {}
+
+std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(context, options));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    auto& sdl = *window->sdl_;
+    sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height), flags);
+    if (sdl.window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    sdl.gl = SDL_GL_CreateContext(sdl.window);
+    if (sdl.gl == nullptr) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    auto& engine = context.GetEngine();
+    window->renderer_ = std::make_unique<Renderer>(context);
+    if (!window->renderer_->Init(error)) {
+        error = "the renderer does not start: " + error;
+        return nullptr;
+    }
+    engine.SetDebugGui(&window->renderer_->DebugLabels());
+    window->drawHook_ = engine.AddFrameHook(engine::FramePhase::Draw, [w = window.get()] { w->Draw(); });
+    window->UpdateSize();
+    engine.GetLog().Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                         " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (options.audio) {
+        if (auto device = MixerAudioDevice::Open(engine.GetLog())) {
+            context.Single<engine::AudioSystem>().SetDevice(std::move(device));
+        }
+    }
+    return window;
+}
+
+Window::~Window() {
+    auto& engine = context_.GetEngine();
+    if (drawHook_ != 0) engine.RemoveFrameHook(drawHook_);
+    engine.SetDebugGui(nullptr);
+    // The mixer belongs to this window's SDL session.
+    if (context_.HasSingle<engine::AudioSystem>() && dynamic_cast<MixerAudioDevice*>(&context_.Single<engine::AudioSystem>().Device())) {
+        context_.Single<engine::AudioSystem>().SetDevice(std::make_unique<SilentAudioDevice>());
+    }
+    renderer_.reset();  // GL objects go while the context is still current
+    sdl_.reset();
+}
+
+void Window::UpdateSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    SDL_GetWindowSize(sdl_->window, &windowSize_.x, &windowSize_.y);
+    if (w < 1 || h < 1) return;  // minimised: keep the last size
+    drawable_ = {w, h};
+    context_.Single<ui::UiRoot>().SetScreenSize(glm::vec2(drawable_));
+}
+
+void Window::PollEvents() {
+    auto& input = context_.Single<engine::Input>();
+    const auto toDrawable = [this](int x, int y) {
+        const glm::vec2 scale = windowSize_.x > 0 && windowSize_.y > 0
+                                    ? glm::vec2(drawable_) / glm::vec2(windowSize_)
+                                    : glm::vec2(1);
+        return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                closed_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        if (onEvent_) onEvent_(WindowEvent::Minimised);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (minimised_ && onEvent_) onEvent_(WindowEvent::Restored);
+                        minimised_ = false;
+                        UpdateSize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (onEvent_) onEvent_(WindowEvent::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (onEvent_) onEvent_(WindowEvent::FocusGained);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID; the finger events
+            // stand for them.
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                    sdl_->mouseDown = true;
+                    input.QueuePointerDown(toDrawable(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID && sdl_->mouseDown) {
+                    input.QueuePointerMove(toDrawable(event.motion.x, event.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && sdl_->mouseDown) {
+                    sdl_->mouseDown = false;
+                    input.QueuePointerUp(toDrawable(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_FINGERDOWN: {
+                // The first finger is the primary pointer unless the mouse holds it.
+                int id = sdl_->mouseDown ? 1 : 0;
+                while (std::any_of(sdl_->fingers.begin(), sdl_->fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
+                sdl_->fingers[event.tfinger.fingerId] = id;
+                input.QueueTouch(id, engine::TouchPhase::Began, glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable_));
+                break;
+            }
+            case SDL_FINGERMOTION:
+                if (auto found = sdl_->fingers.find(event.tfinger.fingerId); found != sdl_->fingers.end()) {
+                    input.QueueTouch(found->second, engine::TouchPhase::Moved,
+                                     glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable_));
+                }
+                break;
+            case SDL_FINGERUP:
+                if (auto found = sdl_->fingers.find(event.tfinger.fingerId); found != sdl_->fingers.end()) {
+                    input.QueueTouch(found->second, engine::TouchPhase::Ended,
+                                     glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable_));
+                    sdl_->fingers.erase(found);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat != 0) break;
+                const std::string name = KeyName(event.key.keysym.sym);
+                if (name.empty()) break;
+                const bool down = event.type == SDL_KEYDOWN;
+                input.QueueKey(name, down);
+                if (down && name == "f12") {
+                    RequestScreenshot(options_.screenshotFolder.empty() ? TimestampedName()
+                                                                        : options_.screenshotFolder / TimestampedName());
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void Window::Draw() {
+    if (minimised_ || drawable_.x < 1) {
+        renderer_->DebugLabels().Clear();
+        return;
+    }
+    renderer_->DrawFrame(drawable_);
+}
+
+Pixels Window::ReadBackBuffer() const {
+    Pixels pixels;
+    pixels.width = drawable_.x;
+    pixels.height = drawable_.y;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(pixels.width) * pixels.height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    pixels.rgba.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(pixels.width) * 4;
+    for (int y = 0; y < pixels.height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (pixels.height - 1 - y)), row,
+                    pixels.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    // The window shows no transparency; a PNG should not either.
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;
+    return pixels;
+}
+
+void Window::RequestScreenshot(std::filesystem::path path) { pendingScreenshot_ = std::move(path); }
+
+void Window::TakeScreenshot() {
+    if (!pendingScreenshot_) return;
+    const std::filesystem::path path = std::move(*pendingScreenshot_);
+    pendingScreenshot_.reset();
+    auto& log = context_.GetEngine().GetLog();
+    std::string error;
+    if (SavePng(ReadBackBuffer(), path, error)) {
+        screenshotError_ = std::string();
+        log.Info("screenshot saved to " + path.string());
+    } else {
+        screenshotError_ = error.empty() ? std::string("cannot write the file") : error;
+        log.Error("screenshot " + path.string() + ": " + *screenshotError_);
+    }
+}
+
+void Window::Pace() {
+    const int target = context_.GetEngine().GetClock().TargetFrameRate();
+    if (!options_.frameCap || target <= 0) return;
+    const double period = 1.0 / target;
+    const double now = Now();
+    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // late: start again from now
+    nextFrameAt_ += period;
+    const double wait = nextFrameAt_ - now;
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+bool Window::RunFrame() {
+    PollEvents();
+    auto& services = context_.Single<engine::SystemServices>();
+    if (closed_ || services.QuitRequested()) return false;
+    context_.GetEngine().RunFrame();
+    if (minimised_) {
+        if (pendingScreenshot_) {
+            screenshotError_ = "the window is minimised";
+            context_.GetEngine().GetLog().Error("screenshot " + pendingScreenshot_->string() + ": " + *screenshotError_);
+            pendingScreenshot_.reset();
+        }
+    } else {
+        TakeScreenshot();
+        SDL_GL_SwapWindow(sdl_->window);
+    }
+    Pace();
+    return !closed_ && !services.QuitRequested();
+}
+
+void Window::PresentEmptyFrame() {
+    PollEvents();
+    Renderer::DrawEmpty(drawable_);
+    SDL_GL_SwapWindow(sdl_->window);
+}
+
+int Window::Run(const RunOptions& options) {
+    const double start = Now();
+    while (true) {
+        const bool shoot = !options.screenshot.empty() && Now() - start >= options.screenshotAfter;
+        if (shoot) RequestScreenshot(options.screenshot);
+        if (!RunFrame()) return 0;
+        if (shoot) return screenshotError_ && !screenshotError_->empty() ? 1 : 0;
+    }
+}
+
+}  // namespace backend

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/debug_gui.h"
+#include "engine/render_settings.h"
+#include "engine/screen.h"
+#include "engine/system_services.h"
+#include "ui/graph_holder.h"
+#include "ui/packages.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_root.h"
+#include "ui/widgets.h"
+#include "window_fixture.h"
+
+namespace {
+
+using backend_test::Near;
+using backend_test::Rgb;
+
+constexpr const char* kHudPackage = R"({
+  "id": "hud00001",
+  "name": "Hud",
+  "components": {
+    "Hud": {"width": 720, "height": 1280, "children": [
+      {"type": "shape", "name": "bar", "width": 720, "height": 200, "fill": "#2040c0"},
+      {"type": "text", "name": "title", "x": 0, "y": 40, "width": 720, "height": 120,
+       "text": "跑酷 Parkour", "fontSize": 72, "color": "#ffffff", "align": "center"}
+    ]}
+  }
+})";
+
+class WindowFrame : public backend_test::WindowTest {};
+
+TEST_F(WindowFrame, DrawsTheSceneAndAPanelIntoAScreenshotOfTheWindowsSize) {
+    Mesh(engine::MeshKind::Cube, {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1}, 2);
+    assets.Write("Test/UI/Hud.json", kHudPackage);
+    ASSERT_NE(context().Single<ui::UiPackages>().AddPackage("Test/UI/Hud"), nullptr);
+    auto panelObject = engine().CreateObject("hud");
+    auto panel = panelObject->AddComponent<ui::UiPanel>();
+    panel->packageName = "Hud";
+    panel->componentName = "Hud";
+    ASSERT_TRUE(panel->CreateUi());
+
+    EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
+    EXPECT_EQ(context().Single<engine::Screen>().Size(), glm::vec2(720, 1280));
+    const auto pixels = Frame();
+    ASSERT_EQ(pixels.width, 720);
+    ASSERT_EQ(pixels.height, 1280);
+
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < pixels.height; y += 7) {
+        for (int x = 0; x < pixels.width; x += 7) {
+            const auto* p = pixels.At(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    }
+    EXPECT_GT(colours.size(), 10u) << "a blank or single-colour frame";
+
+    const glm::ivec3 sky = Rgb(pixels, 20, 1200);
+    const glm::ivec3 cube = Rgb(pixels, 360, 640);
+    EXPECT_FALSE(Near(sky, cube)) << "the cube is drawn in the middle";
+    EXPECT_GT(cube.r, cube.g + 40) << "and it is red";
+    EXPECT_TRUE(Near(Rgb(pixels, 20, 20), {0x20, 0x40, 0xc0}, 3)) << "the panel's bar covers the top";
+    int textPixels = 0;
+    for (int y = 40; y < 160; ++y) {
+        for (int x = 0; x < 720; ++x) textPixels += Rgb(pixels, x, y).r > 200;
+    }
+    EXPECT_GT(textPixels, 500) << "the title is written over the bar";
+}
+
+TEST_F(WindowFrame, AFrameOfManyObjectsIssuesFewDrawCalls) {
+    for (int i = 0; i < 300; ++i) {
+        Mesh(i % 2 == 0 ? engine::MeshKind::Cube : engine::MeshKind::Sphere,
+             {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 10}, {0.2f, 0.8f, 0.3f, 1}, 0.4f);
+    }
+    auto& ui = context().Single<ui::UiRoot>().Root();
+    for (int i = 0; i < 30; ++i) {
+        auto shape = std::make_shared<ui::Shape>();
+        shape->SetPosition({static_cast<float>(i * 20), 100});
+        shape->SetSize({15, 15});
+        shape->SetEllipse(i % 3 == 0);
+        ui.AddChild(shape);
+        auto text = std::make_shared<ui::TextField>();
+        text->SetPosition({static_cast<float>(i * 20), 200});
+        text->SetText(std::to_string(i));
+        ui.AddChild(text);
+    }
+    ASSERT_TRUE(window->RunFrame());
+    const auto& stats = window->GetRenderer().Stats();
+    EXPECT_EQ(stats.sceneInstances, 300);
+    EXPECT_LE(stats.sceneDrawCalls, 2) << "one call per mesh kind";
+    EXPECT_EQ(stats.uiDrawCalls, 1) << "fills and texts share the atlas";
+}
+
+TEST_F(WindowFrame, FogCoversFarSurfacesInItsColour) {
+    Mesh(engine::MeshKind::Cube, {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1}, 2);
+    auto& settings = context().Single<engine::RenderSettings>();
+    settings.fog = true;
+    settings.fogColor = {0.2f, 0.9f, 0.2f, 1};
+    settings.fogStart = 0;
+    settings.fogEnd = 1;  // the cube is 4 units away: all fog
+    const auto pixels = Frame();
+    EXPECT_TRUE(Near(Rgb(pixels, 360, 640), {51, 230, 51}, 4));
+
+    settings.fogStart = 50;
+    settings.fogEnd = 100;  // nearer than the fog begins
+    const auto clear = Frame();
+    EXPECT_GT(Rgb(clear, 360, 640).r, Rgb(clear, 360, 640).g + 40);
+}
+
+TEST_F(WindowFrame, TextureOffsetScrollsTheMainTexture) {
+    // Left half red, right half green.
+    backend::Pixels picture{2, 1, {255, 0, 0, 255, 0, 255, 0, 255}};
+    std::string error;
+    std::filesystem::create_directories(assets.Path() / "Test");
+    ASSERT_TRUE(backend::SavePng(picture, assets.Path() / "Test/stripes.png", error)) << error;
+    auto quad = Mesh(engine::MeshKind::Quad, {0, 0, 0}, {1, 1, 1, 1}, 8);
+    auto material = std::make_shared<engine::Material>(glm::vec4(1), "Test/stripes");
+    quad->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+
+    const auto before = Frame();
+    const glm::ivec3 left = Rgb(before, 200, 640), right = Rgb(before, 520, 640);
+    EXPECT_GT(left.r, left.g);
+    EXPECT_GT(right.g, right.r);
+
+    material->SetMainTextureOffset({0.5f, 0});
+    const auto after = Frame();
+    EXPECT_GT(Rgb(after, 200, 640).g, Rgb(after, 200, 640).r) << "half a texture width along: the halves swap";
+    EXPECT_GT(Rgb(after, 520, 640).r, Rgb(after, 520, 640).g);
+}
+
+TEST_F(WindowFrame, AGraphHolderShowsItsObjectInsideTheUiAndNotInTheScene) {
+    auto target = Mesh(engine::MeshKind::Cube, {0, 0, 0}, {0.9f, 0.9f, 0.1f, 1});
+    auto holder = std::make_shared<ui::GraphHolder>();
+    holder->SetPosition({100, 900});
+    holder->SetSize({200, 200});
+    holder->SetWrapper(std::make_shared<ui::ObjectWrapper>(target));
+    context().Single<ui::UiRoot>().Root().AddChild(holder);
+
+    const auto pixels = Frame();
+    const glm::ivec3 sky = Rgb(pixels, 20, 20);
+    EXPECT_TRUE(Near(Rgb(pixels, 360, 640), sky)) << "the scene pass leaves the holder's object out";
+    const glm::ivec3 shown = Rgb(pixels, 200, 1000);
+    EXPECT_GT(shown.r, 100);
+    EXPECT_LT(shown.b, 60) << "a yellow cube 100 design units wide at the holder's centre";
+    EXPECT_TRUE(Near(Rgb(pixels, 200, 930), sky)) << "and no bigger";
+}
+
+class LabelComponent : public engine::Component {
+protected:
+    void OnDebugGui(engine::DebugGui& gui) override {
+        engine::GuiStyle style;
+        style.fontSize = 50;
+        style.textColor = {1, 1, 0, 1};
+        gui.Label({400, 300, 500, 300}, "60.0", style);
+    }
+};
+
+TEST_F(WindowFrame, DebugLabelsAreDrawnInScreenPixelsForOneFrame) {
+    engine().CreateObject("fps")->AddComponent<LabelComponent>();
+    const auto pixels = Frame();
+    int yellow = 0;
+    for (int y = 300; y < 370; ++y) {
+        for (int x = 400; x < 520; ++x) {
+            const glm::ivec3 p = Rgb(pixels, x, y);
+            yellow += p.r > 200 && p.g > 200 && p.b < 80;
+        }
+    }
+    EXPECT_GT(yellow, 100);
+    EXPECT_TRUE(window->GetRenderer().DebugLabels().Labels().empty());
+}
+
+TEST_F(WindowFrame, AFontThatIsNotInstalledFallsBackWithOneLogLine) {
+    context().Single<ui::UiRoot>().SetDefaultFont("No Such Font Family");
+    auto text = std::make_shared<ui::TextField>();
+    text->SetText("跑酷");
+    text->SetFontSize(80);
+    text->SetTextColor({1, 1, 1, 1});
+    context().Single<ui::UiRoot>().Root().AddChild(text);
+    int whiteBefore = 0;
+    const auto pixels = Frame();
+    Frame();
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) whiteBefore += Rgb(pixels, x, y).r > 200 && Rgb(pixels, x, y).b > 200;
+    }
+    EXPECT_GT(whiteBefore, 200) << "drawn in the fallback font";
+    int lines = 0;
+    for (const auto& line : log.lines) lines += line.text.find("No Such Font Family") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(WindowFrame, QuitRequestsEndTheLoop) {
+    context().Single<engine::SystemServices>().Quit();
+    EXPECT_FALSE(window->RunFrame());
+    EXPECT_EQ(window->Run({}), 0);
+}
+
+}  // namespace
