@@ -15,10 +15,32 @@
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
+#include "backend/window.h"
+#include "engine/resources.h"
 #include "view/view_dump.h"
 #include "settings.h"
 
 namespace {
+
+/// The game in a window on real time, set up as for a script; log lines go to standard error.
+int RunInWindow(engine::AppContext& context, const Settings& settings) {
+    auto& log = context.GetEngine().GetLog();
+    log.ClearSinks();
+    log.AddSink(engine::Log::StandardErrorSink());
+    std::string error;
+    auto window = backend::Window::Open(context, backend::WindowOptions{}, error);
+    if (!window) {
+        std::fprintf(stderr, "parkour: %s\n", error.c_str());
+        return 1;
+    }
+    return window->Run({settings.screenshot, settings.screenshotAfter});
+}
+
+/// The demo script next to the sources of the executable, found from the assets folder.
+std::string DemoScript() {
+    auto assets = engine::Resources::FindDefaultRoot();
+    return assets ? (assets->parent_path() / "apps/parkour/demo.script").string() : "apps/parkour/demo.script";
+}
 
 int RunHeadless(const Settings& settings) {
     engine::AppContext context(settings.ToEngineConfig());
@@ -37,6 +59,7 @@ int RunHeadless(const Settings& settings) {
     parkour::RegisterRunnerComponents(engine.GetComponentRegistry());
     parkour::AddRunnerDumpKeys(driver);
 
+    if (!settings.headless) return RunInWindow(context, settings);
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);
     if (!script) {
@@ -51,9 +74,11 @@ int RunHeadless(const Settings& settings) {
 int main(int argc, char** argv) {
     Settings settings;
     if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
-    if (!settings.headless) {
-        std::fputs("parkour: this build has no window yet; run it with --headless --script FILE|-\n", stderr);
-        return 2;
+    std::string noDisplay;
+    if (!settings.headless && !backend::DisplayAvailable(noDisplay)) {
+        std::fprintf(stderr, "parkour: no display (%s): running the headless demo script instead\n", noDisplay.c_str());
+        settings.headless = true;
+        settings.script = DemoScript();
     }
     return RunHeadless(settings);
 }

@@ -45,6 +45,10 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
     app.add_option("--frame-time", settings.frameTime, "Length of a headless frame in seconds")
         ->capture_default_str()
         ->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--screenshot", settings.screenshot, "In a window: save a PNG of it to this file, then exit");
+    app.add_option("--screenshot-after", settings.screenshotAfter, "Seconds of play before --screenshot is taken")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 3600.0));
     std::string host;
     auto* hostOption = app.add_option("--host", host,
                                       "Stand-in for the host application: recording (reports calls) or "

@@ -18,6 +18,8 @@ struct Settings {
     std::optional<std::uint64_t> seed;  // unset: a new seed every start
     std::optional<int> today;           // unset: the local clock's date
     double frameTime = 1.0 / 60.0;
+    std::filesystem::path screenshot;  // in a window: saved after screenshotAfter seconds, then exit
+    double screenshotAfter = 1;
     std::optional<hostlink::HostMode> host;  // unset: recording headless, simulated in a window
 
     engine::EngineConfig ToEngineConfig() const;

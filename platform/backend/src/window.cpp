@@ -58,6 +58,15 @@ struct Window::Sdl {
     }
 };
 
+bool DisplayAvailable(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 bool SavePng(const Pixels& pixels, const std::filesystem::path& path, std::string& error) {
     if (pixels.width < 1 || pixels.height < 1) {
         error = "nothing to save";

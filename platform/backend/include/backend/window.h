@@ -47,6 +47,9 @@ struct Pixels {
     }
 };
 
+/// True when a window could be opened: there is a display to show it on. `error` says why not.
+bool DisplayAvailable(std::string& error);
+
 bool SavePng(const Pixels& pixels, const std::filesystem::path& path, std::string& error);
 std::optional<Pixels> LoadPng(const std::filesystem::path& path, std::string& error);
 
