@@ -1,6 +1,8 @@
 #include "screens/tips_view.h"
 
-#include "screens/game_tips_info.h"
+#include "engine/engine.h"
+#include "ui/ui_component.h"
+#include "ui/widgets.h"
 #include "view/ui_mgr.h"
 
 namespace parkour {
@@ -9,7 +11,27 @@ ViewAttr TipsView::Attr() {
     return {"Game/UI/Common", "Common", "Frame_gain", false};
 }
 
-void TipsView::InitUI() {}
+void TipsView::InitUI() {
+    context = ui ? ui->GetChildAs<ui::TextField>("n1") : nullptr;
+    InitEvent();
+}
+
+void TipsView::InitData(const std::any& data) {
+    const auto* tip = DataAs<GameTipsInfo>(data);
+    if (!tip) {
+        GetEngine().GetLog().Error("TipsView: opened without a GameTipsInfo; nothing to show");
+        return;
+    }
+    info = *tip;
+    if (context) context->SetText(info.context);
+    StartRoutine(OnShow());
+}
+
+engine::Routine TipsView::OnShow() {
+    OnShowAnimation();
+    co_await engine::WaitSeconds{1};
+    OnHideAnimation();
+}
 
 // Defined beside the tips view, so that the view library needs no screen class.
 void UIMgr::ShowTipsView(const std::string& context) {
