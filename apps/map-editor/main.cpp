@@ -1,0 +1,124 @@
+// Parkour Run map editor: windowed by default, --headless for scripts.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "data/json_config.h"
+#include "driver/host_commands.h"
+#include "driver/http_commands.h"
+#include "driver/media_commands.h"
+#include "driver/script_driver.h"
+#include "driver/ui_commands.h"
+#include "editor/editer_scene.h"
+#include "editor/editer_view.h"
+#include "editor/editor_dump.h"
+#include "editor_settings.h"
+#include "backend/window.h"
+#include "engine/app_context.h"
+#include "http/http_client.h"
+
+namespace {
+
+/// The layout to start from: the --load text or the --load-map row's; empty for an empty grid.
+/// False, with `error` saying why, for a row that does not exist or a layout that is refused.
+bool StartLayout(const EditorSettings& settings, std::string& layout, std::string& error) {
+    if (settings.load) {
+        layout = *settings.load;
+    } else if (settings.loadMap) {
+        const auto* rows = parkour::JsonConfig::GameMapConfigs();
+        const parkour::GameMapConfig* found = nullptr;
+        if (rows != nullptr) {
+            for (const auto& row : *rows) {
+                if (row.id == *settings.loadMap) found = &row;
+            }
+        }
+        if (found == nullptr) {
+            error = "--load-map: GameMapConfig has no row with id " + std::to_string(*settings.loadMap);
+            return false;
+        }
+        layout = found->map;
+    } else {
+        return true;
+    }
+    parkour::EditerView::Grid grid{};
+    if (!parkour::EditerView::ReadLayout(layout, grid, error)) {
+        error = (settings.load ? "--load" : "--load-map") + std::string(": layout refused, ") + error;
+        return false;
+    }
+    return true;
+}
+
+/// The editor in a window on real time; log lines go to standard error, layouts to standard output.
+int RunInWindow(engine::AppContext& context, parkour::EditerView& view, const EditorSettings& settings) {
+    auto& log = context.GetEngine().GetLog();
+    log.ClearSinks();
+    log.AddSink(engine::Log::StandardErrorSink());
+    // The backend offers no clipboard: the layout goes to the terminal, one line each, to copy.
+    view.onLayout = [&view](const std::string& text) {
+        std::cout << text << std::endl;
+        view.ShowNote("布局已输出到终端");
+    };
+    backend::WindowOptions options;
+    options.title = "Parkour Run map editor";
+    std::string error;
+    auto window = backend::Window::Open(context, options, error);
+    if (!window) {
+        std::fprintf(stderr, "map-editor: %s\n", error.c_str());
+        return 1;
+    }
+    return window->Run({settings.screenshot, settings.screenshotAfter});
+}
+
+int Run(const EditorSettings& settings) {
+    engine::AppContext context(settings.ToEngineConfig());
+    auto& engine = context.GetEngine();
+    driver::ScriptDriver driver(engine, std::cout);
+    driver.CaptureLog();
+    driver::MediaCommands media(driver, context);
+    driver::HostCommands host(driver, context, settings.HostOrDefault());
+    driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
+    // The root segment "EditerView" of a UI path is the editor's panel (the object of that name).
+    driver::AddUiCommands(driver, context);
+    parkour::RegisterEditorComponents(engine.GetComponentRegistry());
+    parkour::AddEditorDumpKeys(driver, context);
+
+    std::string layout;
+    std::string error;
+    if (!StartLayout(settings, layout, error)) {
+        if (!settings.headless) {
+            std::fprintf(stderr, "map-editor: %s\n", error.c_str());
+        } else {
+            driver.Emit({{"kind", "error"}, {"text", error}});
+        }
+        return 2;
+    }
+    auto view = parkour::BuildEditerScene(context);
+    view->initialLayout = layout;
+    view->onLayout = [&driver](const std::string& text) { driver.Emit({{"kind", "layout"}, {"text", text}}); };
+    if (!settings.headless) return RunInWindow(context, *view, settings);
+    // The grid and the type list stand before the first command.
+    engine.RunFrame();
+
+    if (settings.script == "-") return driver.Run(std::cin);
+    std::ifstream script(settings.script);
+    if (!script) {
+        driver.Emit({{"kind", "error"}, {"text", "cannot open the script " + settings.script}});
+        return 2;
+    }
+    return driver.Run(script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    EditorSettings settings;
+    if (auto exitStatus = ParseEditorSettings(argc, argv, settings)) return *exitStatus;
+    std::string noDisplay;
+    if (!settings.headless && !backend::DisplayAvailable(noDisplay)) {
+        std::fprintf(stderr, "map-editor: no display (%s); run it with --headless --script FILE|-\n", noDisplay.c_str());
+        return 2;
+    }
+    return Run(settings);
+}

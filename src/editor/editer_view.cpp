@@ -1,0 +1,247 @@
+#include "editor/editer_view.h"
+
+#include <cmath>
+
+#include "engine/app_context.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/physics_world.h"
+#include "engine/scene_object.h"
+#include "run/road.h"
+#include "ui/button.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_root.h"
+#include "ui/virtual_list.h"
+#include "ui/widgets.h"
+#include "view/game_driver.h"
+
+namespace parkour {
+
+namespace {
+
+// The ray has no practical length limit.
+constexpr float kRayLength = 2147483648.0f;
+
+struct TypeInfo {
+    const char* marker;  // template under PREFABS; nullptr: none
+    const char* label;
+};
+constexpr TypeInfo kTypes[EditerView::TYPES] = {
+    {nullptr, "0 擦除"},   {"ob1", "1 跳栏"},   {"ob4", "2 金币弧"}, {"ob3", "3 汽车"},
+    {"ob4", "4 金币线"},   {"ob5", "5 磁铁"},   {"ob6", "6 无敌"},   {"ob7", "7 弹簧"},
+    {"M1014", "8 怪物"},   {"ob9", "9 加速"},
+};
+
+bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
+
+}  // namespace
+
+const char* EditerView::MarkerName(int type) {
+    return IsType(type) && kTypes[type].marker != nullptr ? kTypes[type].marker : "";
+}
+
+bool EditerView::CellOf(float x, float z, int& row, int& column) {
+    column = -static_cast<int>(std::trunc((x - 50.0f + 1.0f) / 10.0f));
+    row = static_cast<int>(std::trunc((z + 2.5f) / 2.5f));
+    return row >= 0 && row < ROWS && column >= 0 && column < MAX;
+}
+
+void EditerView::OnStart() {
+    if (auto panel = Object().GetComponent<ui::UiPanel>(); panel && panel->CreateUi()) {
+        ui = panel->UiShared();
+    } else {
+        GetEngine().GetLog().Error("EditerView: no UI panel with a component on " + Object().Name());
+    }
+    GameDriver::Create(GetEngine());
+    InitUI();
+    InitEditer();
+    if (!initialLayout.empty()) LoadLayout(initialLayout);
+}
+
+void EditerView::InitUI() {
+    currentType = 0;
+    if (!ui) return;
+    btnList = ui->GetChildAs<ui::VirtualList>("n9");
+    if (btnList == nullptr) {
+        GetEngine().GetLog().Error("EditerView: the UI has no type list n9");
+    } else {
+        btnList->SetItemRenderer([this](int index, ui::UiComponent& row) { RenderItem(index, row); });
+        btnList->SetNumItems(TYPES);
+        btnList->SetSelectedIndex(0);
+        btnList->RefreshVirtualList();
+        btnList->OnClickItem().Set([this](ui::UiComponent& item) { OnClickItem(item); });
+    }
+    if (auto* write = ui->GetChildAs<ui::UiComponent>("n10")) {
+        write->OnClick().Set([this] { OnClickCreate(); });
+    } else {
+        GetEngine().GetLog().Error("EditerView: the UI has no write button n10");
+    }
+}
+
+void EditerView::RenderItem(int index, ui::UiComponent& row) {
+    if (auto* button = dynamic_cast<ui::Button*>(&row)) button->SetTitle(kTypes[index].label);
+    // The selected type stands out, so the author sees what the next click places.
+    if (auto* selected = row.GetChild("sel")) selected->SetVisible(index == currentType);
+}
+
+void EditerView::InitEditer() {
+    if (!editer) {
+        GetEngine().GetLog().Error("EditerView: no editer object to build the grid under");
+        return;
+    }
+    auto& templates = GetEngine().GetTemplates();
+    auto cube = templates.Load(CUBE);
+    if (!cube) return;  // logged by the loader
+    for (int a = 0; a < ROWS; ++a) {
+        for (int n = 100; n >= 10; n -= 10) {
+            auto go = templates.Instantiate(*cube, editer.get());
+            if (!go) continue;
+            go->GetTransform().SetLocalPosition({static_cast<float>(n) - 51.0f, 4.0f, 2.5f * static_cast<float>(a) - 2.5f});
+            cubes[a][(100 - n) / 10] = go;
+        }
+    }
+}
+
+void EditerView::OnClickItem(ui::UiObject& item) {
+    if (btnList == nullptr) return;
+    const int index = btnList->ItemIndexOf(item);
+    if (!IsType(index)) return;
+    currentType = index;
+    btnList->RefreshVirtualList();
+}
+
+void EditerView::OnUpdate() {
+    auto& context = engine::AppContext::Current();
+    const auto& input = context.Single<engine::Input>();
+    if (!input.PointerDown()) return;
+    const auto pointer = input.PointerPosition();
+    // A press on a type button or the write button is the UI's, not a cell's.
+    auto& root = context.Single<ui::UiRoot>();
+    if (root.ObjectAt(root.ScreenToDesign(pointer)) != nullptr) return;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) return;
+    const auto hit = engine::PhysicsWorld::Current().CastRay(camera->RayFromScreen(pointer), kRayLength);
+    if (!hit || hit->object == nullptr || hit->object->Tag() != CUBE_TAG) return;
+    const auto local = hit->object->GetTransform().LocalPosition();
+    int row = 0;
+    int column = 0;
+    if (!CellOf(local.x, local.z, row, column)) return;
+    EditCell(row, column, currentType);
+}
+
+void EditerView::EditCell(int row, int column, int type) {
+    if (row < 0 || row >= ROWS || column < 0 || column >= MAX || !IsType(type)) return;
+    if (map[row][column] != 0) {
+        if (goMap[row][column]) RemoveToPool(map[row][column], std::move(goMap[row][column]));
+        map[row][column] = 0;
+        goMap[row][column] = nullptr;
+    }
+    if (type == 0) return;
+    PlaceMarker(row, column, type);
+}
+
+void EditerView::PlaceMarker(int row, int column, int type) {
+    auto marker = GetMarker(type);
+    // Without its marker the cell stays empty, so the text never holds what the grid does not show.
+    if (!marker) return;
+    const float x = CubeX(column);
+    const float z = CubeZ(row);
+    marker->SetActive(true);
+    glm::vec3 at{x, 4.2f, z};
+    if (type == 1) at = {x - 2.5f, 4.0f, z + 2.5f};
+    if (type == 2) at = {x, 8.0f, z};
+    if (type == 3) at = {x, 0.0f, z};
+    marker->GetTransform().SetLocalPosition(at);
+    map[row][column] = type;
+    goMap[row][column] = std::move(marker);
+}
+
+void EditerView::RemoveToPool(int type, std::shared_ptr<engine::SceneObject> go) {
+    if (!go) return;
+    go->SetActive(false);
+    goPool[type].push_back(std::move(go));
+}
+
+std::shared_ptr<engine::SceneObject> EditerView::GetMarker(int type) {
+    auto& idle = goPool[type];
+    if (idle.empty()) return CreateMarker(type);
+    auto go = std::move(idle.front());
+    idle.erase(idle.begin());
+    return go;
+}
+
+std::shared_ptr<engine::SceneObject> EditerView::CreateMarker(int type) {
+    const std::string name = MarkerName(type);
+    if (name.empty() || !editer) return nullptr;
+    auto& tmpl = oPool[type];
+    if (!tmpl) tmpl = GetEngine().GetTemplates().Load(PREFABS + name);
+    if (!tmpl) return nullptr;  // the loader logged the path
+    return GetEngine().GetTemplates().Instantiate(*tmpl, editer.get());
+}
+
+std::string EditerView::LayoutText() const {
+    std::string text;
+    for (const auto& row : map) {
+        for (int c = 0; c < MAX; ++c) {
+            if (c > 0) text += ',';
+            text += std::to_string(row[c]);
+        }
+        text += ';';
+    }
+    return text;
+}
+
+void EditerView::OnClickCreate() {
+    const std::string text = LayoutText();
+    GetEngine().GetLog().Error(text);
+    if (onLayout) onLayout(text);
+}
+
+bool EditerView::ReadLayout(std::string_view text, Grid& grid, std::string& error) {
+    Road::Grid read{};
+    if (!Road::ParseMap(text, read, error)) {
+        error = "the road cannot read it: " + error;
+        return false;
+    }
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < MAX; ++c) {
+            // The road places nothing for other values, and no marker could show them.
+            if (!IsType(read[r][c])) {
+                error = "row " + std::to_string(r) + " column " + std::to_string(c) + " holds " +
+                        std::to_string(read[r][c]) + ", which no type stands for";
+                return false;
+            }
+            grid[r][c] = read[r][c];
+        }
+    }
+    return true;
+}
+
+bool EditerView::LoadLayout(std::string_view text) {
+    Grid grid{};
+    std::string error;
+    if (!ReadLayout(text, grid, error)) {
+        GetEngine().GetLog().Error("EditerView: layout refused, " + error);
+        return false;
+    }
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < MAX; ++c) EditCell(r, c, grid[r][c]);
+    }
+    return true;
+}
+
+void EditerView::ShowNote(const std::string& text, float seconds) {
+    auto* note = ui ? ui->GetChildAs<ui::TextField>("n11") : nullptr;
+    if (note == nullptr) return;
+    note->SetText(text);
+    note->SetVisible(true);
+    StopRoutine(noteRoutine_);
+    noteRoutine_ = StartRoutine(HideNoteAfter(seconds));
+}
+
+engine::Routine EditerView::HideNoteAfter(float seconds) {
+    co_await engine::WaitSeconds{seconds};
+    if (auto* note = ui ? ui->GetChildAs<ui::TextField>("n11") : nullptr) note->SetVisible(false);
+}
+
+}  // namespace parkour
