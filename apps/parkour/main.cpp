@@ -18,6 +18,13 @@
 #include "backend/window.h"
 #include "engine/resources.h"
 #include "view/view_dump.h"
+#include "host/channel.h"
+#include "host/desktop_host.h"
+#include "host/host_dump.h"
+#include "hostlink/host_link.h"
+#include "net/game_tools.h"
+#include "net/net_dump.h"
+#include "net/net_header_config.h"
 #include "settings.h"
 
 namespace {
@@ -50,6 +57,20 @@ int RunHeadless(const Settings& settings) {
     driver::MediaCommands media(driver, context);
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
+    // The server link and the host bridge; the key is set, never printed.
+    parkour::NetHeaderConfig::SetIP(settings.server);
+    parkour::Global::SetChannel(settings.channel);
+    if (!settings.secretKey.empty()) parkour::GameTools::SetSecretKey(settings.secretKey);
+    if (settings.HostOrDefault() == hostlink::HostMode::Simulated) {
+        // Answers with a phone host's delays, where the platform's simulated host answers at once.
+        context.Single<hostlink::HostLink>().SetHost(std::make_shared<parkour::DesktopHost>(
+            context, parkour::DesktopHost::Options{.adSeconds = settings.adDelay},
+            [&driver](const hostlink::HostCall& call) {
+                driver.Emit({{"kind", "host"}, {"method", call.method}, {"args", call.args}});
+            }));
+    }
+    parkour::AddNetDumpKeys(driver);
+    parkour::AddHostDumpKeys(driver);
     driver::AddUiCommands(driver, context);
     // UI paths and the views and windows dumps go by view and window class.
     parkour::AddViewDumpKeys(driver, context);

@@ -1,10 +1,14 @@
 #include "settings.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <random>
 
 #include "engine/data_folder.h"
 #include "engine/local_date.h"
+#include "engine/system_services.h"
+#include "host/channel.h"
+#include "net/net_header_config.h"
 
 engine::EngineConfig Settings::ToEngineConfig() const {
     engine::EngineConfig config;
@@ -56,11 +60,31 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
                            ->default_str("recording headless, simulated in a window")
                            ->check(CLI::IsMember({"recording", "simulated"}));
 
+    settings.server = parkour::IPConfig::IP_CONFIG;
+    app.add_option("--server", settings.server, "Base URL of the game's server, http or https (env PARKOUR_SERVER_URL)")
+        ->envname("PARKOUR_SERVER_URL")
+        ->capture_default_str();
+    app.add_option("--channel", settings.channel, "Store channel: mi, oppo, vivo, wdj or ios (env PARKOUR_CHANNEL)")
+        ->envname("PARKOUR_CHANNEL")
+        ->capture_default_str()
+        ->check(CLI::IsMember({parkour::Channel::MI, parkour::Channel::OPPO, parkour::Channel::VIVO,
+                               parkour::Channel::WDJ, parkour::Channel::IOS}));
+    app.add_option("--ad-delay", settings.adDelay, "Seconds the simulated host takes to show an ad")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 60.0));
+    app.footer("The code descrambling key comes from the environment variable PARKOUR_SECRET_KEY only, "
+               "so that it never shows in a process list.");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    if (!engine::SystemServices::IsWebUrl(settings.server)) {
+        std::fprintf(stderr, "--server: '%s' is not an http or https URL\n", settings.server.c_str());
+        return 2;
+    }
+    if (const char* key = std::getenv("PARKOUR_SECRET_KEY"); key && *key) settings.secretKey = key;
     if (*seedOption) settings.seed = seed;
     if (*hostOption) {
         settings.host = host == "simulated" ? hostlink::HostMode::Simulated : hostlink::HostMode::Recording;

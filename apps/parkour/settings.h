@@ -21,6 +21,10 @@ struct Settings {
     std::filesystem::path screenshot;  // in a window: saved after screenshotAfter seconds, then exit
     double screenshotAfter = 1;
     std::optional<hostlink::HostMode> host;  // unset: recording headless, simulated in a window
+    std::string server = "http://127.0.0.1:8787/";  // base URL of the game's server
+    std::string channel = "mi";                     // store channel
+    std::string secretKey;  // from PARKOUR_SECRET_KEY only, never a flag; empty: the built-in key
+    double adDelay = 2;     // seconds the simulated host takes to show an ad
 
     engine::EngineConfig ToEngineConfig() const;
     hostlink::HostMode HostOrDefault() const;
