@@ -27,8 +27,7 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// nullptr when no font can be had. An empty family means the fallback family; a list
-    /// separated by commas takes the first installed one.
+    /// nullptr when no font can be had. An empty family means the fallback family.
     TTF_Font* Get(std::string_view family, int pixelSize);
 
 private:
