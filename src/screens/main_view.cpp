@@ -1,11 +1,343 @@
 #include "screens/main_view.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "data/game_data.h"
+#include "data/json_config.h"
+#include "data/save_lists.h"
+#include "data/url_util.h"
+#include "engine/app_context.h"
+#include "engine/collider.h"
+#include "engine/render_settings.h"
+#include "engine/rigid_body.h"
+#include "engine/scene_object.h"
+#include "frame/event_config.h"
+#include "frame/resource_util.h"
+#include "host/ad_mgr.h"
+#include "host/channel.h"
+#include "host/sdk_mgr.h"
+#include "net/net_header_config.h"
+#include "net/driver_requests.h"
+#include "run/pool_mgr.h"
+#include "run/role.h"
+#include "screens/gift_packge_window.h"
+#include "screens/parkour_view.h"
+#include "screens/poster_view.h"
+#include "screens/privacy_view.h"
+#include "screens/role_choice.h"
+#include "screens/screen_ready.h"
+#include "screens/suit_view.h"
+#include "screens/task_window.h"
+#include "ui/graph_holder.h"
+#include "ui/page_controller.h"
+#include "ui/swipe_gesture.h"
+#include "ui/ui_component.h"
+#include "ui/ui_root.h"
+#include "ui/widgets.h"
+#include "view/game_driver.h"
+#include "view/normal_info.h"
+#include "view/resource_mgr.h"
+#include "view/ui_mgr.h"
+
 namespace parkour {
 
-ViewAttr MainView::Attr() {
-    return {"Game/UI/Main", "Main", "Main", false};
+namespace {
+
+// The preview and its shadow are drawn by the UI, not the run's camera.
+void SetLayerTree(engine::SceneObject& object, int layer) {
+    object.SetLayer(layer);
+    for (const auto& child : object.Children()) SetLayerTree(*child, layer);
 }
 
-void MainView::InitUI() {}
+bool SwitchedOn(const std::optional<std::vector<SystemConfig>>& configs, std::size_t entry) {
+    // A list shorter than the entry a screen reads counts as switched off.
+    return configs && configs->size() > entry && (*configs)[entry].config_status == 1;
+}
+
+}  // namespace
+
+ViewAttr MainView::Attr() { return {"Game/UI/Main", "Main", "Main", false}; }
+
+MainView::MainView() = default;
+MainView::~MainView() = default;
+
+void MainView::InitUI() {
+    auto& log = GetEngine().GetLog();
+    if (!ui) return;
+    goldText = ui->GetChildAs<ui::TextField>("n6");
+    if (auto* start = ui->GetChildAs<ui::UiComponent>("n4")) {
+        if (auto* n0 = start->GetChildAs<ui::UiComponent>("n0")) macDis = n0->GetChildAs<ui::TextField>("n4");
+    }
+    clickCom = ui->GetChildAs<ui::UiComponent>("n16");
+    if (clickCom) roleGraph = clickCom->GetChildAs<ui::GraphHolder>("n16");
+    veloraCom = ui->GetChild("n8");
+    tapCom = ui->GetChild("n17");
+    if (auto* task = ui->GetChildAs<ui::UiComponent>("n11")) taskController = task->GetController("c1");
+    if (!goldText || !macDis || !clickCom || !roleGraph || !veloraCom || !tapCom || !taskController) {
+        log.Error("MainView: the component Main lacks one of n6, n4/n0/n4, n16/n16, n8, n17 or n11's c1");
+    }
+    if (veloraCom) veloraCom->SetVisible(false);
+
+    if (clickCom) {
+        if (auto shadow = GetEngine().GetTemplates().Instantiate(UrlUtil::GetPrefabUrl("shadow"))) {
+            SetLayerTree(*shadow, ResourceMgr::kUiLayer);
+            shadow->GetTransform().SetLocalScale(glm::vec3(SHADOW_SCALE));
+            auto holder = std::make_shared<ui::GraphHolder>();
+            holder->SetName("shadow");
+            holder->SetTouchable(false);
+            holder->SetWrapper(std::make_shared<ui::ObjectWrapper>(std::move(shadow)));
+            holder->SetPosition(SHADOW_AT);
+            // Under the role, which is drawn after it.
+            clickCom->AddChildAt(holder, 0);
+        }
+    }
+    isPlayBanner = false;
+    InitEvent();
+    auto& sdk = SdkMgr::Ins();
+    sdk.InitRewardAd();
+    sdk.InitFullscreenAdCSJ();
+}
+
+void MainView::InitEvent() {
+    std::weak_ptr<MainView> weak = std::static_pointer_cast<MainView>(shared_from_this());
+    auto onClick = [weak](ui::UiObject* object, void (MainView::*action)()) {
+        if (!object) return;
+        object->OnClick().Add([weak, action] {
+            if (auto self = weak.lock()) ((*self).*action)();
+        });
+    };
+    onClick(SearchChild("n4"), &MainView::OnClickStart);
+    onClick(veloraCom, &MainView::OnClickVelora);
+    onClick(SearchChild("n9"), &MainView::OnClickSuit);
+    onClick(SearchChild("n10"), &MainView::OnClickGiftPackge);
+    onClick(SearchChild("n11"), &MainView::OnClickTask);
+
+    const std::string& channel = Global::channel();
+    if (auto* privacy = SearchChild("n19")) {
+        const bool shown = channel != Channel::MI;
+        privacy->SetVisible(shown);
+        if (shown) onClick(privacy, &MainView::OnClick);
+    }
+    onClick(SearchChild("n20"), &MainView::OnClickBack);
+    if (auto* more = SearchChild("n21")) {
+        const bool shown = channel == Channel::OPPO;
+        more->SetVisible(shown);
+        if (shown) onClick(more, &MainView::OnClickMore);
+    }
+
+    struct Sound {
+        const char* name;
+        std::shared_ptr<const engine::AudioClip> MainView::*clip;
+        const char* event;
+    };
+    // Registration order as the bus should see it: the first listener of a key keeps it.
+    static constexpr Sound kSounds[] = {
+        {"getCoin", &MainView::getCoin, EventConfig::GET_COIN_AUDIO},
+        {"invincible", &MainView::invincible, EventConfig::INVINCIBLE_AUDIO},
+        {"jumpIndicator", &MainView::jumpIndicator, EventConfig::jumpIndicator_AUDIO},
+        {"car", &MainView::car, EventConfig::car_AUDIO},
+        {"magnet", &MainView::magnet, EventConfig::magnet_AUDIO},
+        {"spring", &MainView::spring, EventConfig::spring_AUDIO},
+        {"guai", &MainView::guai, EventConfig::GUAI_AUDIO},
+    };
+    for (const auto& sound : kSounds) this->*sound.clip = ResourceUtil::LoadAudio(UrlUtil::GetAudioUrl(sound.name));
+    for (const auto& sound : kSounds) {
+        RegisterEvent(sound.event, [weak, clip = sound.clip] {
+            auto self = weak.lock();
+            if (self && (*self).*clip) engine::AppContext::Current().Single<ui::UiRoot>().PlayEffect((*self).*clip);
+        });
+    }
+    RegisterEvent(EventConfig::CHANGE_TOTAL_GLOD, [weak] {
+        if (auto self = weak.lock()) self->ChangeTotalGlod();
+    });
+    RegisterEvent(EventConfig::INIT_MAIN_RED_POINT, [weak] {
+        if (auto self = weak.lock()) self->InitTap();
+    });
+
+    if (clickCom) {
+        swipe = std::make_unique<ui::SwipeGesture>(*clickCom);
+        swipe->OnBegin().Add([weak](glm::vec2 p) {
+            if (auto self = weak.lock()) self->OnSwipeBegin(p);
+        });
+        swipe->OnMove().Add([weak](glm::vec2 p) {
+            if (auto self = weak.lock()) self->OnSwipeMove(p);
+        });
+        swipe->OnEnd().Add([weak](glm::vec2 p) {
+            if (auto self = weak.lock()) self->OnSwipeEnd(p);
+        });
+    }
+    SendConfigRequest();
+}
+
+void MainView::SendConfigRequest() {
+    std::weak_ptr<MainView> weak = std::static_pointer_cast<MainView>(shared_from_this());
+    game_driver::RequestInfoGet<std::vector<SystemConfig>>(
+        NetHeaderConfig::CONFIG_LIST, [weak](std::vector<SystemConfig> configs) {
+            if (auto self = weak.lock(); self && !self->IsDestroyed()) {
+                self->RequestConfig(configs);
+            } else {
+                // The screen was released meanwhile; the list still counts.
+                GameData::Instance().configs = std::move(configs);
+            }
+        });
+}
+
+void MainView::InitData(const std::any& /*data*/) { InitData(); }
+
+void MainView::InitData() {
+    auto& context = engine::AppContext::Current();
+    if (roleGraph) roleGraph->SetVisible(true);
+    if (macDis) macDis->SetText("最佳成绩：" + std::to_string(GameData::Instance().Save().maxDistance) + "米");
+    if (!audioClip) audioClip = ResourceUtil::LoadAudio(UrlUtil::GetAudioUrl("bg1"));
+    if (audioClip) context.Single<ui::UiRoot>().PlayBackground(audioClip);
+    ChangeTotalGlod();
+    ShowRole();
+    InitTap();
+    context.Single<engine::RenderSettings>().fog = false;
+    if (!isPlayBanner) {
+        isPlayBanner = true;
+        SdkMgr::Ins().PlayBannerAd();
+    }
+}
+
+void MainView::ShowRole() {
+    auto& log = GetEngine().GetLog();
+    RoleChoice choice = ChooseRole(GameData::Instance().Save(), "MainView", log);
+    auto model = TakeRoleModel(
+        choice, [](const std::string& key) { return PoolMgr::Ins().CreateRoleUIFromPoll(key); }, "MainView", log);
+    auto next = model ? model->GetComponent<Role>() : nullptr;
+    if (!next) {
+        log.Error("MainView: no preview model with a Role; the preview stays as it was");
+        return;
+    }
+    next->actorConfig = choice.actor;
+    next->isUI = true;
+    if (next->rigidbody) next->rigidbody->gravity = false;
+    if (next->collider) next->collider->SetEnabled(false);
+    SetLayerTree(*model, ResourceMgr::kUiLayer);
+
+    if (goWrapper) {
+        if (auto* shown = goWrapper->Target(); shown && shown != model.get()) {
+            shown->SetActive(false);
+            if (auto previous = shown->GetComponent<Role>()) previous->RemovePos();
+        }
+        goWrapper->SetTarget(model);
+    } else {
+        goWrapper = std::make_shared<ui::ObjectWrapper>(model);
+        if (roleGraph) roleGraph->SetWrapper(goWrapper);
+    }
+    role = next;
+    model->SetActive(true);
+    // A model shown again keeps one pose timer, not two.
+    role->RemovePos();
+    role->UIModel();
+
+    auto& transform = model->GetTransform();
+    transform.SetLocalScale(glm::vec3(ROLE_SCALE));
+    transform.SetLocalRotation(glm::quat(-90.0f, 0.0f, 90.0f, 0.0f));  // w, x, y, z: -90 degrees about y
+    transform.SetLocalPosition({0, 0, 0});
+    if (roleGraph) roleGraph->SetPosition(ROLE_AT);
+}
+
+void MainView::StopRole() {
+    if (!role) return;
+    role->StopAllRoutines();
+    role->RemovePos();
+}
+
+void MainView::InitTap() {
+    const SaveData& save = GameData::Instance().Save();
+    if (tapCom) tapCom->SetVisible(save.type == 1);
+    if (!taskController) return;
+    const auto done = ReadTaskIds(save);
+    taskController->SetSelectedIndex(1);
+    const auto* tasks = JsonConfig::GameTaskConfigs();
+    if (!tasks) return;
+    for (const auto& task : *tasks) {
+        if (task.target <= save.maxDistance && std::find(done.begin(), done.end(), task.id) == done.end()) {
+            taskController->SetSelectedIndex(0);
+            return;
+        }
+    }
+}
+
+void MainView::ChangeTotalGlod() {
+    if (goldText) goldText->SetText(std::to_string(GameData::Instance().Save().glod));
+}
+
+void MainView::RequestConfig(const std::vector<SystemConfig>& configs) {
+    auto& data = GameData::Instance();
+    data.configs = configs;
+    const bool on = SwitchedOn(data.configs, 0);
+    if (veloraCom) veloraCom->SetVisible(on);
+    if (on && data.isFirst && ScreenReady<PosterView>(GetEngine(), "MainView")) {
+        UIMgr::Ins().showNextView<PosterView>(*data.configs);
+        data.isFirst = false;
+    }
+}
+
+void MainView::OnClickStart() {
+    UIMgr::Ins().showNextView<ParkourView>();
+    StopRole();
+}
+
+void MainView::OnClickSuit() {
+    if (!ScreenReady<SuitView>(GetEngine(), "MainView")) return;
+    UIMgr::Ins().showNextView<SuitView>();
+    StopRole();
+    auto& data = GameData::Instance();
+    if (data.Save().type == 1) {
+        data.Save().type = 2;
+        data.WriteSave();
+    }
+    if (isPlayBanner) {
+        isPlayBanner = false;
+        SdkMgr::Ins().CloseBannerAd();
+    }
+}
+
+void MainView::OnClickGiftPackge() {
+    if (!ScreenReady<GiftPackgeWindow>(GetEngine(), "MainView")) return;
+    if (SwitchedOn(GameData::Instance().configs, 3)) {
+        GetEngine().GetLog().Error("PlayAd");
+        auto& ads = AdMgr::Instance();
+        ads.adType = AdMgr::TYPE_FORCE;
+        ads.PlayAd();
+    }
+    UIMgr::Ins().showWindow<GiftPackgeWindow>();
+}
+
+void MainView::OnClickTask() {
+    if (!ScreenReady<TaskWindow>(GetEngine(), "MainView")) return;
+    UIMgr::Ins().showWindow<TaskWindow>();
+}
+
+void MainView::OnClick() {
+    if (!ScreenReady<PrivacyView>(GetEngine(), "MainView")) return;
+    NormalInfo info;
+    info.type = 1;
+    UIMgr::Ins().showNextPopupView<PrivacyView>(info);
+}
+
+void MainView::OnClickBack() { SdkMgr::Ins().OnBack(); }
+
+void MainView::OnClickMore() { SdkMgr::Ins().OnJumpMore(); }
+
+void MainView::OnClickVelora() {
+    if (!ScreenReady<PosterView>(GetEngine(), "MainView")) return;
+    const auto& configs = GameData::Instance().configs;
+    UIMgr::Ins().showNextView<PosterView>(configs ? *configs : std::vector<SystemConfig>{});
+    StopRole();
+}
+
+void MainView::OnSwipeBegin(glm::vec2 position) { pos = {position.x, position.y, 0.0f}; }
+
+void MainView::OnSwipeMove(glm::vec2 position) {
+    if (role) role->GetTransform().Rotate({0.0f, 1.0f, 0.0f}, position.x > pos.x ? -TURN_DEGREES : TURN_DEGREES);
+    pos.x = position.x;
+}
+
+void MainView::OnSwipeEnd(glm::vec2 /*position*/) {}
 
 }  // namespace parkour

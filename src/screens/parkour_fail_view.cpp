@@ -1,11 +1,233 @@
 #include "screens/parkour_fail_view.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/game_data.h"
+#include "data/json_config.h"
+#include "data/save_lists.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+#include "frame/event_config.h"
+#include "host/ad_mgr.h"
+#include "run/game_mgr.h"
+#include "screens/main_view.h"
+#include "ui/page_controller.h"
+#include "ui/ui_component.h"
+#include "ui/widgets.h"
+#include "view/ui_mgr.h"
+
 namespace parkour {
 
-ViewAttr ParkourFailView::Attr() {
-    return {"Game/UI/Parkour", "Parkour", "Frame", false};
+namespace {
+
+// Appended piece by piece: a literal + std::to_string(...) trips a false overflow warning of GCC 12.
+std::string Joined(const char* head, int32_t number, const char* tail = "") {
+    std::string text = head;
+    text += std::to_string(number);
+    text += tail;
+    return text;
 }
 
-void ParkourFailView::InitUI() {}
+}  // namespace
+
+ViewAttr ParkourFailView::Attr() { return {"Game/UI/Parkour", "Parkour", "Frame", false}; }
+
+void ParkourFailView::InitUI() {
+    if (!ui) return;
+    controller = ui->GetController("c1");
+    currentDisText = ui->GetChildAs<ui::TextField>("n6");
+    bestDisText = ui->GetChildAs<ui::TextField>("n7");
+    nextDisText = ui->GetChildAs<ui::TextField>("n11");
+    glodAwardText = ui->GetChildAs<ui::TextField>("n16");
+    diamondAwardText = ui->GetChildAs<ui::TextField>("n17");
+    currentAwardText = ui->GetChildAs<ui::TextField>("n22");
+    resText = ui->GetChildAs<ui::TextField>("n33");
+    if (!controller) GetEngine().GetLog().Error("ParkourFailView: the component Frame has no controller c1");
+    InitEvent();
+}
+
+void ParkourFailView::InitEvent() {
+    std::weak_ptr<ParkourFailView> weak = std::static_pointer_cast<ParkourFailView>(shared_from_this());
+    auto onClick = [this, weak](const char* name, void (ParkourFailView::*action)()) {
+        auto* button = SearchChild(name);
+        if (!button) {
+            GetEngine().GetLog().Error(std::string("ParkourFailView: the component Frame has no button ") + name);
+            return;
+        }
+        button->OnClick().Add([weak, action] {
+            if (auto self = weak.lock()) ((*self).*action)();
+        });
+    };
+    onClick("n25", &ParkourFailView::OnClickResurrection);
+    onClick("n31", &ParkourFailView::OnClickNoResurrection);
+    onClick("n23", &ParkourFailView::OnClickDouble);
+    onClick("n32", &ParkourFailView::OnClickGet);
+    onClick("n29", &ParkourFailView::OnClickContinue);
+    onClick("n28", &ParkourFailView::OnClickQuit);
+    RegisterEvent(EventConfig::AD_RESURRECTION, [weak] {
+        if (auto self = weak.lock()) self->CallBackResurrection();
+    });
+    RegisterEvent(EventConfig::AD_DOUBLE_GLOD, [weak] {
+        if (auto self = weak.lock()) self->CallbackDouble();
+    });
+}
+
+void ParkourFailView::InitData(const std::any& data) {
+    OnShowAnimation();
+    BaseView::InitData(data);
+    const auto* given = DataAs<ParkourInfo>(data);
+    if (!given) {
+        GetEngine().GetLog().Error("ParkourFailView: opened without the run's ParkourInfo; the last one is shown");
+    } else {
+        info = *given;
+    }
+    closing_ = false;
+    SwitchController(info.type);
+
+    const SaveData& save = GameData::Instance().Save();
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    const int32_t used = gameMgr ? gameMgr->resurrectionTimes : 0;
+    if (currentDisText) currentDisText->SetText(Joined("", info.distance, "米"));
+    if (bestDisText) bestDisText->SetText(Joined("历史最高成绩：", save.maxDistance, "米"));
+    if (resText) resText->SetText(Joined("剩余可复活数：", MAX_RESURRECTION_TIMES - used));
+    if (currentAwardText) currentAwardText->SetText(std::to_string(info.glod));
+    FillAwardPreview();
+}
+
+void ParkourFailView::FillAwardPreview() {
+    for (auto* field : {nextDisText, glodAwardText, diamondAwardText}) {
+        if (field) field->SetVisible(true);
+    }
+    static const std::vector<GameTaskConfig> kNoTasks;
+    const auto* table = JsonConfig::GameTaskConfigs();
+    const auto& tasks = table ? *table : kNoTasks;
+    const auto done = ReadTaskIds(GameData::Instance().Save());
+    auto open = [&done](const GameTaskConfig& task) { return std::find(done.begin(), done.end(), task.id) == done.end(); };
+
+    const GameTaskConfig* previewed = nullptr;
+    bool reached = false;
+    for (const auto& task : tasks) {
+        if (task.target <= info.distance && open(task)) {
+            previewed = &task;
+            reached = true;
+            break;
+        }
+    }
+    if (!previewed) {
+        for (const auto& task : tasks) {
+            if (task.target > info.distance && open(task)) {
+                previewed = &task;
+                break;
+            }
+        }
+    }
+    if (!previewed) {
+        for (auto* field : {nextDisText, glodAwardText, diamondAwardText}) {
+            if (field) field->SetVisible(false);
+        }
+        return;
+    }
+    const int32_t target = previewed->target;
+    if (nextDisText) {
+        nextDisText->SetText(reached ? std::string("本次可获得以下奖励")
+                                     : Joined("还差", target - info.distance, "米即可获得以下奖励"));
+    }
+    // Each target should have one coin task and one code task; a missing one shows 0.
+    auto awardOf = [&tasks, target](int32_t awardType) {
+        for (const auto& task : tasks) {
+            if (task.target == target && task.award_type == awardType) return task.award_num;
+        }
+        return 0;
+    };
+    if (glodAwardText) glodAwardText->SetText(Joined("X", awardOf(1)));
+    if (diamondAwardText) diamondAwardText->SetText(Joined("Velora手游钻石X", awardOf(2)));
+}
+
+bool ParkourFailView::Offers(int page) const {
+    return !closing_ && IsShown() && controller && controller->SelectedIndex() == page;
+}
+
+void ParkourFailView::OnClickResurrection() {
+    if (!Offers(PAGE_FAIL)) return;
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    if (gameMgr && gameMgr->resurrectionTimes >= MAX_RESURRECTION_TIMES) {
+        UIMgr::Ins().ShowTipsView("无复活次数！");
+        return;
+    }
+    auto& ads = AdMgr::Instance();
+    ads.adType = AdMgr::TYPE_RESURRECTION;
+    ads.PlayAd();
+}
+
+void ParkourFailView::OnClickNoResurrection() {
+    if (!Offers(PAGE_FAIL)) return;
+    SwitchController(PAGE_COLLECT);
+}
+
+void ParkourFailView::CallBackResurrection() {
+    // A completion that finds the pop-up elsewhere (already revived, collected, or never on the
+    // failure page) revives nothing.
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    if (!Offers(PAGE_FAIL) || !gameMgr || gameMgr->resurrectionTimes >= MAX_RESURRECTION_TIMES) {
+        GetEngine().GetLog().Error("ParkourFailView: a revival ad completed while no revival was offered; nothing is granted");
+        return;
+    }
+    gameMgr->Resurrection();
+}
+
+void ParkourFailView::OnClickDouble() {
+    if (!Offers(PAGE_COLLECT)) return;
+    auto& ads = AdMgr::Instance();
+    ads.adType = AdMgr::TYPE_DOUBLE_GLOD;
+    ads.PlayAd();
+}
+
+void ParkourFailView::CallbackDouble() {
+    // Paid once per result: the pop-up leaves the collect page when it pays.
+    if (!Offers(PAGE_COLLECT)) {
+        GetEngine().GetLog().Error("ParkourFailView: a double-coins ad completed while no result was offered; nothing is paid");
+        return;
+    }
+    Collect(info.glod * 2);
+}
+
+void ParkourFailView::OnClickGet() {
+    if (!Offers(PAGE_COLLECT)) return;
+    Collect(info.glod);
+    auto& ads = AdMgr::Instance();
+    ads.adType = AdMgr::TYPE_FORCE;
+    ads.PlayAd();
+}
+
+void ParkourFailView::Collect(int32_t coins) {
+    closing_ = true;
+    auto& data = GameData::Instance();
+    SaveData& save = data.Save();
+    save.glod += coins;
+    if (save.maxDistance < info.distance) save.maxDistance = info.distance;
+    if (save.type == 0) save.type = 1;
+    data.WriteSave();
+    UIMgr::Ins().showNextView<MainView>();
+    OnHideAnimation();
+}
+
+void ParkourFailView::OnClickContinue() {
+    if (!Offers(PAGE_PAUSE)) return;
+    closing_ = true;
+    OnHideAnimation();
+    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->ReStart();
+}
+
+void ParkourFailView::OnClickQuit() {
+    if (!Offers(PAGE_PAUSE)) return;
+    closing_ = true;
+    UIMgr::Ins().showNextView<MainView>();
+    OnHideAnimation();
+    auto& ads = AdMgr::Instance();
+    ads.adType = AdMgr::TYPE_FORCE;
+    ads.PlayAd();
+}
 
 }  // namespace parkour

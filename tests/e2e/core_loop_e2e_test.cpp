@@ -1,0 +1,254 @@
+// The core loop through the real executable against the reference server: a run from the main
+// screen's start button to a failure, collecting (plain and doubled), revivals up to the limit,
+// giving up, and steering by swipes.
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing::Contains;
+using testing_support::ChildProcess;
+using testing_support::TempDir;
+
+/// The reference server on a free loopback port, for as long as the test runs.
+class ReferenceServer {
+  public:
+    ReferenceServer() : process_({PARKOUR_SERVER_EXE, "--port", "0"}) {
+        const std::string prefix = "listening on ";
+        while (auto line = process_.ReadLine()) {
+            if (line->rfind(prefix, 0) == 0) {
+                url_ = line->substr(prefix.size());
+                break;
+            }
+        }
+    }
+    const std::string& Url() const { return url_; }
+
+  private:
+    ChildProcess process_;
+    std::string url_;
+};
+
+/// The game driven line by line: each call sends commands and returns their output, up to an
+/// echo marker, so a test can look and decide.
+class Game {
+  public:
+    Game(const TempDir& data, const std::string& server, const std::string& script = "-")
+        : process_({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir", data.Path().string(),
+                    "--server", server, "--script", script}) {}
+
+    std::vector<json> Do(const std::string& commands) {
+        const std::string marker = "done-" + std::to_string(++count_);
+        process_.Write(commands + "\necho " + marker + "\n");
+        std::vector<json> lines;
+        while (auto line = process_.ReadLine()) {
+            json parsed = json::parse(*line);
+            if (parsed["kind"] == "echo" && parsed["text"] == marker) return lines;
+            if (parsed["kind"] == "error") ADD_FAILURE() << *line;
+            lines.push_back(std::move(parsed));
+        }
+        ADD_FAILURE() << "no output after: " << commands;
+        return lines;
+    }
+    std::vector<json> All() {
+        process_.CloseInput();
+        std::vector<json> lines;
+        for (const auto& line : process_.ReadAll()) lines.push_back(json::parse(line));
+        return lines;
+    }
+    int Wait() { return process_.Wait(); }
+
+    json State(const std::string& key) {
+        for (auto& line : Do("dump " + key)) {
+            if (line["kind"] == "state") return line["value"];
+        }
+        return nullptr;
+    }
+    /// One UI fact ("text PATH", "page PATH", "visible PATH").
+    json Ui(const std::string& command) {
+        for (auto& line : Do(command)) {
+            if (line["kind"] != "ui") continue;
+            for (const char* fact : {"text", "page", "visible"}) {
+                if (line.contains(fact)) return line[fact];
+            }
+        }
+        return nullptr;
+    }
+    std::string Text(const std::string& path) { return Ui("text " + path).get<std::string>(); }
+    int Page(const std::string& path) { return Ui("page " + path).get<int>(); }
+
+    /// From a later start to the main screen.
+    void ToMainScreen() { Do("step\nwait 1.1\nhost onLoginSucess\nstep 2"); }
+    /// Runs until the runner has failed (the run stopped with the pop-up on its failure page).
+    bool UntilFailed(int seconds = 90) {
+        for (int i = 0; i < seconds; ++i) {
+            if (!State("run")["isStart"].get<bool>()) return Page("ParkourFailView") == 0;
+            Do("wait 1");
+        }
+        return false;
+    }
+
+    static std::vector<std::string> HostCalls(const std::vector<json>& lines) {
+        std::vector<std::string> out;
+        for (const auto& line : lines) {
+            if (line["kind"] == "host") out.push_back(line["method"].get<std::string>());
+        }
+        return out;
+    }
+
+  private:
+    ChildProcess process_;
+    int count_ = 0;
+};
+
+class CoreLoopE2eTest : public testing::Test {
+  protected:
+    TempDir data;
+    ReferenceServer server;
+
+    void SetUp() override {
+        ASSERT_FALSE(server.Url().empty());
+        data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":100,"glod":10,"privacyType":1}]})");
+    }
+    /// A game on the run screen's failure page after a run with no input.
+    std::unique_ptr<Game> Failed() {
+        auto game = std::make_unique<Game>(data, server.Url());
+        game->ToMainScreen();
+        game->Do("click MainView/n4\nstep");
+        EXPECT_TRUE(game->UntilFailed());
+        return game;
+    }
+};
+
+TEST_F(CoreLoopE2eTest, ARunFromTheStartButtonWithNoInputEndsInTheFailurePage) {
+    Game game(data, server.Url(), std::string(PARKOUR_E2E_SCRIPTS) + "/core_run_to_fail.script");
+    const auto lines = game.All();
+    EXPECT_EQ(game.Wait(), 0);
+    std::vector<json> runs, ui;
+    std::optional<json> views;
+    for (const auto& line : lines) {
+        if (line["kind"] == "state" && line["key"] == "run") runs.push_back(line["value"]);
+        if (line["kind"] == "state" && line["key"] == "views") views = line["value"];
+        if (line["kind"] == "ui") ui.push_back(line);
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0]["isStart"].get<bool>());
+    EXPECT_FALSE(runs[1]["isStart"].get<bool>()) << "the runner met a hazard within 40 s";
+    EXPECT_GT(runs[1]["dis"].get<double>(), 0);
+    ASSERT_TRUE(views.has_value());
+    std::vector<std::string> shown;
+    for (const auto& view : (*views)["views"]) {
+        if (view["visible"].get<bool>()) shown.push_back(view["class"].get<std::string>());
+    }
+    EXPECT_THAT(shown, testing::ElementsAre("TouchScreenView", "ParkourView", "ParkourFailView"));
+    ASSERT_EQ(ui.size(), 2u);
+    EXPECT_EQ(ui[0]["page"], 0);
+    EXPECT_EQ(ui[1]["text"], "剩余可复活数：10");
+}
+
+TEST_F(CoreLoopE2eTest, DeclineThenCollectPaysIntoTheSaveShowsTheShopHintAndAnInterstitial) {
+    data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":0,"glod":10,"privacyType":1}]})");
+    auto game = Failed();
+    const int coins = game->State("run")["glod"].get<int>();
+    const std::string distance = game->Text("ParkourFailView/n6");
+    game->Do("click ParkourFailView/n31");
+    EXPECT_EQ(game->Page("ParkourFailView"), 1);
+    const auto lines = game->Do("click ParkourFailView/n32\nstep 20");
+    EXPECT_THAT(Game::HostCalls(lines), testing::ElementsAre("ShowInterstitialAd", "ClickAd"));
+
+    const json save = game->State("save");
+    EXPECT_EQ(save["glod"], 10 + coins);
+    EXPECT_EQ(std::to_string(save["maxDistance"].get<int>()) + "米", distance);
+    EXPECT_EQ(save["type"], 1);
+    EXPECT_EQ(game->Ui("visible MainView/n17"), true) << "the shop hint";
+    EXPECT_EQ(game->Text("MainView/n4/n0/n4"), "最佳成绩：" + std::to_string(save["maxDistance"].get<int>()) + "米");
+}
+
+TEST_F(CoreLoopE2eTest, DoubleAfterAWatchedAdPaysTwiceTheCoinsNeverThreeTimes) {
+    auto game = Failed();
+    const int coins = game->State("run")["glod"].get<int>();
+    game->Do("click ParkourFailView/n31");
+    EXPECT_THAT(Game::HostCalls(game->Do("click ParkourFailView/n23")), testing::ElementsAre("PlayAdVideo", "ClickAd"));
+    EXPECT_EQ(game->State("save")["glod"], 10) << "nothing before the ad is watched";
+    game->Do("host onCompleteSeeAd\nstep\nhost onCompleteSeeAd\nstep 20");
+    EXPECT_EQ(game->State("save")["glod"], 10 + 2 * coins);
+    EXPECT_EQ(game->Text("MainView/n6"), std::to_string(10 + 2 * coins));
+}
+
+TEST_F(CoreLoopE2eTest, ARevivalLandsOnThePauseAndContinueGivesThreeSecondsOfInvincibility) {
+    auto game = Failed();
+    EXPECT_THAT(Game::HostCalls(game->Do("click ParkourFailView/n25")), testing::ElementsAre("PlayAdVideo", "ClickAd"));
+    EXPECT_EQ(game->Page("ParkourFailView"), 0) << "nothing until the ad is watched";
+    game->Do("host onCompleteSeeAd\nstep");
+    EXPECT_EQ(game->Page("ParkourFailView"), 2);
+    EXPECT_EQ(game->Text("ParkourFailView/n33"), "剩余可复活数：9");
+    EXPECT_EQ(game->State("run")["resurrectionTimes"], 1);
+
+    game->Do("click ParkourFailView/n29\nstep");
+    EXPECT_TRUE(game->State("run")["isStart"].get<bool>());
+    EXPECT_GE(game->State("runner")["isInvincible"].get<int>(), 2);
+    game->Do("wait 4");
+    EXPECT_EQ(game->State("runner")["isInvincible"], 0);
+}
+
+TEST_F(CoreLoopE2eTest, TheTenthRevivalIsAllowedAndTheEleventhRefusedWithATip) {
+    auto game = Failed();
+    for (int revival = 1; revival <= 10; ++revival) {
+        SCOPED_TRACE(revival);
+        game->Do("click ParkourFailView/n25\nhost onCompleteSeeAd\nstep");
+        ASSERT_EQ(game->State("run")["resurrectionTimes"], revival);
+        ASSERT_EQ(game->Text("ParkourFailView/n33"), "剩余可复活数：" + std::to_string(10 - revival));
+        game->Do("click ParkourFailView/n29\nstep");
+        ASSERT_TRUE(game->UntilFailed());
+    }
+    const auto lines = game->Do("click ParkourFailView/n25\nstep");
+    EXPECT_TRUE(Game::HostCalls(lines).empty()) << "no ad is requested";
+    EXPECT_EQ(game->Text("TipsView/n1"), "无复活次数！");
+    EXPECT_EQ(game->State("run")["resurrectionTimes"], 10);
+}
+
+TEST_F(CoreLoopE2eTest, GiveUpFromThePauseChangesNothingInTheSave) {
+    auto game = std::make_unique<Game>(data, server.Url());
+    game->ToMainScreen();
+    const json before = game->State("save");
+    game->Do("click MainView/n4\nwait 2\nclick ParkourView/n3\nstep");
+    EXPECT_EQ(game->Page("ParkourFailView"), 2);
+    EXPECT_THAT(Game::HostCalls(game->Do("click ParkourFailView/n28\nstep 20")), Contains("ShowInterstitialAd"));
+    EXPECT_EQ(game->State("save"), before);
+    EXPECT_EQ(game->Ui("visible MainView/n4"), true);
+}
+
+TEST_F(CoreLoopE2eTest, SwipesSteerPastTheDeadZoneOneCommandPerGesture) {
+    Game game(data, server.Url());
+    game.ToMainScreen();
+    game.Do("click MainView/n4\nstep");
+    auto road = [&game] { return game.State("runner")["currentRoad"].get<int>(); };
+    auto jumping = [&game] { return game.State("runner")["isJump"].get<bool>(); };
+
+    // Moves of 3 units each: the gesture begins at 9 (past the 8-unit drag sensitivity).
+    game.Do("swipe ParkourView/n5 12 0 4\nstep 15");
+    EXPECT_EQ(road(), 0) << "3 units right of the begin: inside the dead zone";
+    game.Do("swipe ParkourView/n5 15 0 5\nstep 15");
+    EXPECT_EQ(road(), 1) << "the same gesture passed 5 units";
+    game.Do("swipe ParkourView/n5 -12 0 4\nstep 15");
+    EXPECT_EQ(road(), 1);
+    game.Do("swipe ParkourView/n5 -15 0 5\nstep 15");
+    EXPECT_EQ(road(), 0);
+    game.Do("swipe ParkourView/n5 0 40 4\nstep 15");
+    EXPECT_EQ(road(), 0);
+    EXPECT_FALSE(jumping()) << "a downward move does nothing";
+    game.Do("swipe ParkourView/n5 -200 0 20\nstep 15");
+    EXPECT_EQ(road(), -1) << "one lane per gesture, however long";
+    game.Do("swipe ParkourView/n5 0 -40 4");
+    EXPECT_TRUE(jumping());
+    EXPECT_TRUE(game.State("run")["isStart"].get<bool>()) << "the run went on through every gesture";
+}
+
+}  // namespace

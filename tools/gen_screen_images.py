@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Generates the pictures of the main screen and the run screen packages.
+
+Writes small RGBA PNG files (zlib + struct, no third-party modules) into
+assets/Game/UI/Main/ and assets/Game/UI/Parkour/. The packages stretch each picture over its
+object, so plates are drawn small with soft edges and scale up cleanly. The output is the same
+on every run, so the committed files only change when this script does.
+
+    python3 tools/gen_screen_images.py [--out ASSETS_DIR]
+"""
+
+import argparse
+import math
+import os
+import struct
+import zlib
+
+
+def png_bytes(width, height, pixels):
+    """pixels: a list of rows, each a list of (r, g, b, a) tuples in 0..255."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # no filter
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+def clamp(v):
+    return max(0, min(255, int(round(v))))
+
+
+def mix(a, b, t):
+    return tuple(clamp(a[i] + (b[i] - a[i]) * t) for i in range(len(a)))
+
+
+def rounded_rect_coverage(x, y, w, h, radius):
+    """Anti-aliased coverage (0..1) of pixel centre (x, y) by a rounded rectangle."""
+    px, py = x + 0.5, y + 0.5
+    cx = min(max(px, radius), w - radius)
+    cy = min(max(py, radius), h - radius)
+    d = math.hypot(px - cx, py - cy)
+    return max(0.0, min(1.0, radius - d + 0.5))
+
+
+def plate(w, h, top, bottom, radius, border=None, border_width=0, gloss=True):
+    """A button or panel plate: vertical gradient, rounded corners, optional border and gloss."""
+    rows = []
+    for y in range(h):
+        t = y / max(1, h - 1)
+        base = mix(top, bottom, t)
+        row = []
+        for x in range(w):
+            cover = rounded_rect_coverage(x, y, w, h, radius)
+            colour = base
+            if border and border_width:
+                inner = rounded_rect_coverage(x - border_width, y - border_width, w - 2 * border_width,
+                                              h - 2 * border_width, max(1, radius - border_width))
+                colour = mix(border, base, inner)
+            if gloss and y < h * 0.45:
+                colour = mix(colour, (255, 255, 255, colour[3]), 0.18 * (1 - y / (h * 0.45)))
+            row.append(colour[:3] + (clamp(colour[3] * cover),))
+        rows.append(row)
+    return rows
+
+
+def disc(size, inner, outer, rim=None, rim_width=0):
+    rows = []
+    c = size / 2
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            cover = max(0.0, min(1.0, c - d))
+            colour = mix(inner, outer, min(1.0, d / c))
+            if rim and d > c - rim_width:
+                colour = rim
+            row.append(colour[:3] + (clamp(colour[3] * cover),))
+        rows.append(row)
+    return rows
+
+
+def coin(size):
+    rows = disc(size, (255, 236, 120, 255), (230, 160, 20, 255), (170, 105, 10, 255), size * 0.09)
+    c = size / 2
+    # An embossed square hole, as on an old coin.
+    half = size * 0.13
+    for y in range(size):
+        for x in range(size):
+            if abs(x + 0.5 - c) < half and abs(y + 0.5 - c) < half:
+                rows[y][x] = (170, 105, 10, 255)
+    return rows
+
+
+def sky(w, h):
+    rows = []
+    for y in range(h):
+        t = y / (h - 1)
+        if t < 0.55:
+            colour = mix((88, 170, 238, 255), (190, 226, 250, 255), t / 0.55)
+        else:
+            colour = mix((128, 196, 96, 255), (70, 140, 60, 255), (t - 0.55) / 0.45)
+        rows.append([colour] * w)
+    return rows
+
+
+def run_overlay(w, h):
+    """A faint frame around the run so the counters stay readable over a bright road."""
+    rows = []
+    for y in range(h):
+        edge = min(y, h - 1 - y) / (h / 2)
+        a = clamp(90 * (1 - min(1.0, edge * 4)))
+        rows.append([(0, 0, 0, a)] * w)
+    return rows
+
+
+def pause_icon(size):
+    rows = disc(size, (255, 255, 255, 235), (220, 228, 240, 235), (60, 70, 90, 255), size * 0.07)
+    bar_w, bar_h = size * 0.12, size * 0.42
+    c = size / 2
+    for y in range(size):
+        for x in range(size):
+            dy = abs(y + 0.5 - c)
+            for bx in (c - size * 0.12, c + size * 0.12):
+                if abs(x + 0.5 - bx) < bar_w / 2 and dy < bar_h / 2:
+                    rows[y][x] = (60, 70, 90, 255)
+    return rows
+
+
+def arrow(size, colour):
+    """An arrow pointing down, for the shop hint."""
+    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    c = size / 2
+    for y in range(size):
+        for x in range(size):
+            px, py = x + 0.5, y + 0.5
+            in_stem = abs(px - c) < size * 0.14 and py < size * 0.55
+            in_head = py >= size * 0.45 and abs(px - c) < (size - py) * 0.9
+            if in_stem or in_head:
+                rows[y][x] = colour
+    return rows
+
+
+def images():
+    green = ((110, 215, 90, 255), (40, 150, 45, 255))
+    orange = ((255, 190, 80, 255), (235, 120, 25, 255))
+    blue = ((110, 180, 255, 255), (40, 105, 215, 255))
+    grey = ((200, 200, 205, 255), (130, 130, 140, 255))
+    red = ((255, 120, 110, 255), (205, 45, 45, 255))
+    dark = ((20, 28, 45, 200), (20, 28, 45, 200))
+    cream = ((255, 250, 235, 255), (245, 232, 205, 255))
+    edge = (90, 60, 30, 255)
+    main = {
+        "bg": (90, 160, sky(90, 160)),
+        "btn_start": (120, 48, plate(120, 48, *green, 16, (25, 95, 30, 255), 2)),
+        "btn_orange": (96, 96, plate(96, 96, *orange, 24, (150, 70, 10, 255), 3)),
+        "btn_blue": (96, 96, plate(96, 96, *blue, 24, (20, 60, 140, 255), 3)),
+        "btn_grey": (64, 40, plate(64, 40, *grey, 12, (80, 80, 90, 255), 2)),
+        "panel": (64, 32, plate(64, 32, *dark, 14, gloss=False)),
+        "coin": (48, 48, coin(48)),
+        "red_dot": (24, 24, disc(24, (255, 90, 80, 255), (210, 30, 30, 255), (255, 255, 255, 255), 2)),
+        "hint": (40, 40, arrow(40, (255, 230, 60, 255))),
+        "poster": (80, 80, plate(80, 80, *red, 20, (120, 20, 20, 255), 3)),
+        "shadow": (64, 32, disc(64, (0, 0, 0, 120), (0, 0, 0, 0))[16:48]),
+    }
+    parkour = {
+        "overlay": (8, 64, run_overlay(8, 64)),
+        "panel": (64, 32, plate(64, 32, *dark, 14, gloss=False)),
+        "coin": (48, 48, coin(48)),
+        "btn_pause": (64, 64, pause_icon(64)),
+        "btn_small": (48, 48, plate(48, 48, *grey, 12, (80, 80, 90, 255), 2)),
+        "mask": (4, 4, [[(0, 0, 0, 150)] * 4 for _ in range(4)]),
+        "frame": (120, 160, plate(120, 160, *cream, 24, edge, 4, gloss=False)),
+        "title": (120, 36, plate(120, 36, *orange, 16, (150, 70, 10, 255), 2)),
+        "btn_green": (120, 48, plate(120, 48, *green, 16, (25, 95, 30, 255), 2)),
+        "btn_orange": (120, 48, plate(120, 48, *orange, 16, (150, 70, 10, 255), 2)),
+        "btn_blue": (120, 48, plate(120, 48, *blue, 16, (20, 60, 140, 255), 2)),
+        "btn_grey": (120, 48, plate(120, 48, *grey, 16, (80, 80, 90, 255), 2)),
+        "award": (64, 40, plate(64, 40, (250, 238, 210, 255), (236, 218, 180, 255), 10, (200, 170, 120, 255), 2,
+                                gloss=False)),
+    }
+    return {"Main": main, "Parkour": parkour}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "assets"))
+    args = parser.parse_args()
+    for package, pictures in images().items():
+        folder = os.path.join(args.out, "Game", "UI", package)
+        os.makedirs(folder, exist_ok=True)
+        for name, (w, h, rows) in sorted(pictures.items()):
+            assert len(rows) == h and all(len(r) == w for r in rows), name
+            with open(os.path.join(folder, name + ".png"), "wb") as f:
+                f.write(png_bytes(w, h, rows))
+
+
+if __name__ == "__main__":
+    main()
