@@ -190,6 +190,15 @@ TEST_F(WindowFrame, AFontThatIsNotInstalledFallsBackWithOneLogLine) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(WindowFrame, AListOfFontFamiliesTakesTheFirstInstalledOneWithoutComplaint) {
+    context().Single<ui::UiRoot>().SetDefaultFont("No Such Font Family, Noto Sans CJK SC");
+    auto text = std::make_shared<ui::TextField>();
+    text->SetText("跑酷");
+    context().Single<ui::UiRoot>().Root().AddChild(text);
+    Frame();
+    for (const auto& line : log.lines) EXPECT_EQ(line.text.find("font"), std::string::npos) << line.text;
+}
+
 TEST_F(WindowFrame, QuitRequestsEndTheLoop) {
     context().Single<engine::SystemServices>().Quit();
     EXPECT_FALSE(window->RunFrame());

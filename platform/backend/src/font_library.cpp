@@ -62,7 +62,18 @@ const FontLibrary::Face* FontLibrary::Resolve(std::string_view family) {
         return found->second.file.empty() ? nullptr : &found->second;
     }
     Face face;
-    if (!FindFamily(family, face.file, face.index)) {
+    // A list ("A,B") names families in order of preference.
+    bool found = false;
+    for (std::size_t start = 0; !found && start <= family.size();) {
+        std::size_t end = family.find(',', start);
+        if (end == std::string_view::npos) end = family.size();
+        std::string_view name = family.substr(start, end - start);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        found = !name.empty() && FindFamily(name, face.file, face.index);
+        start = end + 1;
+    }
+    if (!found) {
         face = {};
         if (family != kFallbackFamily) {
             if (const Face* fallback = Resolve(kFallbackFamily)) {

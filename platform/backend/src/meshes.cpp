@@ -8,8 +8,8 @@ namespace backend {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 12;     // pole to pole of a sphere or a capsule's caps together
+constexpr int kSegments = 16;  // around the y axis; software rasterisers pay per triangle
+constexpr int kRings = 8;      // pole to pole of a sphere or a capsule's caps together
 
 void AddQuadFace(MeshData& mesh, glm::vec3 origin, glm::vec3 right, glm::vec3 up) {
     const glm::vec3 normal = glm::normalize(glm::cross(right, up));

@@ -11,6 +11,9 @@
 namespace backend {
 namespace {
 
+// Lighting is per vertex: a software rasteriser spends most of a frame shading fragments, and
+// the primitives are smooth enough for it. Fog follows the interpolated distance per fragment,
+// so long planes still fade evenly.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,14 +24,18 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec2 iOffset;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
 void main() {
     vec4 eye = uView * (iModel * vec4(aPosition, 1.0));
     gl_Position = uProjection * eye;
-    vNormal = iNormal * aNormal;
+    float diffuse = max(dot(normalize(iNormal * aNormal), -uLightDir), 0.0);
+    vLight = uAmbient + uLightColor * diffuse;
     vUv = aUv + iOffset;
     vColor = iColor;
     vDistance = length(eye.xyz);
@@ -36,15 +43,12 @@ void main() {
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
 uniform sampler2D uTexture;
 uniform bool uTextured;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform bool uFog;
 uniform vec4 uFogColor;
 uniform float uFogStart;
@@ -54,8 +58,7 @@ out vec4 fragColor;
 void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
-    float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 lit = base.rgb * vLight;
     if (uFog) {
         // Linear fog as RenderSettings::FogAmount computes it.
         float amount = vDistance < uFogStart ? 0.0
