@@ -53,8 +53,8 @@ TEST_F(TouchScreenViewTest, ATouchPlacesOneEffectUnderTheFingerForTwoSecondsThen
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(holders[0]->Position(), glm::vec2(200, 900)) << "headless screens have the design size";
     EXPECT_EQ(holders[0]->Size(), glm::vec2(100, 100));
-    auto* effect = holders[0]->Wrapper()->Target();
-    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(holders[0]->Wrapper()->Target(), nullptr);
+    auto effect = holders[0]->Wrapper()->Target()->Shared();  // held: the holder lets it go
     EXPECT_TRUE(effect->ActiveInHierarchy());
 
     Seconds(1.8);
