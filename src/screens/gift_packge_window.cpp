@@ -1,13 +1,102 @@
 #include "screens/gift_packge_window.h"
 
+#include <algorithm>
+#include <string>
+
+#include "data/game_data.h"
+#include "engine/app_context.h"
+#include "engine/log.h"
+#include "frame/event_config.h"
+#include "frame/event_mgr.h"
+#include "host/ad_mgr.h"
+#include "ui/packages.h"
+#include "ui/ui_component.h"
+#include "ui/widgets.h"
+
 namespace parkour {
+
+namespace {
+engine::Log& TheLog() { return engine::AppContext::Current().GetEngine().GetLog(); }
+}  // namespace
 
 ViewAttr GiftPackgeWindow::Attr() {
     return {"Game/UI/Frame_Giftpack", "Frame_Giftpack", "Frame_Giftpack", false};
 }
 
+int32_t GiftPackgeWindow::ClaimsLeft() {
+    return std::max(0, MAX_TIMES - GameData::Instance().Save().awardTimes);
+}
+
 void GiftPackgeWindow::InitUI() {
+    // Start-up adds the package; added here too so that the window never depends on that.
+    engine::AppContext::Current().Single<ui::UiPackages>().AddPackage(Attr().PackagePath());
     CreateWindow<GiftPackgeWindow>();
+    if (auto* content = ContentPane()) {
+        controller = content->GetController("c1");
+        timesText = content->GetChildAs<ui::TextField>("n5");
+        awardText = content->GetChildAs<ui::TextField>("n4");
+        if (!controller || !timesText || !awardText) {
+            TheLog().Error("GiftPackgeWindow: the component Frame_Giftpack lacks one of c1, n4 or n5");
+        }
+    }
+    InitEvent();
+}
+
+void GiftPackgeWindow::InitEvent() {
+    std::weak_ptr<GiftPackgeWindow> weak = std::static_pointer_cast<GiftPackgeWindow>(shared_from_this());
+    if (auto* claim = SearchChild("n6")) {
+        claim->OnClick().Add([weak] {
+            if (auto self = weak.lock()) self->OnClickGetAward();
+        });
+    }
+    if (auto* close = SearchChild("n7")) {
+        close->OnClick().Add([weak] {
+            if (auto self = weak.lock()) self->HideWindow();
+        });
+    }
+    // Stays registered while the window is closed: a late completion still pays.
+    EventMgr::Ins().RegisterEvent(EventConfig::AD_GET_GIFT_PACKGE, std::function<void()>([weak] {
+                                      if (auto self = weak.lock()) self->GetAward();
+                                  }));
+}
+
+void GiftPackgeWindow::InitData() {
+    BaseWindow::InitData();
+    if (awardText) awardText->SetText(std::to_string(GET_AWARD));
+    ShowTimes();
+}
+
+void GiftPackgeWindow::ShowTimes() {
+    const int32_t left = ClaimsLeft();
+    if (timesText) timesText->SetText("今日可领取次数：" + std::to_string(left));
+    if (controller) controller->SetSelectedIndex(left <= 0 ? PAGE_NONE_LEFT : PAGE_LEFT);
+}
+
+void GiftPackgeWindow::OnClickGetAward() {
+    if (ClaimsLeft() <= 0) {
+        TheLog().Info("GiftPackgeWindow: today's claims are used up; no ad requested");
+        return;
+    }
+    auto& ads = AdMgr::Instance();
+    ads.adType = AdMgr::TYPE_GET_GIFT;
+    ads.PlayAd();
+}
+
+void GiftPackgeWindow::GetAward() {
+    auto& data = GameData::Instance();
+    if (ClaimsLeft() <= 0) {
+        TheLog().Error("GiftPackgeWindow: a gift claim arrived with today's " + std::to_string(MAX_TIMES) +
+                       " claims used up; nothing paid");
+        ShowTimes();
+        return;
+    }
+    data.Save().awardTimes += 1;
+    data.Save().glod += GET_AWARD;
+    data.WriteSave();
+    ShowTimes();
+    auto& bus = EventMgr::Ins();
+    bus.DispachEvent(EventConfig::CHANGE_TOTAL_GLOD);
+    bus.DispachEvent(EventConfig::CHANGE_SUIT_GLOD);
 }
 
 }  // namespace parkour
