@@ -13,7 +13,13 @@ void GameAdView::InitUI() { InitEvent(); }
 
 void GameAdView::InitEvent() {
     std::weak_ptr<GameAdView> weak = std::static_pointer_cast<GameAdView>(shared_from_this());
-    if (auto* play = SearchChild("n1")) play->OnClick().Add([] { AdMgr::Instance().PlayAd(); });
+    if (auto* play = SearchChild("n1")) {
+        play->OnClick().Add([] {
+            // A type left over from another screen would pay that screen's reward for this ad.
+            AdMgr::Instance().adType = kAdType;
+            AdMgr::Instance().PlayAd();
+        });
+    }
     if (auto* restart = SearchChild("n2")) {
         restart->OnClick().Add([weak] {
             if (auto self = weak.lock()) self->Restart();

@@ -17,6 +17,8 @@
 #include "engine_fixture.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
+#include "host/ad_mgr.h"
+#include "host/sdk_controller.h"
 #include "hostlink/host.h"
 #include "hostlink/host_link.h"
 #include "run/game_mgr.h"
@@ -319,6 +321,22 @@ TEST_F(GameViewTest, AdPopUpPlaysAnAdRestartsOrClosesOnHideAdView) {
     EXPECT_EQ(Page(*view), 0);
     engine().RunFrames(30);
     EXPECT_FALSE(ad->IsShown());
+}
+
+TEST_F(GameViewTest, TheAdPopUpsAdPaysNoRewardLeftSetByAnotherScreen) {
+    parkour::CreateHostReceiver(context());
+    auto paid = std::make_shared<int>(0);
+    for (const char* reward : {parkour::EventConfig::AD_GET_GIFT_PACKGE, parkour::EventConfig::AD_GET_TASK_AWARD,
+                               parkour::EventConfig::AD_RESURRECTION}) {
+        parkour::EventMgr::Ins().ReplaceEvent(reward, [paid] { ++*paid; });
+    }
+    parkour::AdMgr::Instance().adType = parkour::AdMgr::TYPE_GET_GIFT;  // the gift pack's last ad
+    Show();
+    auto ad = mgr().showNextPopupView<parkour::GameAdView>();
+    ASSERT_TRUE(Click(*ad, "n1"));
+    context().Single<hostlink::HostLink>().PostToReceiver("onCompleteSeeAd", "");
+    engine().RunFrame();
+    EXPECT_EQ(*paid, 0);
 }
 
 TEST_F(GameViewTest, TheSevenSoundEventsPlayTheirClipsOnTheEffectChannel) {
