@@ -58,11 +58,29 @@ struct Window::Sdl {
     }
 };
 
-bool DisplayAvailable(std::string& error) {
+namespace {
+
+/// Starts SDL's video. Without a display SDL falls back to drivers that show nothing
+/// ("offscreen", "dummy"); those count as no display unless SDL_VIDEODRIVER asks for them.
+bool StartVideo(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
     }
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (requested == nullptr || driver != requested)) {
+        error = "DISPLAY and WAYLAND_DISPLAY are unset or unreachable";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string& error) {
+    if (!StartVideo(error)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
@@ -112,8 +130,8 @@ Window::Window(engine::AppContext& context, const WindowOptions& options)
     : context_(context), options_(options), sdl_(std::make_unique<Sdl>()) {}
 
 std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+    if (!StartVideo(error)) {
+        error = "no display: " + error;
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(context, options));
