@@ -16,6 +16,7 @@
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
 #include "screens/privacy_view.h"
+#include "screens/screen_ready.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
 
@@ -154,19 +155,15 @@ TEST_F(MainViewTest, TheConfigurationListSwitchesThePromotionAndAnEmptyOrShortLi
     EXPECT_TRUE(GameData::Instance().configs->empty());
 }
 
-TEST_F(MainViewTest, ButtonsOfScreensStillToComeSayTheScreenIsNotThereYetAndChangeNothing) {
-    WriteSave(R"({"type":1,"privacyType":1})");
-    auto view = Open();
-    view->RequestConfig({SystemConfig{1, "a.example/x", 1}});
-    const auto calls = host->Calls().size();
-    for (const char* button : {"n9", "n10", "n11", "n8"}) ASSERT_TRUE(Click(*view, button)) << button;
+// Screens that later work brings: a class and a descriptor, but no package among the resources.
+struct ComingView : parkour::BaseView {
+    static parkour::ViewAttr Attr() { return {"Game/UI/NotYetMade", "NotYetMade", "Coming", false}; }
+};
 
-    for (const char* screen : {"SuitView", "GiftPackgeWindow", "TaskWindow", "PosterView"}) {
-        EXPECT_TRUE(Logged(std::string("MainView: the screen ") + screen + " is not there yet")) << screen;
-    }
-    EXPECT_TRUE(view->IsShown());
-    EXPECT_EQ(GameData::Instance().Save().type, 1) << "the hint stays until the shop really opens";
-    EXPECT_EQ(host->Calls().size(), calls);
+TEST_F(MainViewTest, AnEntryToAScreenWithoutItsPackageSaysTheScreenIsNotThereYet) {
+    EXPECT_FALSE(parkour::ScreenReady<ComingView>(engine(), "MainView"));
+    EXPECT_TRUE(Logged("MainView: the screen ComingView is not there yet"));
+    EXPECT_TRUE(parkour::ScreenReady<parkour::ParkourView>(engine(), "MainView"));
 }
 
 TEST_F(MainViewTest, StartOpensTheRunScreenAndStopsThePreviewsPoses) {
