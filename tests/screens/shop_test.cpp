@@ -274,9 +274,15 @@ TEST_F(ShopTest, UsingAnOwnedPairWritesTheChoiceAndShowsItInUse) {
     EXPECT_NE(SavedFile().find(R"("actorId":4,"skinId":20041)"), std::string::npos);
     EXPECT_EQ(Bar(), SuitView::PAGE_IN_USE);
     EXPECT_FALSE(ClickAt("SuitView/n9/n11")) << "the use button is gone while in use";
+    ASSERT_TRUE(ClickAt("SuitView/n2"));
+    auto main = mgr().findView<parkour::MainView>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->role, nullptr);
+    EXPECT_EQ(main->role->Object().Name(), "M4S1") << "the main screen previews the new choice";
+    mgr().showNextView<SuitView>();
 
-    // A locked skin of an owned role is for sale by itself.
-    BrowseRole(0);
+    // A locked skin of an owned role is for sale by itself; role 1 now follows the chosen role 4.
+    BrowseRole(1);
     BrowseSkin(1);
     EXPECT_EQ(shop->BrowsedSkin()->id, 20011);
     EXPECT_EQ(Bar(), SuitView::PAGE_COIN);
