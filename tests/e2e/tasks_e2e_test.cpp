@@ -1,0 +1,211 @@
+// Distance tasks and posters through the real executable against the reference server: a coin
+// task and a code task claimed from the main screen, the code read back after a restart, and
+// the poster screen that a first launch opens once.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ChildProcess;
+using testing_support::TempDir;
+
+/// The reference server on a free loopback port, with a codes file of its own: it remembers the
+/// codes it handed out beside that file.
+class CodeServer {
+  public:
+    explicit CodeServer(const TempDir& folder) {
+        const auto codes = folder.Path() / "codes.json";
+        std::filesystem::copy_file(std::filesystem::path(PARKOUR_SERVER_DATA) / "codes.json", codes);
+        process_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{PARKOUR_SERVER_EXE, "--port", "0", "--codes", codes.string()});
+        const std::string prefix = "listening on ";
+        while (auto line = process_->ReadLine()) {
+            if (line->rfind(prefix, 0) == 0) {
+                url_ = line->substr(prefix.size());
+                break;
+            }
+        }
+    }
+    const std::string& Url() const { return url_; }
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+    std::string url_;
+};
+
+/// The game driven line by line from standard input: each Run sends commands and an echo, and
+/// returns the lines printed up to that echo.
+class Game {
+  public:
+    Game(const TempDir& data, const std::string& server)
+        : process_({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir", data.Path().string(),
+                    "--server", server, "--script", "-"}) {}
+    ~Game() {
+        process_.CloseInput();
+        process_.ReadAll();
+        process_.Wait();
+    }
+
+    std::vector<json> Run(const std::string& commands) {
+        const std::string marker = "done-" + std::to_string(++marks_);
+        process_.Write(commands + "\necho " + marker + "\n");
+        std::vector<json> lines;
+        while (auto line = process_.ReadLine()) {
+            auto parsed = json::parse(*line);
+            if (parsed["kind"] == "echo" && parsed["text"] == marker) break;
+            lines.push_back(std::move(parsed));
+        }
+        return lines;
+    }
+    /// The text, page or visibility a ui command printed.
+    json Ui(const std::string& command) {
+        for (const auto& line : Run(command)) {
+            if (line["kind"] == "ui") {
+                for (const char* key : {"text", "page", "visible"}) {
+                    if (line.contains(key)) return line[key];
+                }
+            }
+            if (line["kind"] == "error") return "error: " + line["text"].get<std::string>();
+        }
+        return nullptr;
+    }
+    json Save() {
+        for (const auto& line : Run("dump save")) {
+            if (line["kind"] == "state") return line["value"];
+        }
+        return nullptr;
+    }
+    std::vector<std::string> VisibleViews() {
+        std::vector<std::string> out;
+        for (const auto& line : Run("dump views")) {
+            if (line["kind"] != "state") continue;
+            for (const auto& view : line["value"]["views"]) {
+                if (view["visible"].get<bool>()) out.push_back(view["class"]);
+            }
+        }
+        return out;
+    }
+    /// Host calls among lines, as "Method arg...".
+    static std::vector<std::string> HostCalls(const std::vector<json>& lines) {
+        std::vector<std::string> out;
+        for (const auto& line : lines) {
+            if (line["kind"] != "host") continue;
+            std::string text = line["method"];
+            for (const auto& arg : line["args"]) {
+                text += ' ';
+                text += arg.get<std::string>();
+            }
+            out.push_back(text);
+        }
+        return out;
+    }
+
+  private:
+    ChildProcess process_;
+    int marks_ = 0;
+};
+
+class TasksE2eTest : public testing::Test {
+  protected:
+    TempDir data;
+    TempDir serverFiles;
+    CodeServer server{serverFiles};
+
+    /// Polls `done` with a few frames between tries, giving the server real time to answer.
+    static bool Eventually(Game& game, const std::function<bool()>& done) {
+        for (int i = 0; i < 250; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            game.Run("step 2");
+        }
+        return done();
+    }
+
+    /// A later start (consent given before) up to the main screen.
+    static void ToMainScreen(Game& game) { game.Run("step\nwait 1.1\nhost onLoginSucess\nstep 2\nwait 0.5"); }
+};
+
+TEST_F(TasksE2eTest, ACoinTaskAndACodeTaskAreClaimedAndTheCodeIsShownAgainAfterARestart) {
+    ASSERT_FALSE(server.Url().empty());
+    data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":600,"glod":50,"privacyType":1}]})");
+    std::string code;
+    {
+        Game game(data, server.Url());
+        ToMainScreen(game);
+        EXPECT_EQ(game.Ui("page MainView/n11"), 0) << "a reached task waits";
+        game.Run("click MainView/n11\nwait 0.5");
+
+        // Task 1 pays 200 coins.
+        EXPECT_EQ(game.Ui("text TaskWindow/n8/#0/n14"), "X200");
+        EXPECT_THAT(Game::HostCalls(game.Run("click TaskWindow/n8/#0/n8")), testing::ElementsAre("PlayAdVideo", "ClickAd 0"));
+        EXPECT_THAT(Game::HostCalls(game.Run("host onCompleteSeeAd\nstep 2")), testing::Contains("GetAward 1"));
+        EXPECT_EQ(game.Save()["glod"], 250);
+        EXPECT_EQ(game.Ui("text MainView/n6"), "250");
+
+        // Task 2, now the first row, pays a code of its type from the server.
+        EXPECT_EQ(game.Ui("text TaskWindow/n8/#0/n14"), "Velora手游60钻石激活码");
+        game.Run("click TaskWindow/n8/#0/n8");
+        EXPECT_THAT(Game::HostCalls(game.Run("host onCompleteSeeAd\nstep")), testing::Contains("GetAward 2"));
+        json save;
+        ASSERT_TRUE(Eventually(game, [&] {
+            save = game.Save();
+            return !save["activationCode"].get<std::string>().empty();
+        })) << "no code arrived";
+        const std::string entry = save["activationCode"];
+        ASSERT_EQ(entry.rfind("2,", 0), 0u) << entry;
+        ASSERT_EQ(entry.back(), ';');
+        code = entry.substr(2, entry.size() - 3);
+        EXPECT_EQ(code.size(), 10u);
+        EXPECT_EQ(save["task"], "1,2,");
+        EXPECT_EQ(game.Ui("text TaskWindow/n8/#0/n14"), "Velora手游中输入激活码  " + code + "获得奖励")
+            << "a claimed code task keeps its place";
+        EXPECT_EQ(game.Ui("visible TaskWindow/n8/#0/n8"), false);
+        EXPECT_EQ(game.Ui("text TaskWindow/n8/#7/n14"), "X200") << "the claimed coin task sank to the bottom";
+
+        game.Run("click TaskWindow/n0\nwait 0.5");
+        EXPECT_EQ(game.Ui("page MainView/n11"), 1) << "nothing waits once both reached tasks are claimed";
+    }
+    {
+        Game game(data, server.Url());
+        ToMainScreen(game);
+        game.Run("click MainView/n11\nwait 0.5");
+        EXPECT_EQ(game.Ui("text TaskWindow/n8/#0/n14"), "Velora手游中输入激活码  " + code + "获得奖励");
+        EXPECT_EQ(game.Save()["glod"], 250);
+    }
+}
+
+TEST_F(TasksE2eTest, AFirstLaunchOpensThePostersOnceAndTheirBackButtonLeadsToTheMainScreen) {
+    ASSERT_FALSE(server.Url().empty());
+    {
+        Game game(data, server.Url());
+        game.Run("step\nwait 2\nclick PrivacyView/n14\nwait 1.1\nhost onLoginSucess\nstep 2\nwait 0.5");
+        ASSERT_TRUE(Eventually(game, [&] { return std::ranges::count(game.VisibleViews(), "PosterView") == 1; }))
+            << "the posters open as soon as the configuration list arrives";
+        auto lines = game.Run("click PosterView/n7");
+        EXPECT_TRUE(std::ranges::any_of(lines, [](const json& line) {
+            return line["kind"] == "open-url" && line["url"] == "https://www.example.com/velora";
+        }));
+        EXPECT_THAT(Game::HostCalls(lines), testing::ElementsAre("ClickGoto 0"));
+        game.Run("click PosterView/n4\nwait 0.5");
+        EXPECT_THAT(game.VisibleViews(), testing::AllOf(testing::Contains("MainView"), testing::Not(testing::Contains("PosterView"))));
+    }
+    {
+        Game game(data, server.Url());
+        ToMainScreen(game);
+        EXPECT_THAT(game.VisibleViews(), testing::Not(testing::Contains("PosterView"))) << "only the launch that made the save";
+    }
+}
+
+}  // namespace
