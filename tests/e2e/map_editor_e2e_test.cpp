@@ -1,0 +1,77 @@
+// The map editor's executable driven headless: a script reads where the cubes are on screen,
+// presses three of them with `touch`, presses the write button and gets the layout back.
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "child_process.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ChildProcess;
+
+/// The next output line of that kind, skipping the others.
+json NextOfKind(ChildProcess& editor, const std::string& kind) {
+    while (auto line = editor.ReadLine()) {
+        auto parsed = json::parse(*line);
+        if (parsed["kind"] == kind) return parsed;
+    }
+    return nullptr;
+}
+
+std::string TouchOf(const json& cubes, int row, int col) {
+    for (const auto& cube : cubes) {
+        if (cube["row"] == row && cube["col"] == col) {
+            std::ostringstream line;
+            line << "touch " << cube["screen"][0].get<double>() << " " << cube["screen"][1].get<double>() << "\n";
+            return line.str();
+        }
+    }
+    return "echo no cube " + std::to_string(row) + "," + std::to_string(col) + "\n";
+}
+
+TEST(MapEditorE2e, ThreePressedCellsAndTheWriteButtonPrintTheLayout) {
+    ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--script", "-"});
+    editor.Write("dump editor\n");
+    const json state = NextOfKind(editor, "state");
+    ASSERT_TRUE(state.is_object());
+    const json cubes = state["value"]["cubes"];
+    ASSERT_EQ(cubes.size(), 30u);
+
+    editor.Write("list-click EditerView/n9 4\n" + TouchOf(cubes, 0, 2) +
+                 "list-click EditerView/n9 3\n" + TouchOf(cubes, 1, 9) +
+                 "list-click EditerView/n9 8\n" + TouchOf(cubes, 2, 0) +
+                 "click EditerView/n10\n");
+    const json layout = NextOfKind(editor, "layout");
+    const std::string text = "0,0,4,0,0,0,0,0,0,0;0,0,0,0,0,0,0,0,0,3;8,0,0,0,0,0,0,0,0,0;";
+    EXPECT_EQ(layout, json({{"kind", "layout"}, {"text", text}}));
+
+    editor.Write("dump editor\n");
+    const json after = NextOfKind(editor, "state");
+    EXPECT_EQ(after["value"]["map"][1][9], 3);
+    editor.CloseInput();
+    EXPECT_EQ(editor.Wait(), 0);
+}
+
+TEST(MapEditorE2e, ALoadedMapRowIsWrittenBackAndABrokenLayoutIsRefused) {
+    {
+        ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--load-map", "1", "--script", "-"});
+        editor.Write("click EditerView/n10\n");
+        editor.CloseInput();
+        const json layout = NextOfKind(editor, "layout");
+        EXPECT_EQ(layout["text"], "0,0,4,0,0,0,4,0,0,0;4,0,0,0,1,0,0,0,4,0;0,0,0,3,0,0,0,0,0,0;");
+        EXPECT_EQ(editor.Wait(), 0);
+    }
+    {
+        ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--load", "1,2;0,x", "--script", "-"});
+        editor.CloseInput();
+        const json error = NextOfKind(editor, "error");
+        EXPECT_THAT(error["text"].get<std::string>(), testing::HasSubstr("layout refused"));
+        EXPECT_EQ(editor.Wait(), 2);
+    }
+}
+
+}  // namespace
