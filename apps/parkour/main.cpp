@@ -10,14 +10,15 @@
 #include "driver/script_driver.h"
 #include "data/game_data.h"
 #include "data/save_dump.h"
-#include "run/runner_components.h"
 #include "run/runner_dump.h"
+#include "run/run_dump.h"
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
 #include "backend/window.h"
 #include "engine/resources.h"
 #include "view/view_dump.h"
+#include "screens/start_scene.h"
 #include "host/channel.h"
 #include "host/desktop_host.h"
 #include "host/host_dump.h"
@@ -77,8 +78,11 @@ int RunHeadless(const Settings& settings) {
     parkour::RegisterViewComponents(engine.GetComponentRegistry());
     // Reading the record creates the first-start save when there is none yet.
     driver.AddDumpKey("save", [] { return parkour::SaveToJson(parkour::GameData::Instance().Save()); });
-    parkour::RegisterRunnerComponents(engine.GetComponentRegistry());
     parkour::AddRunnerDumpKeys(driver);
+    parkour::AddRunDumpKeys(driver);
+    // Every game component registered, the start-up object (which opens the first screens in
+    // the first frame) and the run manager's scene.
+    parkour::BuildStartScene(context);
 
     if (!settings.headless) return RunInWindow(context, settings);
     if (settings.script == "-") return driver.Run(std::cin);

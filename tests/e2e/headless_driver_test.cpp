@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "child_process.h"
 #include "temp_dir.h"
@@ -23,10 +24,21 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
+    // The protocol's answers; the game's own log lines (the start-up writes some) are left out.
     static std::vector<json> Parse(const std::vector<std::string>& lines) {
         std::vector<json> parsed;
-        for (const auto& line : lines) parsed.push_back(json::parse(line));
+        for (const auto& line : lines) {
+            auto value = json::parse(line);
+            if (value["kind"] != "log") parsed.push_back(std::move(value));
+        }
         return parsed;
+    }
+    static std::optional<json> NextAnswer(ChildProcess& game) {
+        while (auto line = game.ReadLine()) {
+            auto value = json::parse(*line);
+            if (value["kind"] != "log") return value;
+        }
+        return std::nullopt;
     }
 };
 
@@ -46,15 +58,15 @@ TEST_F(HeadlessDriverTest, TenFramesFromStandardInput) {
 TEST_F(HeadlessDriverTest, CommandsFromStandardInputAnswerBeforeTheNextLineIsSent) {
     ChildProcess game(Args({"--script", "-", "--frame-time", "0.05"}));
     game.Write("step 4\ndump frame\n");
-    auto first = game.ReadLine();
+    auto first = NextAnswer(game);
     ASSERT_TRUE(first) << "the answer must come while standard input is still open";
-    EXPECT_NEAR(json::parse(*first)["value"]["time"].get<double>(), 0.2, 1e-9);
+    EXPECT_NEAR((*first)["value"]["time"].get<double>(), 0.2, 1e-9);
     game.Write("echo still here\n");
-    auto second = game.ReadLine();
+    auto second = NextAnswer(game);
     ASSERT_TRUE(second);
-    EXPECT_EQ(json::parse(*second), (json{{"kind", "echo"}, {"text", "still here"}}));
+    EXPECT_EQ(*second, (json{{"kind", "echo"}, {"text", "still here"}}));
     game.CloseInput();
-    EXPECT_TRUE(game.ReadAll().empty());
+    EXPECT_TRUE(Parse(game.ReadAll()).empty());
     EXPECT_EQ(game.Wait(), 0);
 }
 

@@ -26,8 +26,13 @@ protected:
         ChildProcess game(args);
         game.Write(script);
         game.CloseInput();
+        // Echo, error and host-message lines; the rest of the game's log is not what this looks at.
         std::vector<json> lines;
-        for (const auto& line : game.ReadAll()) lines.push_back(json::parse(line));
+        for (const auto& line : game.ReadAll()) {
+            auto value = json::parse(line);
+            const bool hostLog = value["kind"] == "log" && value["text"].get<std::string>().find("host message") != std::string::npos;
+            if (value["kind"] == "echo" || value["kind"] == "error" || hostLog) lines.push_back(std::move(value));
+        }
         status = game.Wait();
         return lines;
     }
@@ -37,7 +42,7 @@ TEST_F(HostLinkE2eTest, AHostMessageNobodyReceivesIsLoggedAtTheNextFrameAndTheSc
     for (const char* mode : {"recording", "simulated"}) {
         SCOPED_TRACE(mode);
         int status = -1;
-        auto lines = RunScript("step 2\nhost onCompleteSeeAd some message\necho posted\nstep\necho done\n",
+        auto lines = RunScript("step 2\nhost NoComponentHasThis some message\necho posted\nstep\necho done\n",
                                {"--host", mode}, status);
         EXPECT_EQ(status, 0);
         ASSERT_EQ(lines.size(), 3u);
