@@ -98,8 +98,11 @@ void PosterView::OnClickGoto() {
     // The second and third posters share one link.
     const std::size_t entry = Page() == 0 ? 0 : 1;
     if (configs.size() <= entry) {
-        log.Error("PosterView: the configuration list has no entry " + std::to_string(entry) +
-                  " for the link of page " + std::to_string(Page()));
+        std::string line = "PosterView: the configuration list has no entry ";
+        line += std::to_string(entry);
+        line += " for the link of page ";
+        line += std::to_string(Page());
+        log.Error(line);
         return;
     }
     std::string url = "https://";

@@ -6,6 +6,7 @@
 #include "data/json_config.h"
 #include "data/save_lists.h"
 #include "engine/app_context.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
@@ -33,17 +34,6 @@ std::string TaskName(int32_t taskId) {
     std::string text = "TaskWindow: task ";
     text += std::to_string(taskId);
     return text;
-}
-
-// Waits for the request's whole routine, so the task can be claimed again when it failed.
-engine::Routine DrawCodeRoutine(std::weak_ptr<TaskWindow> weak, int32_t taskId, int32_t type,
-                                std::function<void()> done) {
-    http::FormFields form{{"type", std::to_string(type)}};
-    co_await NetMgr::Ins().RequestInfoPostCbInfo<Code>(NetHeaderConfig::CODE_DRAW, std::move(form),
-                                                       [weak, taskId](Code code) {
-                                                           if (auto self = weak.lock()) self->RequestCode(taskId, code);
-                                                       });
-    done();
 }
 
 }  // namespace
@@ -116,7 +106,7 @@ void TaskWindow::RenderRow(int index, ui::UiComponent& row) {
     auto* reward = row.GetChildAs<ui::TextField>("n14");
     if (task.award_type == 1) {
         if (icon) icon->SetUrl(COIN_URL);
-        if (reward) reward->SetText("X" + std::to_string(task.award_num));
+        if (reward) reward->SetText(std::string("X").append(std::to_string(task.award_num)));
     } else {
         if (icon) icon->SetUrl(DIAMONT_URL);
         if (reward) {
@@ -154,7 +144,7 @@ void TaskWindow::RenderRow(int index, ui::UiComponent& row) {
 
 void TaskWindow::OnClickGetAward(int index) {
     if (index < 0 || index >= static_cast<int>(gameTaskConfigs.size())) {
-        TheLog().Error("TaskWindow: no task in row " + std::to_string(index));
+        TheLog().Error(std::string("TaskWindow: no task in row ").append(std::to_string(index)));
         return;
     }
     const GameTaskConfig& task = gameTaskConfigs[static_cast<std::size_t>(index)];
@@ -162,7 +152,7 @@ void TaskWindow::OnClickGetAward(int index) {
         TheLog().Error(TaskName(task.id) + " is claimed already; not claimed again");
         return;
     }
-    if (drawing_.contains(task.id)) {
+    if (IsDrawingCode(task.id)) {
         TheLog().Error(TaskName(task.id) + " is waiting for its code; not claimed again");
         return;
     }
@@ -183,7 +173,7 @@ void TaskWindow::GetAward() {
         TheLog().Error(TaskName(id) + " is not in the task list; nothing paid");
         return;
     }
-    if (IsClaimed(id) || drawing_.contains(id)) {
+    if (IsClaimed(id) || IsDrawingCode(id)) {
         TheLog().Error(TaskName(id) + " is claimed already; nothing paid");
         return;
     }
@@ -210,10 +200,17 @@ void TaskWindow::DrawCode(const GameTaskConfig& task) {
     }
     std::weak_ptr<TaskWindow> weak = std::static_pointer_cast<TaskWindow>(shared_from_this());
     const int32_t id = task.id;
-    drawing_.insert(id);
-    driver->StartRoutine(DrawCodeRoutine(weak, id, task.type, [weak, id] {
-        if (auto self = weak.lock()) self->drawing_.erase(id);
-    }));
+    // The reply names no task: the request carries its own, whatever ad is asked for meanwhile.
+    http::FormFields form{{"type", std::to_string(task.type)}};
+    drawing_[id] = driver->StartRoutine(NetMgr::Ins().RequestInfoPostCbInfo<Code>(
+        NetHeaderConfig::CODE_DRAW, std::move(form), [weak, id](Code code) {
+            if (auto self = weak.lock()) self->RequestCode(id, code);
+        }));
+}
+
+bool TaskWindow::IsDrawingCode(int32_t taskId) const {
+    const auto at = drawing_.find(taskId);
+    return at != drawing_.end() && engine::AppContext::Current().GetEngine().GetRoutines().IsRunning(at->second);
 }
 
 void TaskWindow::RequestCode(int32_t taskId, const Code& reply) {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "data/game_configs.h"
+#include "engine/routine_scheduler.h"
 #include "view/base_window.h"
 #include "view/view_attr.h"
 
@@ -58,7 +58,7 @@ class TaskWindow : public BaseWindow {
     /// Whether the task is claimed (its reward paid or its code arrived).
     bool IsClaimed(int32_t taskId) const;
     /// Whether the task's "code/draw" is in flight.
-    bool IsDrawingCode(int32_t taskId) const { return drawing_.contains(taskId); }
+    bool IsDrawingCode(int32_t taskId) const;
 
   protected:
     /// Stays open until its close button is pressed.
@@ -71,8 +71,9 @@ class TaskWindow : public BaseWindow {
     void SinkClaimed();
     void DrawCode(const GameTaskConfig& task);
 
-    /// Code tasks whose "code/draw" is in flight: a second claim would draw a second code.
-    std::set<int32_t> drawing_;
+    /// The "code/draw" routine of each code task claimed in this window: while it runs, a second
+    /// claim would draw a second code.
+    std::map<int32_t, engine::RoutineHandle> drawing_;
 };
 
 }  // namespace parkour
