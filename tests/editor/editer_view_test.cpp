@@ -17,6 +17,7 @@
 #include "engine/scene_object.h"
 #include "run_fixture.h"
 #include "ui/virtual_list.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -240,6 +241,20 @@ TEST_F(EditorTest, TheWriteButtonLogsTheTextAsAnErrorLineAndHandsItOn) {
     const std::string text = "0,0,4,0,0,0,0,0,0,0;0,0,0,0,0,0,0,0,0,0;0,0,0,0,0,0,0,0,0,0;";
     EXPECT_TRUE(log.HasError({text}));
     EXPECT_EQ(written, std::vector<std::string>{text});
+}
+
+TEST_F(EditorTest, TheOnScreenNoteShowsForItsTimeAndANewNoteStartsItAgain) {
+    auto* note = view->ui->GetChildAs<ui::TextField>("n11");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->Visible());
+    view->ShowNote("first", 1);
+    engine().RunFrames(40);
+    view->ShowNote("second", 1);
+    engine().RunFrames(40);  // past the first note's second
+    EXPECT_TRUE(note->Visible());
+    EXPECT_EQ(note->Text(), "second");
+    engine().RunFrames(30);
+    EXPECT_FALSE(note->Visible());
 }
 
 TEST_F(EditorTest, AnEmptyGridWritesThreeRowsOfTenZeros) {
