@@ -54,8 +54,9 @@ void GiftPackgeWindow::InitEvent() {
             if (auto self = weak.lock()) self->HideWindow();
         });
     }
-    // Stays registered while the window is closed: a late completion still pays.
-    EventMgr::Ins().RegisterEvent(EventConfig::AD_GET_GIFT_PACKGE, std::function<void()>([weak] {
+    // Stays registered while the window is closed: a late completion still pays. Replacing, so a
+    // window built after the manager forgot an earlier one is the one that pays.
+    EventMgr::Ins().ReplaceEvent(EventConfig::AD_GET_GIFT_PACKGE, std::function<void()>([weak] {
                                       if (auto self = weak.lock()) self->GetAward();
                                   }));
 }
