@@ -55,10 +55,17 @@ int RunInWindow(engine::AppContext& context, parkour::EditerView& view, const Ed
     auto& log = context.GetEngine().GetLog();
     log.ClearSinks();
     log.AddSink(engine::Log::StandardErrorSink());
-    // The backend offers no clipboard: the layout goes to the terminal, one line each, to copy.
-    view.onLayout = [&view](const std::string& text) {
+    // Each layout goes to the terminal, one line each, and onto the clipboard, ready to paste
+    // into the map table.
+    view.onLayout = [&view, &log](const std::string& text) {
         std::cout << text << std::endl;
-        view.ShowNote("布局已输出到终端");
+        std::string error;
+        if (backend::CopyToClipboard(text, error)) {
+            view.ShowNote("布局已复制到剪贴板");
+        } else {
+            log.Error("the layout could not be copied to the clipboard: " + error);
+            view.ShowNote("布局已输出到终端");
+        }
     };
     backend::WindowOptions options;
     options.title = "Parkour Run map editor";

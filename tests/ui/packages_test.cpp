@@ -105,6 +105,15 @@ TEST_F(PackagesTest, AMalformedPackageIsLoggedWithItsPathAndAddsNothing) {
     EXPECT_TRUE(log.HasError({"Game/UI/Missing"}));
 }
 
+TEST_F(PackagesTest, NodesWithoutTheirOptionalMembersTakeTheDefaults) {
+    AddPackage("Game/UI/Bare", R"({"id": "bare0000", "name": "Bare", "components": {"C": {"children": [
+        {"type": "loader"}, {"type": "text"}, {"type": "shape"}, {"type": "image"}, {"type": "button"}]}}})");
+    auto bare = packages().CreateObject("Bare", "C");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->NumChildren(), 5);
+    EXPECT_EQ(bare->GetChildAt(1)->Kind(), "text");
+}
+
 TEST_F(PackagesTest, AComponentThatIncludesItselfIsRefusedWhenBuilt) {
     AddPackage("Game/UI/Loop", R"({"id": "loop0000", "name": "Loop", "components": {
         "A": {"children": [{"type": "component", "name": "b", "src": "A"}]}}})");

@@ -79,6 +79,12 @@ bool StartVideo(std::string& error) {
 
 }  // namespace
 
+bool CopyToClipboard(const std::string& text, std::string& error) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
 bool DisplayAvailable(std::string& error) {
     if (!StartVideo(error)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

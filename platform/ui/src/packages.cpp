@@ -53,6 +53,7 @@ Color ParseColor(const json& value, const std::string& where) {
 UiNode ParseNode(const json& j, const std::string& where, bool isRoot) {
     if (!j.is_object()) Fail(where, "an object node must be a JSON object");
     UiNode node;
+    node.props = json::object();  // read with value(), which a null would refuse
     node.type = isRoot ? "component" : j.value("type", std::string());
     if (isRoot && j.contains("type")) node.type = j.at("type").get<std::string>();
     if (!kTypes.contains(node.type)) Fail(where, "unknown type \"" + node.type + "\"");

@@ -51,6 +51,9 @@ struct Pixels {
 bool DisplayAvailable(std::string& error);
 
 bool SavePng(const Pixels& pixels, const std::filesystem::path& path, std::string& error);
+
+/// Puts `text` on the system clipboard; needs an open window. false, with `error`, when it cannot.
+bool CopyToClipboard(const std::string& text, std::string& error);
 std::optional<Pixels> LoadPng(const std::filesystem::path& path, std::string& error);
 
 /// The desktop window of an application context: an SDL2 window with an OpenGL 3.3 core
