@@ -200,7 +200,7 @@ bool GameDataMgr::WriteText(const std::string& typeName, const std::string& text
     // Runs one step; an injected fault fails it as a system call would, with errno set.
     auto attempt = [this](SaveWriteStep step, auto&& operation) {
         if (Fails(step)) {
-            errno = EIO;
+            errno = faultError_;
             return false;
         }
         errno = 0;
@@ -234,6 +234,7 @@ bool GameDataMgr::WriteText(const std::string& typeName, const std::string& text
         })) {
         return fail(SaveWriteStep::OpenTemporary);
     }
+    if (faultShortWrite_ && Fails(SaveWriteStep::Write)) WriteAll(file.Get(), text.substr(0, text.size() / 2));
     if (!attempt(SaveWriteStep::Write, [&] { return WriteAll(file.Get(), text); }))
         return fail(SaveWriteStep::Write);
     if (!attempt(SaveWriteStep::Sync, [&] { return ::fsync(file.Get()) == 0 && file.Close(); })) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,9 +42,15 @@ class GameDataMgr {
     const std::string& filePath() const { return filePath_; }
     std::filesystem::path PathOf(const std::string& typeName) const;
 
-    /// Test seam: when it returns true for a step, that step fails as a system call would.
+    /// Test seam: when it returns true for a step, that step fails as a system call would, with
+    /// errno `error`; with `shortWrite` a failing Write first puts half the text in the file, as a
+    /// disk filling up does.
     using FaultInjector = std::function<bool(SaveWriteStep)>;
-    void SetFaultInjector(FaultInjector injector) { faultInjector_ = std::move(injector); }
+    void SetFaultInjector(FaultInjector injector, int error = EIO, bool shortWrite = false) {
+        faultInjector_ = std::move(injector);
+        faultError_ = error;
+        faultShortWrite_ = shortWrite;
+    }
 
   private:
     bool WriteText(const std::string& typeName, const std::string& text);
@@ -56,6 +63,8 @@ class GameDataMgr {
     std::string filePath_;
     bool writeBlocked_ = false;  // set when the file on disk holds something we could not read
     FaultInjector faultInjector_;
+    int faultError_ = EIO;
+    bool faultShortWrite_ = false;
 };
 
 }  // namespace parkour
