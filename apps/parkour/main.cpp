@@ -19,6 +19,7 @@
 #include "engine/resources.h"
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
+#include "screens/focus_pause.h"
 #include "host/channel.h"
 #include "host/desktop_host.h"
 #include "host/host_dump.h"
@@ -41,6 +42,17 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
         std::fprintf(stderr, "parkour: %s\n", error.c_str());
         return 1;
     }
+    window->SetEventHandler([&context](backend::WindowEvent event) {
+        using parkour::WindowChange;
+        WindowChange change = WindowChange::Restored;
+        switch (event) {
+            case backend::WindowEvent::FocusLost: change = WindowChange::FocusLost; break;
+            case backend::WindowEvent::FocusGained: change = WindowChange::FocusGained; break;
+            case backend::WindowEvent::Minimised: change = WindowChange::Minimised; break;
+            case backend::WindowEvent::Restored: change = WindowChange::Restored; break;
+        }
+        context.Single<parkour::FocusPause>().OnWindowChange(change);
+    });
     return window->Run({settings.screenshot, settings.screenshotAfter});
 }
 
@@ -80,6 +92,7 @@ int RunHeadless(const Settings& settings) {
     driver.AddDumpKey("save", [] { return parkour::SaveToJson(parkour::GameData::Instance().Save()); });
     parkour::AddRunnerDumpKeys(driver);
     parkour::AddRunDumpKeys(driver);
+    parkour::AddWindowCommands(driver, context);
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);

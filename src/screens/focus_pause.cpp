@@ -1,0 +1,81 @@
+#include "screens/focus_pause.h"
+
+#include <string>
+
+#include "data/game_data.h"
+#include "driver/script_driver.h"
+#include "engine/app_context.h"
+#include "engine/audio.h"
+#include "run/game_mgr.h"
+#include "screens/parkour_fail_view.h"
+#include "screens/parkour_view.h"
+#include "ui/ui_root.h"
+#include "view/ui_mgr.h"
+
+namespace parkour {
+
+FocusPause::FocusPause(engine::AppContext& context) : context_(context) {
+    hook_ = context.GetEngine().AddFrameHook(engine::FramePhase::Ui, [this] { WatchResume(); });
+}
+
+FocusPause::~FocusPause() { context_.GetEngine().RemoveFrameHook(hook_); }
+
+bool FocusPause::OnWindowChange(WindowChange change) {
+    if (change != WindowChange::FocusLost && change != WindowChange::Minimised) return false;
+    return Pause(change == WindowChange::Minimised ? "the window was minimised" : "the window lost focus");
+}
+
+bool FocusPause::Pause(const char* why) {
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    if (!gameMgr || !gameMgr->isStart) return false;
+    auto& views = UIMgr::Ins();
+    auto run = views.findView<ParkourView>();
+    if (!run || !run->IsShown()) return false;
+    // The failure page may be on its way in while the run is still flagged as going.
+    if (auto result = views.findView<ParkourFailView>(); result && result->IsShown()) return false;
+
+    run->OnClickStop();
+    auto& background = context_.Single<engine::AudioSystem>().Source(ui::UiRoot::kBackgroundSource);
+    if (background.IsPlaying() && background.Clip()) {
+        heldMusic_ = background.Clip();
+        context_.Single<ui::UiRoot>().StopBackground();
+    }
+    context_.GetEngine().GetLog().Info(std::string(why) + ": the run is paused");
+    return true;
+}
+
+void FocusPause::WatchResume() {
+    if (!heldMusic_) return;
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    auto run = UIMgr::Ins().findView<ParkourView>();
+    if (!run || !run->IsShown()) {
+        heldMusic_.reset();  // the player gave up: the next screen plays its own music
+        return;
+    }
+    if (!gameMgr || !gameMgr->isStart) return;  // still paused
+    context_.Single<ui::UiRoot>().PlayBackground(heldMusic_);
+    heldMusic_.reset();
+}
+
+void AddWindowCommands(driver::ScriptDriver& driver, engine::AppContext& context) {
+    driver.AddCommand("window", [&context](const driver::CommandLine& line) {
+        line.ExpectAtMost(1);
+        const std::string& event = line.Arg(0, "a window event");
+        WindowChange change;
+        if (event == "focus-lost") {
+            change = WindowChange::FocusLost;
+        } else if (event == "focus-gained") {
+            change = WindowChange::FocusGained;
+        } else if (event == "minimise") {
+            change = WindowChange::Minimised;
+        } else if (event == "restored") {
+            change = WindowChange::Restored;
+        } else {
+            throw driver::ScriptError("unknown window event '" + event +
+                                      "' (focus-lost, focus-gained, minimise, restored)");
+        }
+        context.Single<FocusPause>().OnWindowChange(change);
+    });
+}
+
+}  // namespace parkour
