@@ -34,6 +34,20 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParent) {
     ExpectNear(child->GetTransform().InverseTransformPoint({14, 0, 0}), {0, 0, 0});
 }
 
+TEST_F(TransformTest, WorldValuesFollowEveryLaterChangeOfAnAncestorOrOfTheParent) {
+    auto grandchild = engine().CreateObject("grandchild", child.get());
+    grandchild->GetTransform().SetLocalPosition({0, 0, 1});
+    ExpectNear(grandchild->GetTransform().Position(), {0, 0, 1});
+    parent->GetTransform().SetLocalPosition({5, 0, 0});
+    ExpectNear(grandchild->GetTransform().Position(), {5, 0, 1});
+    child->GetTransform().Rotate({0, 1, 0}, 90);
+    ExpectNear(grandchild->GetTransform().Position(), {6, 0, 0});
+    auto other = engine().CreateObject("other");
+    other->GetTransform().SetLocalPosition({0, 3, 0});
+    grandchild->SetParent(other.get(), false);
+    ExpectNear(grandchild->GetTransform().Position(), {0, 3, 1});
+}
+
 TEST_F(TransformTest, TranslateMovesAlongOwnOrWorldAxes) {
     auto& t = child->GetTransform();
     t.SetLocalEulerAngles({0, 90, 0});  // own forward is world +x

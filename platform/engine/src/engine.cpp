@@ -237,6 +237,7 @@ void Engine::DestroyNow(SceneObject& object) {
         (*it)->components_.clear();
         (*it)->children_.clear();
         (*it)->parent_ = nullptr;
+        (*it)->GetTransform().MarkChanged();
     }
 }
 

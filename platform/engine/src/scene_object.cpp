@@ -48,6 +48,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     } else {
         engine_.AddRoot(self);
     }
+    transform_.MarkChanged();  // a new parent moves it in the world
     if (keepWorldPose) {
         transform_.SetPosition(worldPosition);
         transform_.SetRotation(worldRotation);

@@ -36,6 +36,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(glm::vec3 position) {
     const Transform* parent = ParentTransform();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    MarkChanged();
 }
 
 glm::quat Transform::Rotation() const {
@@ -46,17 +47,35 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(glm::quat rotation) {
     const Transform* parent = ParentTransform();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    MarkChanged();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    if (localDirty_) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+        m *= glm::mat4_cast(localRotation_);
+        local_ = glm::scale(m, localScale_);
+        localDirty_ = false;
+    }
+    return local_;
+}
+
+std::uint64_t Transform::ChainStamp() const {
+    std::uint64_t newest = stamp_;
+    for (const Transform* t = ParentTransform(); t != nullptr; t = t->ParentTransform()) {
+        newest = std::max(newest, t->stamp_);
+    }
+    return newest;
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    const Transform* parent = ParentTransform();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    const std::uint64_t chain = ChainStamp();
+    if (chain != worldStamp_) {
+        const Transform* parent = ParentTransform();
+        world_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldStamp_ = chain;
+    }
+    return world_;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -20,13 +22,22 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    void SetLocalPosition(glm::vec3 position) {
+        localPosition_ = position;
+        MarkChanged();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(glm::quat rotation) {
+        localRotation_ = glm::normalize(rotation);
+        MarkChanged();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        localScale_ = scale;
+        MarkChanged();
+    }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
@@ -56,8 +67,26 @@ public:
     /// Angles in [0, 360).
     static glm::vec3 EulerFromQuat(glm::quat rotation);
 
+    /// Drops the cached matrices of this transform and, through its stamp, of everything below
+    /// it; the local setters call it, and so does a change of parent.
+    void MarkChanged() {
+        stamp_ = ++lastStamp_;
+        localDirty_ = true;
+    }
+
 private:
     const Transform* ParentTransform() const;
+    /// The newest stamp of this transform and its ancestors: the world matrix cached under an
+    /// older one is out of date.
+    std::uint64_t ChainStamp() const;
+
+    // Every change takes a new stamp from one counter, so stamps only grow (main thread only).
+    static inline std::uint64_t lastStamp_ = 0;
+    std::uint64_t stamp_ = ++lastStamp_;
+    mutable bool localDirty_ = true;
+    mutable glm::mat4 local_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint64_t worldStamp_ = 0;
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0, 0, 0};
