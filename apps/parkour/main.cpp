@@ -20,6 +20,7 @@
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
 #include "screens/focus_pause.h"
+#include "screens/game_settings.h"
 #include "host/channel.h"
 #include "host/desktop_host.h"
 #include "host/host_dump.h"
@@ -37,7 +38,13 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
     log.ClearSinks();
     log.AddSink(engine::Log::StandardErrorSink());
     std::string error;
-    auto window = backend::Window::Open(context, backend::WindowOptions{}, error);
+    auto& store = context.Single<parkour::GameSettingsStore>();
+    backend::WindowOptions options;
+    options.width = store.Get().windowWidth;
+    options.height = store.Get().windowHeight;
+    options.fullscreen = store.Get().fullscreen;
+    if (store.Get().windowX && store.Get().windowY) options.position = glm::ivec2(*store.Get().windowX, *store.Get().windowY);
+    auto window = backend::Window::Open(context, options, error);
     if (!window) {
         std::fprintf(stderr, "parkour: %s\n", error.c_str());
         return 1;
@@ -53,7 +60,19 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
         }
         context.Single<parkour::FocusPause>().OnWindowChange(change);
     });
-    return window->Run({settings.screenshot, settings.screenshotAfter});
+    const int status = window->Run({settings.screenshot, settings.screenshotAfter});
+    // The window comes back as the player left it.
+    const auto placement = window->Placement();
+    auto kept = store.Get();
+    kept.fullscreen = placement.fullscreen;
+    if (placement.size.x >= parkour::GameSettings::kMinWindowSide && placement.size.y >= parkour::GameSettings::kMinWindowSide) {
+        kept.windowWidth = placement.size.x;
+        kept.windowHeight = placement.size.y;
+        kept.windowX = placement.position.x;
+        kept.windowY = placement.position.y;
+    }
+    store.Set(kept);
+    return status;
 }
 
 /// The demo script next to the sources of the executable, found from the assets folder.
@@ -96,6 +115,8 @@ int RunHeadless(const Settings& settings) {
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);
+    // The player's volumes and mute, from the settings file beside the save.
+    context.Single<parkour::GameSettingsStore>().ApplySound();
 
     if (!settings.headless) return RunInWindow(context, settings);
     if (settings.script == "-") return driver.Run(std::cin);

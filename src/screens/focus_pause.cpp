@@ -5,7 +5,6 @@
 #include "data/game_data.h"
 #include "driver/script_driver.h"
 #include "engine/app_context.h"
-#include "engine/audio.h"
 #include "run/game_mgr.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
@@ -35,10 +34,10 @@ bool FocusPause::Pause(const char* why) {
     if (auto result = views.findView<ParkourFailView>(); result && result->IsShown()) return false;
 
     run->OnClickStop();
-    auto& background = context_.Single<engine::AudioSystem>().Source(ui::UiRoot::kBackgroundSource);
-    if (background.IsPlaying() && background.Clip()) {
-        heldMusic_ = background.Clip();
-        context_.Single<ui::UiRoot>().StopBackground();
+    auto& root = context_.Single<ui::UiRoot>();
+    if (root.Background()) {
+        heldMusic_ = root.Background();
+        root.StopBackground();
     }
     context_.GetEngine().GetLog().Info(std::string(why) + ": the run is paused");
     return true;

@@ -149,8 +149,20 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     auto& sdl = *window->sdl_;
-    sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.position) {
+        // A remembered corner on a display that is gone would put the window out of sight.
+        const SDL_Point corner{options.position->x, options.position->y};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+                x = corner.x;
+                y = corner.y;
+                break;
+            }
+        }
+    }
+    sdl.window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.width), std::max(1, options.height), flags);
     if (sdl.window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -171,6 +183,8 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
     engine.SetDebugGui(&window->renderer_->DebugLabels());
     window->drawHook_ = engine.AddFrameHook(engine::FramePhase::Draw, [w = window.get()] { w->Draw(); });
     window->UpdateSize();
+    SDL_GetWindowPosition(sdl.window, &window->windowedPosition_.x, &window->windowedPosition_.y);
+    if (options.fullscreen) window->SetFullscreen(true);
     engine.GetLog().Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                          " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (options.audio) {
@@ -198,8 +212,19 @@ void Window::UpdateSize() {
     SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
     SDL_GetWindowSize(sdl_->window, &windowSize_.x, &windowSize_.y);
     if (w < 1 || h < 1) return;  // minimised: keep the last size
+    if (!fullscreen_) windowedSize_ = windowSize_;
     drawable_ = {w, h};
     context_.Single<ui::UiRoot>().SetScreenSize(glm::vec2(drawable_));
+}
+
+void Window::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        context_.GetEngine().GetLog().Error(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateSize();
 }
 
 void Window::PollEvents() {
@@ -221,6 +246,9 @@ void Window::PollEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateSize();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        if (!fullscreen_) windowedPosition_ = {event.window.data1, event.window.data2};
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;
@@ -288,6 +316,7 @@ void Window::PollEvents() {
                 if (name.empty()) break;
                 const bool down = event.type == SDL_KEYDOWN;
                 input.QueueKey(name, down);
+                if (down && name == "f11") SetFullscreen(!fullscreen_);
                 if (down && name == "f12") {
                     RequestScreenshot(options_.screenshotFolder.empty() ? TimestampedName()
                                                                         : options_.screenshotFolder / TimestampedName());

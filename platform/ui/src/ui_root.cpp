@@ -208,22 +208,45 @@ void UiRoot::DispatchInput() {
 // --- sound ---
 
 void UiRoot::SetSoundVolume(float volume) {
+    const bool musicWasSilent = soundVolume_ * musicVolume_ <= 0;
     soundVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    for (const char* name : {kBackgroundSource, kDialogSource, kEffectSource, kClickSource}) {
-        audio_.Source(name).SetVolume(soundVolume_);
+    audio_.Source(kBackgroundSource).SetVolume(soundVolume_ * musicVolume_);
+    for (const char* name : {kDialogSource, kEffectSource, kClickSource}) {
+        audio_.Source(name).SetVolume(soundVolume_ * effectVolume_);
+    }
+    // Silence stopped the loop; the loop the screen asked for comes back with the sound.
+    if (musicWasSilent && background_) PlayBackground(background_);
+}
+
+void UiRoot::SetMusicVolume(float volume) {
+    const bool musicWasSilent = soundVolume_ * musicVolume_ <= 0;
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    audio_.Source(kBackgroundSource).SetVolume(soundVolume_ * musicVolume_);
+    if (musicWasSilent && background_) PlayBackground(background_);
+}
+
+void UiRoot::SetEffectVolume(float volume) {
+    effectVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    for (const char* name : {kDialogSource, kEffectSource, kClickSource}) {
+        audio_.Source(name).SetVolume(soundVolume_ * effectVolume_);
     }
 }
 
 void UiRoot::PlayBackground(const std::shared_ptr<const engine::AudioClip>& clip) {
-    if (!clip || soundVolume_ <= 0) return;
+    background_ = clip;
+    const float volume = soundVolume_ * musicVolume_;
+    if (!clip || volume <= 0) return;
     auto& source = audio_.Source(kBackgroundSource);
-    source.SetVolume(soundVolume_);
+    source.SetVolume(volume);
     source.SetClip(clip);
     source.SetLoop(true);
     source.Play();
 }
 
-void UiRoot::StopBackground() { audio_.Source(kBackgroundSource).Stop(); }
+void UiRoot::StopBackground() {
+    background_.reset();
+    audio_.Source(kBackgroundSource).Stop();
+}
 
 void UiRoot::PlayDialog(const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale) {
     PlayOneShot(kDialogSource, clip, volumeScale);
@@ -236,7 +259,7 @@ void UiRoot::PlayClick(const std::shared_ptr<const engine::AudioClip>& clip, flo
 }
 
 void UiRoot::PlayOneShot(const char* name, const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale) {
-    const float volume = soundVolume_ * volumeScale;
+    const float volume = soundVolume_ * effectVolume_ * volumeScale;
     if (!clip || volume <= 0) return;
     auto& source = audio_.Source(name);
     source.SetVolume(volume);

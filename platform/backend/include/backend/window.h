@@ -31,6 +31,18 @@ struct WindowOptions {
     bool audio = true;
     /// Where F12 saves screenshots; empty: the working folder.
     std::filesystem::path screenshotFolder;
+    /// Desktop fullscreen from the start (F11 toggles it).
+    bool fullscreen = false;
+    /// Top-left corner on the desktop; unset, or on no display any more: centred.
+    std::optional<glm::ivec2> position;
+};
+
+/// Where the window stands when not fullscreen, and whether it is fullscreen: what to restore
+/// at the next start.
+struct WindowPlacement {
+    glm::ivec2 size{0, 0};
+    glm::ivec2 position{0, 0};
+    bool fullscreen = false;
 };
 
 /// What the window tells the application besides input.
@@ -98,6 +110,10 @@ public:
     void PresentEmptyFrame();
 
     glm::ivec2 DrawableSize() const { return drawable_; }
+    /// Desktop fullscreen on or off; the windowed size and position are kept for coming back.
+    void SetFullscreen(bool on);
+    bool Fullscreen() const { return fullscreen_; }
+    WindowPlacement Placement() const { return {windowedSize_, windowedPosition_, fullscreen_}; }
     Renderer& GetRenderer() { return *renderer_; }
     bool Closed() const { return closed_; }
 
@@ -121,6 +137,9 @@ private:
     int drawHook_ = 0;
     bool closed_ = false;
     bool minimised_ = false;
+    bool fullscreen_ = false;
+    glm::ivec2 windowedSize_{0, 0};
+    glm::ivec2 windowedPosition_{0, 0};
     std::optional<std::filesystem::path> pendingScreenshot_;
     std::optional<std::string> screenshotError_;
     double nextFrameAt_ = 0;

@@ -86,9 +86,17 @@ public:
     /// 0 silences every source of the root.
     float SoundVolume() const { return soundVolume_; }
     void SetSoundVolume(float volume);
-    /// Loops `clip` on the background source, replacing what it played.
+    /// Scales (0 to 1) under the sound volume: the background source's, and the one-shots'.
+    float MusicVolume() const { return musicVolume_; }
+    void SetMusicVolume(float volume);
+    float EffectVolume() const { return effectVolume_; }
+    void SetEffectVolume(float volume);
+    /// Loops `clip` on the background source, replacing what it played; asked for while the
+    /// music is silent, it starts when the music is turned up.
     void PlayBackground(const std::shared_ptr<const engine::AudioClip>& clip);
     void StopBackground();
+    /// The loop last asked for and not stopped since; nullptr when none.
+    const std::shared_ptr<const engine::AudioClip>& Background() const { return background_; }
     /// One-shots on the dialog, effect and button-click sources, at a volume scale.
     void PlayDialog(const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale = 1);
     void PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale = 1);
@@ -122,6 +130,9 @@ private:
     std::string defaultFont_;
     std::string buttonSound_;
     float soundVolume_ = 1;
+    float musicVolume_ = 1;
+    float effectVolume_ = 1;
+    std::shared_ptr<const engine::AudioClip> background_;  // the loop asked for, even while silent
 };
 
 }  // namespace ui
