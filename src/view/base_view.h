@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "frame/event_mgr.h"
+#include "view/base_moudle.h"
 
 namespace ui {
 class PageController;
@@ -24,7 +25,7 @@ class UiPanel;
 
 namespace parkour {
 
-class BaseMoudle;
+class BaseMoudle;  // complete below: FindMoudle reads its dynamic type
 
 /// The base of every full-screen view: a component on a scene object of its own whose UI panel
 /// shows the view's component. ResourceMgr builds it, UIMgr decides when it is shown, hidden and
