@@ -20,6 +20,7 @@
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
 #include "screens/focus_pause.h"
+#include "screens/autoplay.h"
 #include "screens/game_settings.h"
 #include "host/channel.h"
 #include "host/desktop_host.h"
@@ -115,6 +116,13 @@ int RunHeadless(const Settings& settings) {
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);
+    if (settings.autoplay) {
+        auto& bot = parkour::StartAutoplay(context);
+        driver.AddDumpKey("autoplay", [&bot] {
+            return nlohmann::ordered_json{{"runs", bot.runs}, {"lastDistance", bot.lastDistance},
+                                          {"bestDistance", bot.bestDistance}, {"revives", bot.revives}};
+        });
+    }
     // The player's volumes and mute, from the settings file beside the save.
     context.Single<parkour::GameSettingsStore>().ApplySound();
 

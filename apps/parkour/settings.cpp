@@ -22,7 +22,8 @@ engine::EngineConfig Settings::ToEngineConfig() const {
 
 hostlink::HostMode Settings::HostOrDefault() const {
     if (host) return *host;
-    return headless ? hostlink::HostMode::Recording : hostlink::HostMode::Simulated;
+    // The bot revives by ad, which a recording host would never answer.
+    return headless && !autoplay ? hostlink::HostMode::Recording : hostlink::HostMode::Simulated;
 }
 
 std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
@@ -72,6 +73,8 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
     app.add_option("--ad-delay", settings.adDelay, "Seconds the simulated host takes to show an ad")
         ->capture_default_str()
         ->check(CLI::Range(0.0, 60.0));
+    app.add_flag("--autoplay", settings.autoplay,
+                 "A bot plays, through the player's own input (simulated host unless --host says otherwise)");
     app.footer("The code descrambling key comes from the environment variable PARKOUR_SECRET_KEY only, "
                "so that it never shows in a process list.");
 

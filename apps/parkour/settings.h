@@ -25,6 +25,7 @@ struct Settings {
     std::string channel = "mi";                     // store channel
     std::string secretKey;  // from PARKOUR_SECRET_KEY only, never a flag; empty: the built-in key
     double adDelay = 2;     // seconds the simulated host takes to show an ad
+    bool autoplay = false;  // a bot plays through the player's input; its ads need the simulated host
 
     engine::EngineConfig ToEngineConfig() const;
     hostlink::HostMode HostOrDefault() const;
