@@ -69,8 +69,10 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
     if (placement.size.x >= parkour::GameSettings::kMinWindowSide && placement.size.y >= parkour::GameSettings::kMinWindowSide) {
         kept.windowWidth = placement.size.x;
         kept.windowHeight = placement.size.y;
-        kept.windowX = placement.position.x;
-        kept.windowY = placement.position.y;
+        if (placement.position) {
+            kept.windowX = placement.position->x;
+            kept.windowY = placement.position->y;
+        }
     }
     store.Set(kept);
     return status;

@@ -148,6 +148,8 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // Fullscreen from creation: switching after it needs a window manager to honour it.
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     auto& sdl = *window->sdl_;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (options.position) {
@@ -182,9 +184,17 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
     }
     engine.SetDebugGui(&window->renderer_->DebugLabels());
     window->drawHook_ = engine.AddFrameHook(engine::FramePhase::Draw, [w = window.get()] { w->Draw(); });
+    window->fullscreen_ = options.fullscreen;
     window->UpdateSize();
-    SDL_GetWindowPosition(sdl.window, &window->windowedPosition_.x, &window->windowedPosition_.y);
-    if (options.fullscreen) window->SetFullscreen(true);
+    if (options.fullscreen) {
+        // Never shown windowed yet: its size is the one asked for, its place still the desktop's choice.
+        window->windowedSize_ = {std::max(1, options.width), std::max(1, options.height)};
+        window->windowedPosition_ = options.position;
+    } else {
+        glm::ivec2 at{0, 0};
+        SDL_GetWindowPosition(sdl.window, &at.x, &at.y);
+        window->windowedPosition_ = at;
+    }
     engine.GetLog().Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                          " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (options.audio) {
@@ -248,7 +258,7 @@ void Window::PollEvents() {
                         UpdateSize();
                         break;
                     case SDL_WINDOWEVENT_MOVED:
-                        if (!fullscreen_) windowedPosition_ = {event.window.data1, event.window.data2};
+                        if (!fullscreen_) windowedPosition_ = glm::ivec2(event.window.data1, event.window.data2);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;

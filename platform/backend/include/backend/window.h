@@ -41,7 +41,8 @@ struct WindowOptions {
 /// at the next start.
 struct WindowPlacement {
     glm::ivec2 size{0, 0};
-    glm::ivec2 position{0, 0};
+    /// Unset until the window has been shown windowed.
+    std::optional<glm::ivec2> position;
     bool fullscreen = false;
 };
 
@@ -139,7 +140,7 @@ private:
     bool minimised_ = false;
     bool fullscreen_ = false;
     glm::ivec2 windowedSize_{0, 0};
-    glm::ivec2 windowedPosition_{0, 0};
+    std::optional<glm::ivec2> windowedPosition_;
     std::optional<std::filesystem::path> pendingScreenshot_;
     std::optional<std::string> screenshotError_;
     double nextFrameAt_ = 0;
