@@ -20,10 +20,12 @@
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
 #include "screens/focus_pause.h"
+#include "screens/keyboard_play.h"
 #include "screens/autoplay.h"
 #include "screens/game_settings.h"
 #include "host/channel.h"
 #include "host/desktop_host.h"
+#include "host/desktop_overlay.h"
 #include "host/host_dump.h"
 #include "hostlink/host_link.h"
 #include "net/game_tools.h"
@@ -98,11 +100,15 @@ int RunHeadless(const Settings& settings) {
     if (!settings.secretKey.empty()) parkour::GameTools::SetSecretKey(settings.secretKey);
     if (settings.HostOrDefault() == hostlink::HostMode::Simulated) {
         // Answers with a phone host's delays, where the platform's simulated host answers at once.
-        context.Single<hostlink::HostLink>().SetHost(std::make_shared<parkour::DesktopHost>(
-            context, parkour::DesktopHost::Options{.adSeconds = settings.adDelay},
-            [&driver](const hostlink::HostCall& call) {
-                driver.Emit({{"kind", "host"}, {"method", call.method}, {"args", call.args}});
-            }));
+        auto report = [&driver](const hostlink::HostCall& call) {
+            driver.Emit({{"kind", "host"}, {"method", call.method}, {"args", call.args}});
+        };
+        // The ads, the splash ad and the exit dialog shown as overlays; the rest answered unseen.
+        context.Single<hostlink::HostLink>().SetHost(std::make_shared<parkour::DesktopOverlay>(
+            context,
+            std::make_shared<parkour::DesktopHost>(context, parkour::DesktopHost::Options{.adSeconds = settings.adDelay},
+                                                   report),
+            parkour::DesktopOverlay::Options{.adSeconds = settings.adDelay}, report));
     }
     parkour::AddNetDumpKeys(driver);
     parkour::AddHostDumpKeys(driver);
@@ -118,6 +124,7 @@ int RunHeadless(const Settings& settings) {
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);
+    context.Single<parkour::KeyboardPlay>();
     if (settings.autoplay) {
         auto& bot = parkour::StartAutoplay(context);
         driver.AddDumpKey("autoplay", [&bot] {
