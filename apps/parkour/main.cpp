@@ -63,7 +63,11 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
         }
         context.Single<parkour::FocusPause>().OnWindowChange(change);
     });
+    store.setFullscreen = [w = window.get()](bool on) { w->SetFullscreen(on); };
+    store.isFullscreen = [w = window.get()] { return w->Fullscreen(); };
     const int status = window->Run({settings.screenshot, settings.screenshotAfter});
+    store.setFullscreen = nullptr;
+    store.isFullscreen = nullptr;
     // The window comes back as the player left it.
     const auto placement = window->Placement();
     auto kept = store.Get();

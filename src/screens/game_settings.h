@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,6 +64,11 @@ class GameSettingsStore {
     void Set(const GameSettings& settings);
     /// Puts the sound settings into the UI root's sources.
     void ApplySound() const;
+
+    /// Set by the windowed game: switch fullscreen, and whether it is on now (F11 changes it
+    /// too). Unset headless, where fullscreen is only kept in the file.
+    std::function<void(bool)> setFullscreen;
+    std::function<bool()> isFullscreen;
 
   private:
     engine::AppContext& context_;

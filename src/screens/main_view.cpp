@@ -27,6 +27,7 @@
 #include "screens/privacy_view.h"
 #include "screens/role_choice.h"
 #include "screens/screen_ready.h"
+#include "screens/settings_window.h"
 #include "screens/suit_view.h"
 #include "screens/task_window.h"
 #include "ui/graph_holder.h"
@@ -112,6 +113,7 @@ void MainView::InitEvent() {
     onClick(SearchChild("n9"), &MainView::OnClickSuit);
     onClick(SearchChild("n10"), &MainView::OnClickGiftPackge);
     onClick(SearchChild("n11"), &MainView::OnClickTask);
+    if (auto* gear = SearchChild("n30")) gear->OnClick().Add([] { UIMgr::Ins().showWindow<SettingsWindow>(); });
 
     const std::string& channel = Global::channel();
     if (auto* privacy = SearchChild("n19")) {

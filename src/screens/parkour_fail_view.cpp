@@ -13,6 +13,7 @@
 #include "host/ad_mgr.h"
 #include "run/game_mgr.h"
 #include "screens/main_view.h"
+#include "screens/settings_window.h"
 #include "ui/page_controller.h"
 #include "ui/ui_component.h"
 #include "ui/widgets.h"
@@ -66,6 +67,7 @@ void ParkourFailView::InitEvent() {
     onClick("n32", &ParkourFailView::OnClickGet);
     onClick("n29", &ParkourFailView::OnClickContinue);
     onClick("n28", &ParkourFailView::OnClickQuit);
+    if (auto* gear = SearchChild("n40")) gear->OnClick().Add([] { UIMgr::Ins().showWindow<SettingsWindow>(); });
     RegisterEvent(EventConfig::AD_RESURRECTION, [weak] {
         if (auto self = weak.lock()) self->CallBackResurrection();
     });
