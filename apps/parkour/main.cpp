@@ -32,6 +32,7 @@
 #include "net/net_dump.h"
 #include "net/net_header_config.h"
 #include "settings.h"
+#include "window_script.h"
 
 namespace {
 
@@ -139,6 +140,15 @@ int RunHeadless(const Settings& settings) {
     // The player's volumes and mute, from the settings file beside the save.
     context.Single<parkour::GameSettingsStore>().ApplySound();
 
+    if (!settings.headless && !settings.windowScript.empty()) {
+        if (settings.windowScript == "-") return RunWindowScript(context, driver, std::cin);
+        std::ifstream script(settings.windowScript);
+        if (!script) {
+            driver.Emit({{"kind", "error"}, {"text", "cannot open the script " + settings.windowScript}});
+            return 2;
+        }
+        return RunWindowScript(context, driver, script);
+    }
     if (!settings.headless) return RunInWindow(context, settings);
     if (settings.script == "-") return driver.Run(std::cin);
     std::ifstream script(settings.script);
@@ -158,7 +168,8 @@ int main(int argc, char** argv) {
     if (!settings.headless && !backend::DisplayAvailable(noDisplay)) {
         std::fprintf(stderr, "parkour: no display (%s): running the headless demo script instead\n", noDisplay.c_str());
         settings.headless = true;
-        settings.script = DemoScript();
+        // A window script still runs, headless, where a screenshot is an error.
+        settings.script = settings.windowScript.empty() ? DemoScript() : settings.windowScript;
     }
     return RunHeadless(settings);
 }

@@ -12,7 +12,8 @@
 
 engine::EngineConfig Settings::ToEngineConfig() const {
     engine::EngineConfig config;
-    config.frameTime = headless ? frameTime : 0.0;
+    // A script in a window runs on fixed frames too, so that it plays the same every time.
+    config.frameTime = headless || !windowScript.empty() ? frameTime : 0.0;
     config.seed = seed ? *seed : std::random_device{}();
     config.today = today;
     config.dataFolder = dataDir;
@@ -54,6 +55,9 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
     app.add_option("--screenshot-after", settings.screenshotAfter, "Seconds of play before --screenshot is taken")
         ->capture_default_str()
         ->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--window-script", settings.windowScript,
+                   "In a window: run these driver commands (- reads standard input), each frame shown, "
+                   "plus 'screenshot PATH'; then exit");
     std::string host;
     auto* hostOption = app.add_option("--host", host,
                                       "Stand-in for the host application: recording (reports calls) or "

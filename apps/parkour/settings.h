@@ -20,6 +20,7 @@ struct Settings {
     double frameTime = 1.0 / 60.0;
     std::filesystem::path screenshot;  // in a window: saved after screenshotAfter seconds, then exit
     double screenshotAfter = 1;
+    std::string windowScript;  // in a window: driver commands on fixed frames, then exit
     std::optional<hostlink::HostMode> host;  // unset: recording headless, simulated in a window
     std::string server = "http://127.0.0.1:8787/";  // base URL of the game's server
     std::string channel = "mi";                     // store channel

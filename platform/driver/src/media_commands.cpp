@@ -29,21 +29,20 @@ MediaCommands::MediaCommands(ScriptDriver& driver, engine::AppContext& context) 
         }));
 
     // Down in one frame, up in the next: the game sees a press and a release, as from a finger.
-    driver.AddCommand("touch", [&context](const CommandLine& c) {
+    driver.AddCommand("touch", [&driver, &context](const CommandLine& c) {
         c.ExpectAtMost(2);
         const auto x = static_cast<float>(ParseNumber(c.Arg(0, "X"), "X"));
         const auto y = static_cast<float>(ParseNumber(c.Arg(1, "Y"), "Y"));
         auto& input = context.Single<engine::Input>();
-        auto& engine = context.GetEngine();
         input.QueuePointerDown({x, y});
-        engine.RunFrame();
+        driver.RunFrame();
         input.QueuePointerUp({x, y});
-        engine.RunFrame();
+        driver.RunFrame();
     });
 
     // Held from the next frame for SECONDS of game time (at least one frame), released in the
     // frame after.
-    driver.AddCommand("key", [&context](const CommandLine& c) {
+    driver.AddCommand("key", [&driver, &context](const CommandLine& c) {
         c.ExpectAtMost(2);
         const std::string& name = c.Arg(0, "NAME");
         if (!IsKeyName(name)) throw ScriptError("key: '" + name + "' is not a key name");
@@ -52,12 +51,12 @@ MediaCommands::MediaCommands(ScriptDriver& driver, engine::AppContext& context) 
         auto& input = context.Single<engine::Input>();
         auto& engine = context.GetEngine();
         input.QueueKey(name, true);
-        engine.RunFrame();
+        driver.RunFrame();
         const double until = engine.GetClock().Time() - engine.GetClock().DeltaTime() + seconds;
         // Frame times add up with rounding: a millionth of a frame short counts as arrived.
-        while (engine.GetClock().Time() + 1e-9 < until) engine.RunFrame();
+        while (engine.GetClock().Time() + 1e-9 < until && !driver.ExitRequested()) driver.RunFrame();
         input.QueueKey(name, false);
-        engine.RunFrame();
+        driver.RunFrame();
     });
 }
 

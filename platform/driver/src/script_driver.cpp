@@ -98,7 +98,15 @@ void ScriptDriver::AddCommand(const std::string& name, Handler handler) { comman
 void ScriptDriver::AddDumpKey(const std::string& key, DumpSource source) { dumpKeys_[key] = std::move(source); }
 
 void ScriptDriver::RunFrames(int count) {
-    for (int i = 0; i < count && !exitRequested_; ++i) engine_.RunFrame();
+    for (int i = 0; i < count && !exitRequested_; ++i) RunFrame();
+}
+
+void ScriptDriver::RunFrame() {
+    if (!frameRunner_) {
+        engine_.RunFrame();
+    } else if (!frameRunner_()) {
+        RequestExit(exitRequested_ ? exitStatus_ : 0);
+    }
 }
 
 void ScriptDriver::Emit(const nlohmann::ordered_json& line) {
@@ -138,7 +146,7 @@ void ScriptDriver::AddBuiltins() {
         if (seconds < 0) throw ScriptError("wait: the time cannot be negative");
         const double until = engine_.GetClock().Time() + seconds;
         // Frame times add up with rounding: a millionth of a frame short counts as arrived.
-        while (engine_.GetClock().Time() + 1e-9 < until && !exitRequested_) engine_.RunFrame();
+        while (engine_.GetClock().Time() + 1e-9 < until && !exitRequested_) RunFrame();
     });
     AddCommand("echo", [this](const CommandLine& c) { Emit({{"kind", "echo"}, {"text", c.rest}}); });
     AddCommand("dump", [this](const CommandLine& c) {

@@ -80,6 +80,11 @@ public:
     /// Runs `count` frames, fewer when the game asks to quit meanwhile; for commands that
     /// act over several frames.
     void RunFrames(int count);
+    /// One frame for a command: the engine's frame, or the runner's when one is set. A window
+    /// sets one so that the frames are drawn and shown; a runner returning false (the window
+    /// closed, the program quit) ends the script.
+    void RunFrame();
+    void SetFrameRunner(std::function<bool()> runner) { frameRunner_ = std::move(runner); }
     bool ExitRequested() const { return exitRequested_; }
 
 private:
@@ -92,6 +97,7 @@ private:
     int logSink_ = 0;
     bool exitRequested_ = false;
     int exitStatus_ = 0;
+    std::function<bool()> frameRunner_;
 };
 
 }  // namespace driver

@@ -1,0 +1,120 @@
+// The game in a real window on a virtual display, with the simulated host: from the first start
+// to the main screen, the exit dialog over it, a run started by a click, each as a screenshot.
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "backend/window.h"
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using json = nlohmann::json;
+using testing_support::ChildProcess;
+using testing_support::TempDir;
+
+// The window's default size, the 720 x 1280 design fitted into it.
+constexpr int kWidth = 450;
+constexpr int kHeight = 800;
+
+/// Distinct colours, coarsened so that anti-aliasing does not count: a blank frame has one.
+std::size_t Colours(const backend::Pixels& p) {
+    std::set<int> seen;
+    for (int y = 0; y < p.height; y += 4) {
+        for (int x = 0; x < p.width; x += 4) {
+            const auto* c = p.At(x, y);
+            seen.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+        }
+    }
+    return seen.size();
+}
+
+/// Share of pixels whose colour differs clearly between two frames of one size.
+double Differing(const backend::Pixels& a, const backend::Pixels& b) {
+    std::size_t differing = 0, all = 0;
+    for (int y = 0; y < a.height; y += 2) {
+        for (int x = 0; x < a.width; x += 2, ++all) {
+            const auto *p = a.At(x, y), *q = b.At(x, y);
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(int(p[i]) - int(q[i])) > 24) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return all ? double(differing) / double(all) : 0;
+}
+
+class WindowGameTest : public testing::Test {
+  public:
+    std::vector<json> Play(const std::string& script) {
+        ChildProcess game({PARKOUR_EXE, "--window-script", "-", "--seed", "1", "--today", "20260305", "--data-dir",
+                           data.Path().string(), "--server", "http://127.0.0.1:9/"});
+        game.Write(script);
+        game.CloseInput();
+        std::vector<json> lines;
+        for (const auto& line : game.ReadAll()) lines.push_back(json::parse(line));
+        EXPECT_EQ(game.Wait(), 0);
+        return lines;
+    }
+    backend::Pixels Shot(const std::string& name) {
+        std::string error;
+        auto pixels = backend::LoadPng(shots.Path() / name, error);
+        EXPECT_TRUE(pixels) << name << ": " << error;
+        return pixels ? *pixels : backend::Pixels{};
+    }
+    std::string ShotPath(const std::string& name) const { return (shots.Path() / name).string(); }
+
+    TempDir data;
+    TempDir shots;
+};
+
+std::vector<json> Of(const std::vector<json>& lines, const std::string& kind) {
+    std::vector<json> out;
+    for (const auto& line : lines) {
+        if (line["kind"] == kind) out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(WindowGameTest, TheMainScreenTheExitDialogAndARunAreDrawnInTheWindow) {
+    const auto lines = Play("step\n"
+                            "click PrivacyView/n14\n"  // first start: agree, then the login answers
+                            "wait 2\n"
+                            "dump views\n"
+                            "screenshot " + ShotPath("main.png") + "\n"
+                            "key escape 0.1\n"
+                            "visible DesktopExitDialog/stay\n"
+                            "screenshot " + ShotPath("exit.png") + "\n"
+                            "click DesktopExitDialog/stay\n"
+                            "click MainView/n4\n"
+                            "wait 2\n"
+                            "dump run\n"
+                            "screenshot " + ShotPath("run.png") + "\n");
+    ASSERT_THAT(Of(lines, "error"), testing::IsEmpty());
+    const auto views = Of(lines, "state").at(0)["value"]["views"];
+    EXPECT_THAT(views.dump(), testing::HasSubstr(R"({"class":"MainView","order":2,"visible":true})"));
+    EXPECT_EQ(Of(lines, "ui").at(0)["visible"], true) << "Escape on the main screen asks before quitting";
+    EXPECT_EQ(Of(lines, "state").at(1)["value"]["isStart"], true);
+    const auto screenshots = Of(lines, "screenshot");
+    ASSERT_EQ(screenshots.size(), 3u);
+    for (const auto& line : screenshots) {
+        EXPECT_EQ(line["width"], kWidth);
+        EXPECT_EQ(line["height"], kHeight);
+    }
+
+    const auto main = Shot("main.png"), exit = Shot("exit.png"), run = Shot("run.png");
+    for (const auto* shot : {&main, &exit, &run}) {
+        ASSERT_EQ(shot->width, kWidth);
+        ASSERT_EQ(shot->height, kHeight);
+        EXPECT_GT(Colours(*shot), 20u) << "not blank";
+    }
+    EXPECT_GT(Differing(main, run), 0.3) << "the run looks nothing like the main screen";
+    EXPECT_GT(Differing(main, exit), 0.5) << "the dialog's backdrop darkens the whole screen";
+}
+
+}  // namespace
