@@ -50,8 +50,12 @@ struct Window::Sdl {
     SDL_GLContext gl = nullptr;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;  // SDL finger → engine touch id
+    std::map<SDL_JoystickID, SDL_GameController*> pads;  // by instance id
+    bool controllers = false;
 
     ~Sdl() {
+        for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+        if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (gl != nullptr) SDL_GL_DeleteContext(gl);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -141,6 +145,9 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(context, options));
+    // Without controller support the game still plays by keyboard and mouse.
+    window->sdl_->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!window->sdl_->controllers) context.GetEngine().GetLog().Info(std::string("no game controllers: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -225,6 +232,35 @@ void Window::UpdateSize() {
     if (!fullscreen_) windowedSize_ = windowSize_;
     drawable_ = {w, h};
     context_.Single<ui::UiRoot>().SetScreenSize(glm::vec2(drawable_));
+}
+
+std::string_view PadButtonKey(PadButton button) {
+    switch (button) {
+        case PadButton::DpadLeft: return "left";
+        case PadButton::DpadRight: return "right";
+        case PadButton::DpadUp: return "up";
+        case PadButton::DpadDown: return "down";
+        case PadButton::South: return "up";
+        case PadButton::Start: return "escape";
+        default: return {};
+    }
+}
+
+void PadStick::Move(int value, const std::function<void(std::string_view, bool)>& key) {
+    const int want = value <= -kPress ? -1 : value >= kPress ? 1 : (value > -kRelease && value < kRelease) ? 0 : held_;
+    if (want == held_) return;
+    if (held_ != 0) key(held_ < 0 ? "left" : "right", false);
+    held_ = want;
+    if (held_ != 0) key(held_ < 0 ? "left" : "right", true);
+}
+
+void Window::FeedPadButton(PadButton button, bool down) {
+    const auto key = PadButtonKey(button);
+    if (!key.empty()) context_.Single<engine::Input>().QueueKey(key, down);
+}
+
+void Window::FeedPadStick(int x) {
+    stick_.Move(x, [this](std::string_view key, bool down) { context_.Single<engine::Input>().QueueKey(key, down); });
 }
 
 void Window::SetFullscreen(bool on) {
@@ -318,6 +354,43 @@ void Window::PollEvents() {
                                      glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable_));
                     sdl_->fingers.erase(found);
                 }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // Controllers present at start arrive this way too.
+                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                    sdl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                    context_.GetEngine().GetLog().Info(std::string("controller connected: ") +
+                                                       (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto found = sdl_->pads.find(event.cdevice.which); found != sdl_->pads.end()) {
+                    SDL_GameControllerClose(found->second);
+                    sdl_->pads.erase(found);
+                    FeedPadStick(0);  // no key stays held by a controller that is gone
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                PadButton button = PadButton::Other;
+                switch (event.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A: button = PadButton::South; break;
+                    case SDL_CONTROLLER_BUTTON_B: button = PadButton::East; break;
+                    case SDL_CONTROLLER_BUTTON_X: button = PadButton::West; break;
+                    case SDL_CONTROLLER_BUTTON_Y: button = PadButton::North; break;
+                    case SDL_CONTROLLER_BUTTON_BACK: button = PadButton::Back; break;
+                    case SDL_CONTROLLER_BUTTON_START: button = PadButton::Start; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP: button = PadButton::DpadUp; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = PadButton::DpadDown; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = PadButton::DpadLeft; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::DpadRight; break;
+                    default: break;
+                }
+                FeedPadButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+                if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) FeedPadStick(event.caxis.value);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

@@ -49,6 +49,26 @@ struct WindowPlacement {
 /// What the window tells the application besides input.
 enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored };
 
+/// Game-controller buttons, in the standard controller layout (south is the lowest face button).
+enum class PadButton { South, East, West, North, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Other };
+
+/// The key a controller button stands for: the d-pad as the arrow keys, south as "up" (jump),
+/// start as "escape"; empty for the rest.
+std::string_view PadButtonKey(PadButton button);
+
+/// The left stick's x axis as the left and right arrow keys: pressed past kPress, released inside
+/// kRelease, so that a stick resting near the threshold does not chatter.
+class PadStick {
+public:
+    static constexpr int kPress = 16000;  // of SDL's -32768 to 32767
+    static constexpr int kRelease = 8000;
+    /// Reports each key change through `key(name, down)`.
+    void Move(int value, const std::function<void(std::string_view, bool)>& key);
+
+private:
+    int held_ = 0;  // -1 left, 1 right
+};
+
 /// Pixels read back from a frame: RGBA, 8 bits a channel, top row first.
 struct Pixels {
     int width = 0;
@@ -82,6 +102,11 @@ public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    /// A controller button or left-stick move, as SDL reports them (hot-plugged controllers too);
+    /// public so that a test can synthesise them.
+    void FeedPadButton(PadButton button, bool down);
+    void FeedPadStick(int x);
 
     /// Focus and minimise changes, after the engine's input for them is queued.
     void SetEventHandler(std::function<void(WindowEvent)> handler) { onEvent_ = std::move(handler); }
@@ -141,6 +166,7 @@ private:
     bool fullscreen_ = false;
     glm::ivec2 windowedSize_{0, 0};
     std::optional<glm::ivec2> windowedPosition_;
+    PadStick stick_;
     std::optional<std::filesystem::path> pendingScreenshot_;
     std::optional<std::string> screenshotError_;
     double nextFrameAt_ = 0;

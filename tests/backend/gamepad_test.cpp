@@ -1,0 +1,58 @@
+// The game controller as keys: buttons and the left stick, fed as SDL reports them.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "window_fixture.h"
+
+namespace {
+
+using backend::PadButton;
+
+TEST(PadMapping, TheDpadIsTheArrowsSouthJumpsStartPausesTheRestIsNothing) {
+    const std::pair<PadButton, std::string_view> cases[] = {
+        {PadButton::DpadLeft, "left"}, {PadButton::DpadRight, "right"}, {PadButton::DpadUp, "up"},
+        {PadButton::DpadDown, "down"}, {PadButton::South, "up"},        {PadButton::Start, "escape"},
+        {PadButton::East, ""},         {PadButton::Back, ""},           {PadButton::Other, ""},
+    };
+    for (const auto& [button, key] : cases) EXPECT_EQ(backend::PadButtonKey(button), key) << static_cast<int>(button);
+}
+
+TEST(PadMapping, TheStickPressesPastTheThresholdAndReleasesOnlyNearTheMiddle) {
+    backend::PadStick stick;
+    std::vector<std::string> keys;
+    auto record = [&](std::string_view key, bool down) {
+        std::string line = down ? "+" : "-";
+        line.append(key);
+        keys.push_back(std::move(line));
+    };
+    for (int x : {0, -15999, -16000, -20000, -9000, -12000, -7999, 32767, 15000, 9000, 0, 0, -32768, 32767})
+        stick.Move(x, record);
+    EXPECT_THAT(keys, testing::ElementsAre("+left", "-left", "+right", "-right", "+left", "-left", "+right"));
+}
+
+class GamepadWindow : public backend_test::WindowTest {};
+
+TEST_F(GamepadWindow, ControllerEventsReachTheGameAsKeysForOneFrameAndHeldUntilReleased) {
+    auto& input = context().Single<engine::Input>();
+    window->FeedPadButton(PadButton::South, true);
+    window->FeedPadStick(-30000);
+    ASSERT_TRUE(window->RunFrame());
+    EXPECT_TRUE(input.KeyPressed("up"));
+    EXPECT_TRUE(input.KeyPressed("left"));
+    ASSERT_TRUE(window->RunFrame());
+    EXPECT_FALSE(input.KeyPressed("up")) << "one press, one jump";
+    EXPECT_TRUE(input.KeyHeld("left"));
+    window->FeedPadButton(PadButton::South, false);
+    window->FeedPadStick(0);
+    window->FeedPadButton(PadButton::Start, true);
+    ASSERT_TRUE(window->RunFrame());
+    EXPECT_FALSE(input.KeyHeld("left"));
+    EXPECT_FALSE(input.KeyHeld("up"));
+    EXPECT_TRUE(input.KeyPressed("escape"));
+}
+
+}  // namespace
