@@ -25,10 +25,16 @@ namespace parkour {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-/// Seconds before a car or monster meets the runner when the bot leaves its lane: a lane change
-/// takes 0.2 s, and the swipe two frames more.
-constexpr float kDodgeSeconds = 0.9f;
-/// A target lane must stay clear this long after the move.
+/// Seconds ahead at which a car or monster in the runner's lane makes the bot look for another.
+constexpr float kLookSeconds = 2.0f;
+/// Another lane is worth the move when it stays clear this much longer.
+constexpr float kBetterSeconds = 0.2f;
+/// A lane the runner moves into must stay clear for the move itself: 0.2 s, and the swipe's
+/// two frames, with room to spare.
+constexpr float kPassSeconds = 0.45f;
+/// A car or monster this close makes any lane without one better, barrier or not.
+constexpr float kUrgentSeconds = 0.9f;
+/// Coins draw the bot only into a lane that stays clear this long.
 constexpr float kClearSeconds = 1.3f;
 /// Seconds before a barrier's front meets the runner when the bot jumps (the jump is high
 /// enough from about 0.1 s to 0.7 s after it starts).
@@ -70,6 +76,10 @@ void Autoplay::OnUpdate() {
     }
     auto gameMgr = GameData::Instance().GetGameMgr();
     if (gameMgr && gameMgr->isStart) {
+        if (!inRun_) {  // a revival carries on the same run
+            inRun_ = true;
+            engine.GetLog().Info("autoplay: run " + std::to_string(runs + 1) + " started");
+        }
         collecting_ = false;
         Steer();
         return;
@@ -88,6 +98,7 @@ void Autoplay::OnUpdate() {
     if (Tap("ParkourFailView/n31")) return;  // declined: the collect page follows
     if (!collecting_ && gameMgr && Tap("ParkourFailView/n32")) {
         collecting_ = true;
+        inRun_ = false;
         ++runs;
         lastDistance = gameMgr->dis;
         bestDistance = std::max(bestDistance, lastDistance);
@@ -144,37 +155,45 @@ void Autoplay::Steer() {
         }
     }
 
-    if (!role->canMove || role->isLeft || role->isRight) return;
     const int current = role->currentRoad;
     const LaneView& here = lanes[current + 1];
+    const LaneView& under = lanes[LaneOf(*role, runner.z) + 1];  // differs during a lane change
     const bool safe = role->isInvincible > 0 || role->isBigJump;
+    if (!safe && std::min(here.barrier, under.barrier) < kJumpSeconds && role->canJump && !role->isJump) {
+        Swipe("ParkourView/n5", {0, -kSwipeLength});
+        return;
+    }
+    if (!role->canMove || role->isLeft || role->isRight) return;
     auto moveTo = [&](int lane) {
         Swipe("ParkourView/n5", {lane < current ? -kSwipeLength : kSwipeLength, 0});
     };
+    // A lane is passable while nothing there would meet the runner during the move; a barrier
+    // about to arrive there could not be jumped in the middle of the move.
+    auto passable = [&](int lane, bool urgent) {
+        return lanes[lane + 1].block > kPassSeconds && (urgent || lanes[lane + 1].barrier > kPassSeconds);
+    };
 
-    if (!safe && here.block < kDodgeSeconds) {
-        int best = current;
-        float bestClear = here.block;
-        for (int lane : {current - 1, current + 1}) {
-            if (lane < -1 || lane > 1) continue;
-            if (lanes[lane + 1].block > bestClear) {
-                best = lane;
-                bestClear = lanes[lane + 1].block;
+    if (!safe && here.block < kLookSeconds) {
+        // Head for the lane that stays clear longest, one lane at a time, and only through a
+        // lane with room to pass: a car alongside blocks the way as surely as one ahead.
+        int target = current;
+        for (int lane = -1; lane <= 1; ++lane) {
+            if (lanes[lane + 1].block > lanes[target + 1].block + kBetterSeconds) target = lane;
+        }
+        if (target != current) {
+            const int next = current + (target < current ? -1 : 1);
+            if (passable(next, here.block < kUrgentSeconds)) {
+                moveTo(next);
+                return;
             }
         }
-        if (best != current) moveTo(best);
-        return;
-    }
-    if (!safe && here.barrier < kJumpSeconds && role->canJump && !role->isJump) {
-        Swipe("ParkourView/n5", {0, -kSwipeLength});
-        return;
     }
     // Coins: only into a lane that stays clear, and only when this lane has none as near.
     for (int lane : {current - 1, current + 1}) {
         if (lane < -1 || lane > 1) continue;
         const LaneView& there = lanes[lane + 1];
         if (there.coin < kCoinSeconds && there.coin < here.coin && (safe || there.block > kClearSeconds + kCoinSeconds) &&
-            (safe || there.barrier > kClearSeconds) && (safe || here.block > kClearSeconds)) {
+            (safe || passable(lane, false)) && (safe || here.block > kClearSeconds)) {
             moveTo(lane);
             return;
         }

@@ -57,6 +57,8 @@ private:
     bool haveRoadX_ = false;
     float closingSpeed_ = 5;
     bool collecting_ = false;
+    /// Between a run's start and its collection, revivals included.
+    bool inRun_ = false;
 };
 
 /// Creates the bot's object (kept across scenes) in `context`, once.

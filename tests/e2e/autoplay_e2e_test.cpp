@@ -1,0 +1,77 @@
+// The autoplay bot through the real executable: it starts runs, outlives a runner left alone,
+// revives by ad to the limit, collects, and starts the next run, and the save agrees.
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ChildProcess;
+using testing_support::TempDir;
+
+constexpr int kRevivalLimit = 10;
+
+std::vector<json> Play(const TempDir& data, const std::string& script) {
+    ChildProcess game({PARKOUR_EXE, "--headless", "--autoplay", "--seed", "2", "--today", "20260305", "--ad-delay",
+                       "0.5", "--data-dir", data.Path().string(), "--script", "-"});
+    game.Write(script);
+    game.CloseInput();
+    std::vector<json> lines;
+    for (const auto& line : game.ReadAll()) lines.push_back(json::parse(line));
+    EXPECT_EQ(game.Wait(), 0);
+    return lines;
+}
+
+std::optional<json> State(const std::vector<json>& lines, const std::string& key) {
+    for (const auto& line : lines) {
+        if (line["kind"] == "state" && line["key"] == key) return line["value"];
+    }
+    return std::nullopt;
+}
+
+/// Frame of the first log line containing `text`; -1 when there is none.
+long long FirstFrame(const std::vector<json>& lines, const std::string& text) {
+    for (const auto& line : lines) {
+        if (line["kind"] == "log" && line["text"].get<std::string>().find(text) != std::string::npos) {
+            return line["frame"].get<long long>();
+        }
+    }
+    return -1;
+}
+
+TEST(AutoplayE2eTest, PlaysRunsToTheEndRevivingByAdAndCollectingThenStartsTheNext) {
+    TempDir data;
+    const auto lines = Play(data, "wait 600\ndump autoplay\ndump save\n");
+    for (const auto& line : lines) ASSERT_NE(line["kind"], "error") << line.dump();
+
+    const auto bot = State(lines, "autoplay");
+    const auto save = State(lines, "save");
+    ASSERT_TRUE(bot && save);
+    EXPECT_GE((*bot)["runs"].get<int>(), 1);
+    EXPECT_GE(FirstFrame(lines, "autoplay: run 2 started"), 0) << "a next run after the first was collected";
+    EXPECT_GE((*bot)["revives"].get<int>(), kRevivalLimit * (*bot)["runs"].get<int>());
+
+    int adsRequested = 0;
+    for (const auto& line : lines) adsRequested += line["kind"] == "host" && line["method"] == "PlayAdVideo";
+    EXPECT_EQ(adsRequested, (*bot)["revives"].get<int>()) << "one ad request per revival, never a second";
+
+    EXPECT_EQ((*save)["maxDistance"], (*bot)["bestDistance"]);
+    EXPECT_GT((*save)["glod"].get<int>(), 0) << "coins picked up and collected";
+
+    // A runner left alone meets its first hazard 5 to 21 s into a run (seeds 1 to 6); the bot's
+    // lives last far longer on average.
+    const long long started = FirstFrame(lines, "autoplay: run 1 started");
+    const long long ended = FirstFrame(lines, "autoplay: run 1 ended");
+    ASSERT_GE(started, 0);
+    ASSERT_GT(ended, started);
+    const double meanLifeSeconds = static_cast<double>(ended - started) / 60.0 / (kRevivalLimit + 1);
+    EXPECT_GT(meanLifeSeconds, 30.0);
+}
+
+}  // namespace
