@@ -9,6 +9,7 @@
 #include "host/desktop_overlay.h"
 #include "hostlink/host_link.h"
 #include "run/game_mgr.h"
+#include "screens/game_settings.h"
 #include "screens/main_view.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
@@ -27,10 +28,18 @@ KeyboardPlay::~KeyboardPlay() { context_.GetEngine().RemoveFrameHook(hook_); }
 
 void KeyboardPlay::Poll() {
     const auto& input = context_.Single<engine::Input>();
-    if (input.KeyPressed("escape")) Back();
-    if (input.KeyPressed("left") || input.KeyPressed("a")) Steer(Move::Left);
-    if (input.KeyPressed("right") || input.KeyPressed("d")) Steer(Move::Right);
-    if (input.KeyPressed("up") || input.KeyPressed("w")) Steer(Move::Jump);
+    // The player's bindings from the settings file (arrows, A / D / W and Escape by default).
+    const auto& keys = context_.Single<GameSettingsStore>().Get().keys;
+    auto pressed = [&](const char* action) {
+        auto bound = keys.find(action);
+        if (bound == keys.end()) return false;
+        return std::any_of(bound->second.begin(), bound->second.end(),
+                           [&](const std::string& key) { return input.KeyPressed(key); });
+    };
+    if (pressed("pause")) Back();
+    if (pressed("left")) Steer(Move::Left);
+    if (pressed("right")) Steer(Move::Right);
+    if (pressed("jump")) Steer(Move::Jump);
 }
 
 ParkourView* KeyboardPlay::RunInPlay() const {

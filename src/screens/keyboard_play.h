@@ -8,9 +8,10 @@ namespace parkour {
 
 class ParkourView;
 
-/// Keyboard play in the window (and through the driver's `key` command): the arrow keys or
-/// A / D / W steer the run as a swipe left, right or up does, through the run screen's own swipe
-/// handlers and thresholds; Escape pauses the run on the run screen and goes back elsewhere.
+/// Keyboard play in the window (and through the driver's `key` command): the keys bound to
+/// left, right and jump in the player's settings (the arrow keys or A / D / W by default) steer
+/// the run as a swipe left, right or up does, through the run screen's own swipe handlers and
+/// thresholds; the pause key (Escape) pauses the run on the run screen and goes back elsewhere.
 /// A single of the application context; keys are read once a frame.
 class KeyboardPlay {
   public:

@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "run_screens_fixture.h"
+#include "screens/game_settings.h"
 #include "screens/keyboard_play.h"
 #include "screens/main_view.h"
 #include "screens/parkour_fail_view.h"
@@ -61,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardSteerTest,
                                          KeyCase{"right", 1, false}, KeyCase{"d", 1, false},
                                          KeyCase{"up", 0, true}, KeyCase{"w", 0, true}),
                          [](const auto& info) { return std::string(info.param.key); });
+
+TEST_F(KeyboardPlayTest, TheBindingsOfTheSettingsAreTheKeysThatSteer) {
+    Run();
+    auto& store = context().Single<parkour::GameSettingsStore>();
+    auto settings = store.Get();
+    settings.keys["left"] = {"j"};
+    store.Set(settings);
+    Tap("a");
+    EXPECT_EQ(runner()->currentRoad, 0) << "a is no longer bound";
+    Tap("j");
+    EXPECT_EQ(runner()->currentRoad, -1);
+}
 
 TEST_F(KeyboardPlayTest, KeysPassTheDeadZoneWhateverTheThresholdButtonsMadeIt) {
     auto view = Run();
