@@ -72,7 +72,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     if (engine::Camera* camera = engine::Camera::Main()) {
         auto& scene = parts_->scene;
         scene.Begin();
-        for (const auto& object : engine.Roots()) scene.Gather(*object, list.uiObjects);
+        for (const auto& object : engine.Roots()) scene.Gather(*object, list.uiObjects, camera->cullingMask);
         scene.Draw(camera->ViewMatrix(), camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y),
                    lighting);
         stats_.sceneDrawCalls = scene.DrawCalls();

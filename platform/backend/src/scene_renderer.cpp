@@ -1,5 +1,7 @@
 #include "scene_renderer.h"
 
+#include "engine/layers.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -130,7 +132,9 @@ void SceneRenderer::Begin() {
     instances_ = 0;
 }
 
-void SceneRenderer::Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded) {
+void SceneRenderer::Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
+                           std::uint32_t layerMask) {
+    layerMask_ = layerMask;
     GatherObject(root, excluded);
 }
 
@@ -139,7 +143,9 @@ void SceneRenderer::GatherObject(engine::SceneObject& object,
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || excluded.contains(&object)) return;
     bool haveMatrix = false;
     glm::mat4 model{1.0f};
+    const bool onMask = (layerMask_ & engine::Layers::Bit(object.Layer())) != 0;
     for (const auto& renderer : object.GetComponents<engine::MeshRenderer>()) {
+        if (!onMask) break;
         if (!renderer->Enabled()) continue;
         if (!haveMatrix) {
             model = object.GetTransform().LocalToWorld();

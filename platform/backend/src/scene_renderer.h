@@ -49,7 +49,9 @@ public:
     /// Starts a new pass: forgets the objects gathered for the last one.
     void Begin();
     /// Gathers `root` and its active descendants, except the subtrees rooted at `excluded`.
-    void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded);
+    /// Only objects on a layer of `layerMask` are drawn (their children are still looked at).
+    void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
+                std::uint32_t layerMask = 0xffffffffu);
     /// Draws what was gathered. The caller sets the viewport and clears.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting);
 
@@ -76,6 +78,7 @@ private:
     };
 
     void GatherObject(engine::SceneObject& object, const std::unordered_set<const engine::SceneObject*>& excluded);
+    std::uint32_t layerMask_ = 0xffffffffu;
     void DrawBatch(const Batch& batch);
 
     TextureCache& textures_;

@@ -29,7 +29,8 @@ void Camera::Register(ComponentRegistry& registry) {
         .Field("farPlane", &Camera::farPlane)
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicHalfHeight", &Camera::orthographicHalfHeight)
-        .Field("main", &Camera::main);
+        .Field("main", &Camera::main)
+        .Field("cullingMask", &Camera::cullingMask);
 }
 
 glm::mat4 Camera::ViewMatrix() const {

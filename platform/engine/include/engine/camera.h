@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -29,6 +31,9 @@ public:
     float orthographicHalfHeight = 5.0f;
     /// The camera the game sees through; see Main().
     bool main = false;
+    /// The layers (bits of Layers::Bit) whose objects this camera draws; objects shown inside
+    /// the UI live on a layer the world camera leaves out.
+    std::uint32_t cullingMask = 0xffffffffu;
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
