@@ -108,6 +108,7 @@ void Autoplay::OnUpdate() {
     }
     if (Tap("ParkourFailView/n29")) return;  // a pause: carry on
     if (Tap("PrivacyView/n14")) return;
+    if (Tap("PosterView/n4")) return;  // the posters the configuration list may bring up: back
     if (Tap("MainView/n4")) collecting_ = false;
 }
 
