@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
     if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
     std::string noDisplay;
     if (!settings.headless && !backend::DisplayAvailable(noDisplay)) {
-        std::fprintf(stderr, "parkour: no display (%s): running the headless demo script instead\n", noDisplay.c_str());
+        std::fprintf(stderr, "parkour: no display (%s): running %s headless instead\n", noDisplay.c_str(),
+                     settings.windowScript.empty() ? "the demo script" : "the window script");
         settings.headless = true;
         // A window script still runs, headless, where a screenshot is an error.
         settings.script = settings.windowScript.empty() ? DemoScript() : settings.windowScript;
