@@ -16,8 +16,13 @@ namespace {
 
 using parkour::AdMgr;
 
-// A frame of a 60 Hz game with room to spare; a frame that worked through the whole flood would not fit.
+// A frame of a 60 Hz game with room to spare; a frame that worked through the whole flood would not
+// fit. The sanitizers slow each delivered message (and its log line) several times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFrameBudgetSeconds = 0.080;
+#else
 constexpr double kFrameBudgetSeconds = 0.020;
+#endif
 
 class HostMisbehaviourTest;
 
@@ -26,6 +31,8 @@ struct Row {
     std::function<void(HostMisbehaviourTest&)> act;
     std::vector<std::string> paid;  // reward events raised, in order
 };
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class HostMisbehaviourTest : public host_testing::HostTest, public testing::WithParamInterface<Row> {
 public:
