@@ -5,6 +5,7 @@
 //   save_crash [--kills N] [--seed S] [--max-delay-us U]
 // Prints one summary line; exit status 0 only when every check passed.
 
+#include <algorithm>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -107,7 +108,9 @@ Check CheckSave(const fs::path& folder, int lastReported) {
     if (errors != 1) return {false, "the save loaded with complaints"};
     const int n = list->front().glod;
     if (list->front() != RecordOf(n)) return {false, "the save is not a record of the stream", n};
-    if (n != lastReported && n != lastReported + 1) return {false, "the save is not the last record or the next", n};
+    // Before any report the first start's own record (0) counts as the last one written.
+    const int last = std::max(lastReported, 0);
+    if (n != last && n != last + 1) return {false, "the save is not the last record or the next", n};
     return {true, "", n};
 }
 

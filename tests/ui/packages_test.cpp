@@ -89,6 +89,7 @@ TEST_F(PackagesTest, AMalformedPackageIsLoggedWithItsPathAndAddsNothing) {
          "c9"},
         {"list without item", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "list"}]}}})",
          "item"},
+        {"type not a string", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"type": 72}}})", "type"},
         {"bad colour", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "shape", "fill": "red"}]}}})",
          "colour"},
     };

@@ -190,6 +190,10 @@ std::optional<Package> UiPackages::Parse(const json& j, std::string path, std::s
     } catch (const ParseError& e) {
         error = e.text;
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A member read outside the per-member checks, such as a "type" that is not a string.
+        error = e.what();
+        return std::nullopt;
     }
 }
 
