@@ -9,6 +9,7 @@
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
 #include "ui_fixture.h"
+#include "wav_file.h"
 
 namespace {
 
@@ -203,31 +204,7 @@ TEST_F(UiRootTest, ASwipeBeginsOnlyPastTheSensitivityThenMovesAndEnds) {
     EXPECT_TRUE(events.empty());
 }
 
-// A mono 8-bit WAV of `seconds` at 8 kHz.
-std::string Wav(double seconds) {
-    const auto samples = static_cast<std::uint32_t>(8000 * seconds);
-    std::string b = "RIFF";
-    auto u32 = [&b](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&b](std::uint16_t v) {
-        b.push_back(static_cast<char>(v & 0xff));
-        b.push_back(static_cast<char>(v >> 8));
-    };
-    u32(36 + samples);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    b += "data";
-    u32(samples);
-    b.append(samples, '\x80');
-    return b;
-}
+using testing_support::Wav;
 
 TEST_F(UiRootTest, SoundsPlayOnTheirSourcesAndNothingAtVolumeZero) {
     auto& audio = context().Single<engine::AudioSystem>();
