@@ -29,20 +29,19 @@ std::string NetMgr::DoRequestHead(std::string_view path, const http::FormFields&
     return url;
 }
 
-void NetMgr::RefuseReply(const http::HttpRequest& request, std::string_view why) {
-    log_.Error("reply from " + request.Url() + " refused: " + std::string(why));
+void NetMgr::RefuseReply(const std::string& url, std::string_view why) {
+    log_.Error("reply from " + url + " refused: " + std::string(why));
 }
 
-std::optional<nlohmann::json> NetMgr::AcceptedEnity(const http::HttpRequest& request) {
-    if (!request.Succeeded()) {
-        const std::string error = request.ErrorText();
-        log_.Info(error.empty() ? "request to " + request.Url() + " failed" : error);
-        return std::nullopt;
-    }
-    const std::string& body = request.Body();
+void NetMgr::LogFailedRequest(const http::HttpRequest& request) {
+    const std::string error = request.ErrorText();
+    log_.Info(error.empty() ? "request to " + request.Url() + " failed" : error);
+}
+
+std::optional<nlohmann::json> NetMgr::AcceptedEnity(const std::string& url, const std::string& body) {
     if (body.size() > kMaxReplyBytes) {
         log_.Info("<color=green>Response Data: " + body.substr(0, kLoggedPrefixBytes) + "...</color>");
-        RefuseReply(request, "its body has " + std::to_string(body.size()) + " bytes, more than the limit of " +
+        RefuseReply(url, "its body has " + std::to_string(body.size()) + " bytes, more than the limit of " +
                                  std::to_string(kMaxReplyBytes));
         return std::nullopt;
     }
@@ -50,18 +49,18 @@ std::optional<nlohmann::json> NetMgr::AcceptedEnity(const http::HttpRequest& req
 
     const auto reply = nlohmann::json::parse(body, nullptr, false);
     if (reply.is_discarded()) {
-        RefuseReply(request, "its body is not JSON");
+        RefuseReply(url, "its body is not JSON");
         return std::nullopt;
     }
     if (!reply.is_object()) {
-        RefuseReply(request, "its body is not a JSON object");
+        RefuseReply(url, "its body is not a JSON object");
         return std::nullopt;
     }
     Status status;
     try {
         if (auto found = reply.find("status"); found != reply.end() && !found->is_null()) found->get_to(status);
     } catch (const std::exception& e) {
-        RefuseReply(request, e.what());
+        RefuseReply(url, e.what());
         return std::nullopt;
     }
     if (status.success != Status::OK) {
@@ -70,7 +69,7 @@ std::optional<nlohmann::json> NetMgr::AcceptedEnity(const http::HttpRequest& req
     }
     auto enity = reply.find("enity");
     if (enity == reply.end() || enity->is_null()) {
-        RefuseReply(request, "it reports success without an \"enity\"");
+        RefuseReply(url, "it reports success without an \"enity\"");
         return std::nullopt;
     }
     return *enity;

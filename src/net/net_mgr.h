@@ -103,6 +103,27 @@ public:
         DoPostCallBackParam<T>(path, std::move(callback), request);
     }
 
+    /// The payload of a reply `body` from `url`, read as every request reads its reply: nothing
+    /// when it is refused (with its log line) or reports failure.
+    template <class Envelope, class Payload>
+    std::optional<Payload> ReadReply(const std::string& url, const std::string& body) {
+        auto enity = AcceptedEnity(url, body);
+        if (!enity) return std::nullopt;
+        if (!net_detail::HasShape<Payload>(*enity)) {
+            RefuseReply(url, "\"enity\" is not the record this request expects");
+            return std::nullopt;
+        }
+        try {
+            Envelope envelope;
+            envelope.status.success = Status::OK;
+            enity->get_to(envelope.enity);
+            return std::move(envelope.enity);
+        } catch (const std::exception& e) {  // BadReply, or the JSON reader's own type errors
+            RefuseReply(url, std::string("\"enity\" does not read as its record: ") + e.what());
+            return std::nullopt;
+        }
+    }
+
     /// The URL of a POST to `path`, after writing its request line; the form plays no part.
     std::string DoRequestHead(std::string_view path, const http::FormFields& form);
 
@@ -126,30 +147,22 @@ private:
     static std::string RequestUrl(std::string_view path);
     void WriteRequestLine(std::string_view method, const std::string& url);
 
-    /// Network and HTTP errors, the reply line, the envelope and its status: the "enity" of an
-    /// accepted reply, or nothing (everything already logged).
-    std::optional<nlohmann::json> AcceptedEnity(const http::HttpRequest& request);
-    void RefuseReply(const http::HttpRequest& request, std::string_view why);
+    /// The reply line, the envelope and its status: the "enity" of an accepted reply, or nothing
+    /// (everything already logged).
+    std::optional<nlohmann::json> AcceptedEnity(const std::string& url, const std::string& body);
+    void RefuseReply(const std::string& url, std::string_view why);
 
-    /// The envelope record read from an accepted reply, and its payload.
+    /// The payload of a finished request: nothing after a network or HTTP error (logged) or a
+    /// refused reply.
     template <class Envelope, class Payload>
     std::optional<Payload> ReadEnity(const http::HttpRequest& request) {
-        auto enity = AcceptedEnity(request);
-        if (!enity) return std::nullopt;
-        if (!net_detail::HasShape<Payload>(*enity)) {
-            RefuseReply(request, "\"enity\" is not the record this request expects");
+        if (!request.Succeeded()) {
+            LogFailedRequest(request);
             return std::nullopt;
         }
-        try {
-            Envelope envelope;
-            envelope.status.success = Status::OK;
-            enity->get_to(envelope.enity);
-            return std::move(envelope.enity);
-        } catch (const std::exception& e) {  // BadReply, or the JSON reader's own type errors
-            RefuseReply(request, std::string("\"enity\" does not read as its record: ") + e.what());
-            return std::nullopt;
-        }
+        return ReadReply<Envelope, Payload>(request.Url(), request.Body());
     }
+    void LogFailedRequest(const http::HttpRequest& request);
 
     engine::Log& log_;
     http::HttpClient& client_;

@@ -89,7 +89,9 @@ class BaseView : public engine::Component {
     template <class T>
     std::shared_ptr<T> FindMoudle() const {
         for (const auto& moudle : baseMoudles) {
-            if (moudle && typeid(*moudle) == typeid(T)) return std::static_pointer_cast<T>(moudle);
+            if (!moudle) continue;
+            const auto& object = *moudle;
+            if (typeid(object) == typeid(T)) return std::static_pointer_cast<T>(moudle);
         }
         return nullptr;
     }

@@ -28,7 +28,8 @@ int UIMgr::currentMaxOrder(const BaseView& baseView) const {
     int found = 0;
     for (const auto& view : baseViews) {
         if (IsTouchLayer(*view) || !view->ui || !view->ui->Visible()) continue;
-        if (typeid(*view) == typeid(baseView)) continue;
+        const auto& other = *view;
+        if (typeid(other) == typeid(baseView)) continue;
         // The last such view in list order counts, not the highest.
         if (view->SortingOrder() >= own) found = view->SortingOrder();
     }
@@ -150,7 +151,8 @@ void UIMgr::ReleaseLastOf(const std::type_info& type) {
 
 std::shared_ptr<BaseWindow> UIMgr::FindWindowOf(const std::type_info& type) const {
     for (const auto& window : baseWindows) {
-        if (typeid(*window) == type) return window;
+        const auto& object = *window;
+        if (typeid(object) == type) return window;
     }
     return nullptr;
 }

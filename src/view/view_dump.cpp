@@ -17,7 +17,8 @@ void InstallViewPathRoots(engine::AppContext& context) {
             if (view->ClassName() == name) return view->ui.get();
         }
         for (const auto& window : mgr.BaseWindows()) {
-            if (ClassNameOf(typeid(*window)) == name) return window->ContentPane();
+            const BaseWindow& shown = *window;
+            if (ClassNameOf(typeid(shown)) == name) return window->ContentPane();
         }
         auto* object = context.GetEngine().FindObject(name);
         auto panel = object ? object->GetComponent<ui::UiPanel>() : nullptr;
@@ -39,7 +40,8 @@ void AddViewDumpKeys(driver::ScriptDriver& driver, engine::AppContext& context) 
     driver.AddDumpKey("windows", [&context] {
         auto windows = nlohmann::ordered_json::array();
         for (const auto& window : context.Single<UIMgr>().BaseWindows()) {
-            windows.push_back({{"class", ClassNameOf(typeid(*window))}, {"showing", window->IsShowing()}});
+            const BaseWindow& listed = *window;
+            windows.push_back({{"class", ClassNameOf(typeid(listed))}, {"showing", window->IsShowing()}});
         }
         return nlohmann::ordered_json{{"windows", windows}};
     });

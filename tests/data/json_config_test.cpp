@@ -60,6 +60,8 @@ TEST_F(JsonConfigTest, AMalformedTableIsLoggedWithItsPathAndNotCached) {
         R"({"enity":{"id":1}})",                 // no array
         R"({"enity":[{"id":1},{"id":"two"}]})",  // a wrong-typed member
         R"({"enity":[{"id":1},3]})",             // a row that is not a record
+        R"({"enity":[{"id":1e45}]})",            // a number no integer field holds
+        R"({"enity":[{"id":4294967297}]})",      // one that would wrap to 1
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
