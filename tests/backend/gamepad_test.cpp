@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/pad_input.h"
 #include "window_fixture.h"
 
 namespace {
@@ -19,6 +20,21 @@ TEST(PadMapping, TheDpadIsTheArrowsSouthJumpsStartPausesTheRestIsNothing) {
         {PadButton::East, ""},         {PadButton::Back, ""},           {PadButton::Other, ""},
     };
     for (const auto& [button, key] : cases) EXPECT_EQ(backend::PadButtonKey(button), key) << static_cast<int>(button);
+}
+
+TEST(PadMapping, EveryButtonHasItsOwnNameSoSouthIsNotTheDpadsUp) {
+    const std::pair<PadButton, std::string_view> cases[] = {
+        {PadButton::South, "pad-south"}, {PadButton::East, "pad-east"},   {PadButton::West, "pad-west"},
+        {PadButton::North, "pad-north"}, {PadButton::Back, "pad-back"},   {PadButton::Start, "pad-start"},
+        {PadButton::DpadUp, "pad-up"},   {PadButton::DpadDown, "pad-down"}, {PadButton::DpadLeft, "pad-left"},
+        {PadButton::DpadRight, "pad-right"},
+    };
+    for (const auto& [button, name] : cases) {
+        EXPECT_EQ(engine::PadKeyName(button), name);
+        EXPECT_EQ(engine::PadButtonNamed(name.substr(4)), button) << "the driver's word for it";
+    }
+    EXPECT_EQ(engine::PadKeyName(PadButton::Other), "");
+    EXPECT_EQ(engine::PadButtonNamed("jump"), std::nullopt);
 }
 
 TEST(PadMapping, TheStickPressesPastTheThresholdAndReleasesOnlyNearTheMiddle) {
@@ -53,6 +69,29 @@ TEST_F(GamepadWindow, ControllerEventsReachTheGameAsKeysForOneFrameAndHeldUntilR
     EXPECT_FALSE(input.KeyHeld("left"));
     EXPECT_FALSE(input.KeyHeld("up"));
     EXPECT_TRUE(input.KeyPressed("escape"));
+}
+
+TEST_F(GamepadWindow, ScreensTellTheSouthButtonFromTheDpadAndTheStickIsTheDpadsSides) {
+    auto& input = context().Single<engine::Input>();
+    window->FeedPadButton(PadButton::South, true);
+    ASSERT_TRUE(window->RunFrame());
+    EXPECT_TRUE(input.KeyPressed("pad-south"));
+    EXPECT_FALSE(input.KeyPressed("pad-up"));
+    window->FeedPadButton(PadButton::South, false);
+    window->FeedPadButton(PadButton::DpadUp, true);
+    ASSERT_TRUE(window->RunFrame());
+    ASSERT_TRUE(window->RunFrame());
+    EXPECT_TRUE(input.KeyHeld("pad-up"));
+    EXPECT_TRUE(input.KeyHeld("up")) << "the run's jump key too";
+    EXPECT_FALSE(input.KeyHeld("pad-south"));
+    window->FeedPadButton(PadButton::DpadUp, false);
+    window->FeedPadStick(32767);
+    ASSERT_TRUE(window->RunFrame());
+    EXPECT_TRUE(input.KeyPressed("pad-right"));
+    EXPECT_TRUE(input.KeyPressed("right"));
+    window->FeedPadStick(0);
+    ASSERT_TRUE(window->RunFrame());
+    EXPECT_FALSE(input.KeyHeld("pad-right"));
 }
 
 }  // namespace

@@ -234,17 +234,7 @@ void Window::UpdateSize() {
     context_.Single<ui::UiRoot>().SetScreenSize(glm::vec2(drawable_));
 }
 
-std::string_view PadButtonKey(PadButton button) {
-    switch (button) {
-        case PadButton::DpadLeft: return "left";
-        case PadButton::DpadRight: return "right";
-        case PadButton::DpadUp: return "up";
-        case PadButton::DpadDown: return "down";
-        case PadButton::South: return "up";
-        case PadButton::Start: return "escape";
-        default: return {};
-    }
-}
+std::string_view PadButtonKey(PadButton button) { return engine::PadKeyboardKey(button); }
 
 void PadStick::Move(int value, const std::function<void(std::string_view, bool)>& key) {
     const int want = value <= -kPress ? -1 : value >= kPress ? 1 : (value > -kRelease && value < kRelease) ? 0 : held_;
@@ -255,12 +245,15 @@ void PadStick::Move(int value, const std::function<void(std::string_view, bool)>
 }
 
 void Window::FeedPadButton(PadButton button, bool down) {
-    const auto key = PadButtonKey(button);
-    if (!key.empty()) context_.Single<engine::Input>().QueueKey(key, down);
+    engine::QueuePadButton(context_.Single<engine::Input>(), button, down);
 }
 
 void Window::FeedPadStick(int x) {
-    stick_.Move(x, [this](std::string_view key, bool down) { context_.Single<engine::Input>().QueueKey(key, down); });
+    // The stick is the d-pad's left and right: it steers a run and moves a highlight alike.
+    stick_.Move(x, [this](std::string_view key, bool down) {
+        engine::QueuePadButton(context_.Single<engine::Input>(),
+                               key == "left" ? PadButton::DpadLeft : PadButton::DpadRight, down);
+    });
 }
 
 void Window::SetFullscreen(bool on) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pad_input.h"
+
 namespace engine {
 class AppContext;
 }
@@ -49,11 +51,10 @@ struct WindowPlacement {
 /// What the window tells the application besides input.
 enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored };
 
-/// Game-controller buttons, in the standard controller layout (south is the lowest face button).
-enum class PadButton { South, East, West, North, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Other };
+using engine::PadButton;
 
-/// The key a controller button stands for: the d-pad as the arrow keys, south as "up" (jump),
-/// start as "escape"; empty for the rest.
+/// The keyboard key a controller button stands for besides its own name (engine/pad_input.h):
+/// the d-pad as the arrow keys, south as "up" (jump), start as "escape"; empty for the rest.
 std::string_view PadButtonKey(PadButton button);
 
 /// The left stick's x axis as the left and right arrow keys: pressed past kPress, released inside
@@ -103,8 +104,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// A controller button or left-stick move, as SDL reports them (hot-plugged controllers too);
-    /// public so that a test can synthesise them.
+    /// A controller button or left-stick move, as SDL reports them (hot-plugged controllers too),
+    /// queued under the pad's own key names and the keyboard keys they stand for; public so that
+    /// a test can synthesise them.
     void FeedPadButton(PadButton button, bool down);
     void FeedPadStick(int x);
 
