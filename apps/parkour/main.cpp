@@ -21,6 +21,7 @@
 #include "screens/start_scene.h"
 #include "screens/focus_pause.h"
 #include "screens/keyboard_play.h"
+#include "screens/pad_navigation.h"
 #include "screens/autoplay.h"
 #include "screens/game_settings.h"
 #include "host/channel.h"
@@ -130,6 +131,9 @@ int RunHeadless(const Settings& settings) {
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);
     context.Single<parkour::KeyboardPlay>();
+    // After the keyboard play, so that a south press that starts a run does not also jump in it.
+    context.Single<parkour::PadNavigation>();
+    parkour::AddPadCommands(driver, context);
     if (settings.autoplay) {
         auto& bot = parkour::StartAutoplay(context);
         driver.AddDumpKey("autoplay", [&bot] {

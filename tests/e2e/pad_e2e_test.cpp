@@ -1,0 +1,135 @@
+// A game controller through the real executable: off the run the d-pad moves the highlight and
+// the south button clicks it; in a run the same buttons steer and jump.
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing::HasSubstr;
+using testing_support::ChildProcess;
+using testing_support::TempDir;
+
+/// The game driven line by line; each call returns the output of its commands.
+class Game {
+  public:
+    // A closed loopback port: the configuration request fails at once and no outside host is tried.
+    explicit Game(const TempDir& data)
+        : process_({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir", data.Path().string(),
+                    "--server", "http://127.0.0.1:9/", "--script", "-"}) {}
+
+    std::vector<json> Do(const std::string& commands) {
+        const std::string marker = "done-" + std::to_string(++count_);
+        process_.Write(commands + "\necho " + marker + "\n");
+        std::vector<json> lines;
+        while (auto line = process_.ReadLine()) {
+            json parsed = json::parse(*line);
+            if (parsed["kind"] == "echo" && parsed["text"] == marker) return lines;
+            lines.push_back(std::move(parsed));
+        }
+        ADD_FAILURE() << "no output after: " << commands;
+        return lines;
+    }
+    json State(const std::string& key) {
+        for (auto& line : Do("dump " + key)) {
+            if (line["kind"] == "state") return line["value"];
+        }
+        return nullptr;
+    }
+    json Highlight() { return State("highlight"); }
+    bool Shown(const std::string& viewClass) {
+        const json views = State("views");
+        for (const auto& view : views["views"]) {
+            if (view["class"] == viewClass) return view["visible"].get<bool>();
+        }
+        return false;
+    }
+    void ToMainScreen() { Do("step\nwait 1.1\nhost onLoginSucess\nstep 2"); }
+    int Quit() {
+        process_.CloseInput();
+        process_.ReadAll();
+        return process_.Wait();
+    }
+
+  private:
+    ChildProcess process_;
+    int count_ = 0;
+};
+
+class PadE2eTest : public testing::Test {
+  protected:
+    TempDir data;
+    void SetUp() override {
+        data.Write("Res/SaveData.json",
+                   R"({"enity":[{"glod":1000,"actorId":1,"skinId":20010,"getActor":"1","getSkin":"20010",)"
+                   R"("lastRefreshTime":"20260305","type":1,"privacyType":1}]})");
+    }
+};
+
+TEST_F(PadE2eTest, OffTheRunTheDpadMovesTheHighlightAndSouthClicksItInARunTheySteerAndJump) {
+    Game game(data);
+    game.ToMainScreen();
+    ASSERT_TRUE(game.Shown("MainView"));
+    EXPECT_EQ(game.Highlight(), nullptr) << "no highlight before the pad is used";
+
+    game.Do("pad down");
+    const json first = game.Highlight();
+    ASSERT_TRUE(first.is_string());
+    game.Do("pad down");
+    EXPECT_EQ(game.Highlight(), "MainView/n9") << "the shop button, next in reading order";
+    game.Do("pad up\npad down");
+    EXPECT_EQ(game.Highlight(), "MainView/n9");
+
+    game.Do("pad south\nstep");
+    ASSERT_TRUE(game.Shown("SuitView")) << "south opened what the highlighted button opens";
+    EXPECT_EQ(game.Highlight(), nullptr) << "the shop's buttons are new: the highlight went with the main screen";
+    game.Do("pad right");
+    EXPECT_THAT(game.Highlight().get<std::string>(), HasSubstr("SuitView/"));
+    game.Do("touch 10 10");
+    EXPECT_EQ(game.Highlight(), nullptr) << "the pointer hides it";
+
+    game.Do("pad start\nstep 2");
+    ASSERT_TRUE(game.Shown("MainView")) << "start is back off the run";
+    game.Do("pad up\npad up");
+    ASSERT_EQ(game.Highlight(), "MainView/n4") << "up from the first button wraps to the last: start";
+    game.Do("pad south\nstep 3");
+    ASSERT_TRUE(game.State("run")["isStart"].get<bool>());
+    EXPECT_EQ(game.Highlight(), nullptr);
+
+    EXPECT_EQ(game.State("runner")["currentRoad"], 0);
+    game.Do("pad left\nwait 0.5");
+    const json runner = game.State("runner");
+    EXPECT_EQ(runner["currentRoad"], -1) << "the d-pad still changes lanes";
+    EXPECT_FALSE(runner["isJump"].get<bool>()) << "and moves no highlight";
+    EXPECT_EQ(game.Highlight(), nullptr);
+    game.Do("pad south");
+    EXPECT_TRUE(game.State("runner")["isJump"].get<bool>()) << "south jumps";
+
+    game.Do("pad start\nstep 2");
+    ASSERT_TRUE(game.Shown("ParkourFailView")) << "start pauses the run";
+    game.Do("pad down");
+    EXPECT_THAT(game.Highlight().get<std::string>(), HasSubstr("ParkourFailView/")) << "the pause page is navigable";
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST_F(PadE2eTest, AnUnknownButtonOrANegativeTimeIsAScriptError) {
+    for (const char* line : {"pad jump", "pad south -1"}) {
+        ChildProcess game({PARKOUR_EXE, "--headless", "--data-dir", data.Path().string(), "--server",
+                           "http://127.0.0.1:9/", "--script", "-"});
+        game.Write(std::string(line) + "\n");
+        game.CloseInput();
+        const auto out = game.ReadAll();
+        ASSERT_FALSE(out.empty()) << line;
+        const json last = json::parse(out.back());
+        EXPECT_EQ(last["kind"], "error") << line;
+        EXPECT_THAT(last["text"].get<std::string>(), HasSubstr("pad: ")) << line;
+        EXPECT_EQ(game.Wait(), 2) << line;
+    }
+}
+
+}  // namespace
