@@ -1,39 +1,56 @@
-// Frames per second of the desktop window at 720 x 1280 with vsync and the frame cap off: an
-// empty frame (clear and swap only), the practical limit of the set-up, against a busy frame
-// (a scene of a few hundred meshes and a UI of a few dozen objects) in the same window. Run it
-// under a display; `xvfb-run -a -s "-screen 0 1280x1440x24"` gives one with software OpenGL.
+// Frames per second of the desktop window at 720 x 1280 with vsync and the frame cap off, in one
+// window: an empty frame (clear and swap only), the practical limit of the set-up, against the
+// game itself during a run (its start-up, main screen and a run started by the bot through the
+// player's own taps, the road scrolling with its coins, hazards and scenery). Run it under a
+// display; `xvfb-run -a -s "-screen 0 1280x1440x24"` gives one with software OpenGL.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "backend/renderer.h"
 #include "backend/window.h"
+#include "data/game_data.h"
 #include "engine/app_context.h"
-#include "engine/camera.h"
-#include "engine/material.h"
-#include "engine/render_settings.h"
-#include "engine/scene_object.h"
-#include "ui/ui_root.h"
-#include "ui/widgets.h"
+#include "hostlink/host_link.h"
+#include "hostlink/simulated_host.h"
+#include "run/game_mgr.h"
+#include "run/role.h"
+#include "screens/autoplay.h"
+#include "screens/start_scene.h"
 
 namespace {
 
+/// A data folder with a later launch's save (consent given), so that the start goes straight on.
+std::filesystem::path LaterStartData() {
+    const auto folder = std::filesystem::temp_directory_path() / ("parkour-render-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "Res");
+    std::ofstream(folder / "Res" / "SaveData.json") << R"({"enity":[{"maxDistance":120,"glod":30,"privacyType":1}]})";
+    return folder;
+}
+
 struct Setup {
+    std::filesystem::path data;
     std::unique_ptr<engine::AppContext> context;
     std::unique_ptr<backend::Window> window;
     std::string error;
-    bool sceneBuilt = false;
+    bool gameBuilt = false;
 };
 
 Setup& TheSetup() {
     static Setup setup = [] {
         Setup s;
+        s.data = LaterStartData();
         engine::EngineConfig config;
-        config.addDefaultResourceRoot = false;
+        config.seed = 1;
+        config.frameTime = 0;  // real time, as in the window
+        config.dataFolder = s.data;
         s.context = std::make_unique<engine::AppContext>(config);
         backend::WindowOptions options;
         options.width = 720;
@@ -48,60 +65,34 @@ Setup& TheSetup() {
     return setup;
 }
 
-void BuildBusyScene(Setup& setup) {
-    if (setup.sceneBuilt) return;
-    setup.sceneBuilt = true;
+/// The game started and a run under way; false when no run started within a minute of frames.
+bool StartRun(Setup& setup) {
     auto& context = *setup.context;
-    auto& engine = context.GetEngine();
-    auto cameraObject = engine.CreateObject("camera");
-    cameraObject->GetTransform().SetPosition({0, 3, -12});
-    cameraObject->GetTransform().SetEulerAngles({12, 0, 0});
-    cameraObject->AddComponent<engine::Camera>()->main = true;
-    auto& fog = context.Single<engine::RenderSettings>();
-    fog.fog = true;
-    fog.fogStart = 10;
-    fog.fogEnd = 60;
-
-    // A road of segments with obstacles, coins and scenery: about what a run shows.
-    const engine::MeshKind kinds[] = {engine::MeshKind::Cube, engine::MeshKind::Sphere, engine::MeshKind::Capsule,
-                                      engine::MeshKind::Cylinder};
-    for (int i = 0; i < 300; ++i) {
-        auto object = engine.CreateObject("mesh" + std::to_string(i));
-        object->GetTransform().SetPosition(
-            {static_cast<float>(i % 3 - 1) * 2.5f, static_cast<float>((i / 3) % 4) * 0.8f, static_cast<float>(i / 12) * 3.0f});
-        object->GetTransform().SetLocalScale(glm::vec3(0.8f));
-        auto renderer = object->AddComponent<engine::MeshRenderer>();
-        renderer->mesh = kinds[i % 4];
-        renderer->SetSharedMaterial(std::make_shared<engine::Material>(glm::vec4(0.3f + 0.002f * i, 0.6f, 0.4f, 1)));
+    if (!setup.gameBuilt) {
+        setup.gameBuilt = true;
+        // The login answered at once; no ad is asked for, since the runner never falls.
+        auto& link = context.Single<hostlink::HostLink>();
+        auto host = std::make_shared<hostlink::SimulatedHost>(link);
+        host->AnswerWith("OnLogin", {{"onLoginSucess", ""}});
+        link.SetHost(host);
+        parkour::BuildStartScene(context);
+        parkour::StartAutoplay(context);
     }
-    auto road = engine.CreateObject("road");
-    road->GetTransform().SetPosition({0, -0.5f, 40});
-    road->GetTransform().SetLocalScale({1, 1, 10});
-    road->AddComponent<engine::MeshRenderer>()->mesh = engine::MeshKind::Plane;
-
-    // A run screen's worth of UI: a top bar, counters, icons and buttons.
-    auto& ui = context.Single<ui::UiRoot>().Root();
-    for (int i = 0; i < 40; ++i) {
-        auto shape = std::make_shared<ui::Shape>();
-        shape->SetPosition({static_cast<float>(i % 8) * 90, static_cast<float>(i / 8) * 250});
-        shape->SetSize({80, 80});
-        shape->SetFill({0.1f, 0.2f, 0.6f, 0.8f});
-        shape->SetEllipse(i % 2 == 0);
-        ui.AddChild(shape);
-        if (i % 2 == 0) {
-            auto text = std::make_shared<ui::TextField>();
-            text->SetPosition(shape->Position());
-            text->SetSize({80, 80});
-            text->SetText(i % 4 == 0 ? "跑酷" : std::to_string(i * 137));
-            text->SetFontSize(28);
-            text->SetTextColor({1, 1, 1, 1});
-            ui.AddChild(text);
-        }
+    for (int frame = 0; frame < 3600; ++frame) {
+        auto gameMgr = parkour::GameData::Instance().GetGameMgr();
+        if (gameMgr && gameMgr->isStart && parkour::GameData::Instance().GetRole()) return true;
+        if (!setup.window->RunFrame()) return false;
     }
+    return false;
+}
+
+/// Hazards knock nothing out of the run: it goes on for as long as the benchmark measures.
+void KeepRunning() {
+    if (auto role = parkour::GameData::Instance().GetRole()) role->isInvincible = 1 << 30;
 }
 
 double emptyFps = 0;
-double busyFps = 0;
+double gameFps = 0;
 
 /// Runs `frame` for the benchmark's iterations and returns the frames per second of wall time.
 template <class F>
@@ -124,20 +115,29 @@ void EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-void BusyFrame(benchmark::State& state) {
+void GameRunFrame(benchmark::State& state) {
     auto& setup = TheSetup();
     if (!setup.window) {
         state.SkipWithError(("no window: " + setup.error).c_str());
         return;
     }
-    BuildBusyScene(setup);
-    setup.window->RunFrame();  // textures, fonts and the text atlas are filled once
-    busyFps = Measure(state, [&] { setup.window->RunFrame(); });
+    if (!StartRun(setup)) {
+        state.SkipWithError("no run started");
+        return;
+    }
+    KeepRunning();
+    for (int i = 0; i < 30; ++i) setup.window->RunFrame();  // textures, fonts and the text atlas filled
+    gameFps = Measure(state, [&] {
+        KeepRunning();
+        setup.window->RunFrame();
+    });
     const auto& stats = setup.window->GetRenderer().Stats();
     state.counters["meshes"] = stats.sceneInstances;
     state.counters["drawCalls"] = stats.DrawCalls();
+    auto gameMgr = parkour::GameData::Instance().GetGameMgr();
+    state.counters["stillRunning"] = gameMgr && gameMgr->isStart ? 1 : 0;
 }
-BENCHMARK(BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(GameRunFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
@@ -146,12 +146,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (emptyFps > 0 && busyFps > 0) {
-        std::printf("empty frame %.0f fps, busy frame %.0f fps: the busy frame runs at %.0f%% of the empty one\n",
-                    emptyFps, busyFps, 100.0 * busyFps / emptyFps);
+    if (emptyFps > 0 && gameFps > 0) {
+        std::printf("empty frame %.0f fps, the game during a run %.0f fps: the game runs at %.0f%% of the empty frame\n",
+                    emptyFps, gameFps, 100.0 * gameFps / emptyFps);
     }
     auto& setup = TheSetup();
     setup.window.reset();
     setup.context.reset();
+    std::filesystem::remove_all(setup.data);
     return 0;
 }

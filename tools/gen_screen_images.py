@@ -111,14 +111,11 @@ def sky(w, h):
     return rows
 
 
-def run_overlay(w, h):
-    """A faint frame around the run so the counters stay readable over a bright road."""
-    rows = []
-    for y in range(h):
-        edge = min(y, h - 1 - y) / (h / 2)
-        a = clamp(90 * (1 - min(1.0, edge * 4)))
-        rows.append([(0, 0, 0, a)] * w)
-    return rows
+def run_overlay_edge(w, h):
+    """The top edge of a faint frame around the run, so the counters stay readable over a bright
+    road: dark at the screen's edge, clear at the strip's inner end. Two strips, not one picture
+    over the whole screen, so that the clear middle costs no drawing."""
+    return [[(0, 0, 0, clamp(90 * (1 - y / (h - 1))))] * w for y in range(h)]
 
 
 def pause_icon(size):
@@ -171,7 +168,8 @@ def images():
         "shadow": (64, 32, disc(64, (0, 0, 0, 120), (0, 0, 0, 0))[16:48]),
     }
     parkour = {
-        "overlay": (8, 64, run_overlay(8, 64)),
+        "overlay_top": (8, 16, run_overlay_edge(8, 16)),
+        "overlay_bottom": (8, 16, run_overlay_edge(8, 16)[::-1]),
         "panel": (64, 32, plate(64, 32, *dark, 14, gloss=False)),
         "coin": (48, 48, coin(48)),
         "btn_pause": (64, 64, pause_icon(64)),

@@ -2,6 +2,9 @@
 
 #include "engine/layers.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -172,9 +175,31 @@ void SceneRenderer::GatherObject(engine::SceneObject& object,
     for (std::size_t i = 0; i < children.size(); ++i) GatherObject(*children[i], excluded);
 }
 
+void SceneRenderer::SortForDrawing(const glm::mat4& view) {
+    // Opaque surfaces near to far, so that one hidden behind a nearer one fails the depth test
+    // before it is shaded (a software rasteriser spends its frame shading); blended ones far to
+    // near, so that each blends over what lies behind it.
+    for (auto& batch : batches_) {
+        keyed_.clear();
+        for (auto& instance : batch.instances) {
+            const float distance = glm::length(glm::vec3(view * instance.model[3]));
+            keyed_.emplace_back(batch.transparent ? -distance : distance, &instance);
+        }
+        std::sort(keyed_.begin(), keyed_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        sorted_.clear();
+        for (const auto& [key, instance] : keyed_) sorted_.push_back(*instance);
+        batch.instances.swap(sorted_);
+        batch.firstKey = keyed_.empty() ? 0.0f : keyed_.front().first;
+    }
+    std::stable_sort(batches_.begin(), batches_.end(),
+                     [](const Batch& a, const Batch& b) { return a.firstKey < b.firstKey; });
+}
+
 void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting) {
     drawCalls_ = 0;
     if (batches_.empty()) return;
+
+    SortForDrawing(view);
 
     // Every instance in one upload; each batch then points its instance attributes at its part.
     std::size_t total = 0;

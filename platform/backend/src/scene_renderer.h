@@ -71,6 +71,7 @@ private:
         GLuint texture = 0;
         bool transparent = false;
         std::vector<Instance> instances;
+        float firstKey = 0;  // the sort key of its first instance once sorted
     };
     struct Mesh {
         GLuint vao = 0, vertices = 0, indices = 0;
@@ -80,6 +81,7 @@ private:
     void GatherObject(engine::SceneObject& object, const std::unordered_set<const engine::SceneObject*>& excluded);
     std::uint32_t layerMask_ = 0xffffffffu;
     void DrawBatch(const Batch& batch);
+    void SortForDrawing(const glm::mat4& view);
 
     TextureCache& textures_;
     GlProgram program_;
@@ -88,6 +90,8 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::unordered_map<std::uint64_t, std::size_t> batchIndex_;
     std::vector<Batch> batches_;
+    std::vector<std::pair<float, const Instance*>> keyed_;
+    std::vector<Instance> sorted_;
     int drawCalls_ = 0;
     int instances_ = 0;
     struct {
