@@ -199,6 +199,27 @@ TEST_F(WindowFrame, AListOfFontFamiliesTakesTheFirstInstalledOneWithoutComplaint
     for (const auto& line : log.lines) EXPECT_EQ(line.text.find("font"), std::string::npos) << line.text;
 }
 
+TEST_F(WindowFrame, FullscreenFillsTheDisplayKeepsTheDesignLetterboxedAndComesBackToItsSize) {
+    // The test display is 1280 x 1440: the design fits its height, with bars left and right.
+    window->SetFullscreen(true);
+    for (int i = 0; i < 10 && window->DrawableSize() != glm::ivec2(1280, 1440); ++i) window->RunFrame();
+    EXPECT_TRUE(window->Fullscreen());
+    ASSERT_EQ(window->DrawableSize(), glm::ivec2(1280, 1440));
+    EXPECT_EQ(context().Single<engine::Screen>().Size(), glm::vec2(1280, 1440));
+    auto& root = context().Single<ui::UiRoot>();
+    EXPECT_FLOAT_EQ(root.ContentScale(), 1440.0f / 1280.0f);
+    EXPECT_EQ(root.DesignToScreen({0, 0}), glm::vec2((1280 - 720 * 1440.0f / 1280.0f) / 2, 0));
+    const auto pixels = Frame();
+    EXPECT_EQ(pixels.width, 1280);
+    EXPECT_TRUE(Near(Rgb(pixels, 5, 720), {0, 0, 0}, 3)) << "a bar beside the design";
+
+    window->SetFullscreen(false);
+    for (int i = 0; i < 10 && window->DrawableSize() != glm::ivec2(720, 1280); ++i) window->RunFrame();
+    EXPECT_FALSE(window->Fullscreen());
+    EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
+    EXPECT_FLOAT_EQ(root.ContentScale(), 1.0f);
+}
+
 TEST_F(WindowFrame, QuitRequestsEndTheLoop) {
     context().Single<engine::SystemServices>().Quit();
     EXPECT_FALSE(window->RunFrame());

@@ -263,6 +263,11 @@ void Window::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    if (!on && windowedSize_.x > 0 && windowedSize_.y > 0) {
+        // Without a window manager nothing else gives the window its own size back.
+        SDL_SetWindowSize(sdl_->window, windowedSize_.x, windowedSize_.y);
+        if (windowedPosition_) SDL_SetWindowPosition(sdl_->window, windowedPosition_->x, windowedPosition_->y);
+    }
     UpdateSize();
 }
 
