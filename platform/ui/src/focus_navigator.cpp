@@ -31,7 +31,7 @@ void CollectButtons(UiObject& object, std::vector<Button*>& out) {
     if (object.Disposed() || !object.Visible() || !object.Touchable()) return;
     if (auto* button = dynamic_cast<Button*>(&object)) out.push_back(button);
     if (auto* component = dynamic_cast<UiComponent*>(&object)) {
-        for (const auto& child : std::vector(component->Children())) CollectButtons(*child, out);
+        for (const auto& child : component->Children()) CollectButtons(*child, out);
     }
 }
 
