@@ -90,6 +90,12 @@ public:
         while (auto line = ReadLine()) lines.push_back(*line);
         return lines;
     }
+    /// Sends `signal` unless the program already ended, then waits for the exit status.
+    int Stop(int signal = SIGTERM) {
+        if (!exitStatus_) kill(pid_, signal);
+        return Wait();
+    }
+    /// The exit status: 128 + the signal when a signal ended the program.
     int Wait() {
         if (!exitStatus_) {
             int status = 0;
