@@ -26,12 +26,6 @@ public:
         parkour::CreateHostReceiver(context());
         SDKController::SetOpenMainView([this] { opened.push_back(engine().GetClock().Time()); });
     }
-    /// Frames until `seconds` of game time have passed.
-    void RunFor(double seconds) {
-        const double end = engine().GetClock().Time() + seconds - 1e-9;
-        while (engine().GetClock().Time() < end) engine().RunFrame();
-    }
-
     std::shared_ptr<DesktopHost> desktop;
     std::vector<std::string> reported;
     std::vector<double> opened;  // game times

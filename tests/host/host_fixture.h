@@ -1,33 +1,26 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/resources.h"
-#include "engine_fixture.h"
-#include "wav_file.h"
+#include "../frame/frame_fixture.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
 #include "hostlink/host_link.h"
-#include "temp_dir.h"
 
 namespace host_testing {
 
 using testing_support::Wav;
 
-/// A fresh context with the two background tracks, a recording host, a recorder of sounds and
-/// a listener on every ad reward event.
-class HostTest : public testing_support::EngineTest {
+/// The frame tests' context (an asset root of its own, a recorder of sounds) with the two
+/// background tracks, a recording host and a listener on every ad reward event.
+class HostTest : public frame_testing::FrameTest {
 public:
     void SetUp() override {
+        FrameTest::SetUp();
         assets.Write("Audio/bg.wav", Wav(1));
         assets.Write("Audio/bg1.wav", Wav(1));
-        engine().GetResources().SetRoots({assets.Path()});
-        context().Single<engine::AudioSystem>().SetDevice(std::make_unique<engine::RecordingAudioDevice>(
-            [this](const engine::SoundEvent& e) { heard.push_back(e.source + " " + e.action + " " + e.clip); }));
         host = std::make_shared<hostlink::RecordingHost>();
         link().SetHost(host);
         for (const char* key : {parkour::EventConfig::AD_DOUBLE_GLOD, parkour::EventConfig::AD_GET_GIFT_PACKGE,
@@ -44,9 +37,7 @@ public:
         return methods;
     }
 
-    testing_support::TempDir assets;
     std::shared_ptr<hostlink::RecordingHost> host;
-    std::vector<std::string> heard;   // "source action clip"
     std::vector<std::string> raised;  // reward event keys
 };
 
