@@ -205,11 +205,11 @@ void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     std::size_t total = 0;
     for (const auto& batch : batches_) total += batch.instances.size();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (total > instanceCapacity_) {
-        instanceCapacity_ = std::max(total, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    // Fresh storage for every upload: writing into storage that draws of this frame still read
+    // would make the driver finish them first (graph holders draw the scene again in the UI).
+    instanceCapacity_ = std::max(total, instanceCapacity_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
     std::size_t offset = 0;
     for (const auto& batch : batches_) {
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(Instance)),

@@ -254,10 +254,10 @@ void UiRenderer::Flush() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > bufferCapacity_) {
-        bufferCapacity_ = std::max(bytes, bufferCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    // Fresh storage for every upload, so that the draws of an earlier flush of this frame need
+    // not be finished before it is written.
+    bufferCapacity_ = std::max(bytes, bufferCapacity_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     for (const auto& batch : batches_) {
         glBindTexture(GL_TEXTURE_2D, batch.texture);
