@@ -12,8 +12,10 @@ The output is deterministic.
 import argparse
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_image import png_bytes  # noqa: E402
 
 
 class Canvas:
@@ -49,18 +51,10 @@ class Canvas:
                     self.blend(x, y, color_at(x + 0.5, y + 0.5), c)
 
     def save(self, path):
-        rows = b"".join(b"\x00" + bytes(self.pixels[4 * self.width * y:4 * self.width * (y + 1)])
-                        for y in range(self.height))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+        rows = [self.pixels[4 * self.width * y:4 * self.width * (y + 1)] for y in range(self.height)]
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:
-            out.write(png)
+            out.write(png_bytes(self.width, self.height, rows))
 
 
 def solid(color):

@@ -13,28 +13,10 @@ the same on every run, so the committed files only change when this script does.
 import argparse
 import math
 import os
-import struct
-import zlib
+import sys
 
-
-def png_bytes(width, height, rows):
-    """rows: a list of bytearrays, each width * 4 bytes of RGBA."""
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        raw += row
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
-
-
-def clamp(v):
-    return max(0, min(255, int(round(v))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_image import clamp, png_bytes  # noqa: E402
 
 
 def mix(a, b, t):

@@ -13,33 +13,10 @@ every run.
 import argparse
 import math
 import os
-import struct
-import zlib
+import sys
 
-
-def png_bytes(width, height, pixels):
-    """pixels: a list of rows, each a list of (r, g, b, a) tuples in 0..255."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)  # no filter
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
-
-
-def clamp(v):
-    return max(0, min(255, int(round(v))))
-
-
-def mix(a, b, t):
-    return tuple(clamp(a[i] + (b[i] - a[i]) * t) for i in range(len(a)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_image import clamp, mix, png_bytes  # noqa: E402
 
 
 def coverage(distance_inside):
