@@ -1,6 +1,5 @@
 #include "screens/main_view.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "data/game_data.h"
@@ -8,9 +7,7 @@
 #include "data/save_lists.h"
 #include "data/url_util.h"
 #include "engine/app_context.h"
-#include "engine/collider.h"
 #include "engine/render_settings.h"
-#include "engine/rigid_body.h"
 #include "engine/scene_object.h"
 #include "frame/event_config.h"
 #include "frame/resource_util.h"
@@ -25,6 +22,7 @@
 #include "screens/parkour_view.h"
 #include "screens/poster_view.h"
 #include "screens/privacy_view.h"
+#include "screens/role_preview.h"
 #include "screens/role_choice.h"
 #include "screens/screen_ready.h"
 #include "screens/settings_window.h"
@@ -44,12 +42,6 @@
 namespace parkour {
 
 namespace {
-
-// The preview and its shadow are drawn by the UI, not the run's camera.
-void SetLayerTree(engine::SceneObject& object, int layer) {
-    object.SetLayer(layer);
-    for (const auto& child : object.Children()) SetLayerTree(*child, layer);
-}
 
 bool SwitchedOn(const std::optional<std::vector<SystemConfig>>& configs, std::size_t entry) {
     // A list shorter than the entry a screen reads counts as switched off.
@@ -214,32 +206,8 @@ void MainView::ShowRole() {
         return;
     }
     next->actorConfig = choice.actor;
-    next->isUI = true;
-    if (next->rigidbody) next->rigidbody->gravity = false;
-    if (next->collider) next->collider->SetEnabled(false);
-    SetLayerTree(*model, ResourceMgr::kUiLayer);
-
-    if (goWrapper) {
-        if (auto* shown = goWrapper->Target(); shown && shown != model.get()) {
-            shown->SetActive(false);
-            if (auto previous = shown->GetComponent<Role>()) previous->RemovePos();
-        }
-        goWrapper->SetTarget(model);
-    } else {
-        goWrapper = std::make_shared<ui::ObjectWrapper>(model);
-        if (roleGraph) roleGraph->SetWrapper(goWrapper);
-    }
+    ShowRolePreview(model, *next, roleGraph, goWrapper, ROLE_SCALE, ROLE_AT);
     role = next;
-    model->SetActive(true);
-    // A model shown again keeps one pose timer, not two.
-    role->RemovePos();
-    role->UIModel();
-
-    auto& transform = model->GetTransform();
-    transform.SetLocalScale(glm::vec3(ROLE_SCALE));
-    transform.SetLocalRotation(glm::quat(-90.0f, 0.0f, 90.0f, 0.0f));  // w, x, y, z: -90 degrees about y
-    transform.SetLocalPosition({0, 0, 0});
-    if (roleGraph) roleGraph->SetPosition(ROLE_AT);
 }
 
 void MainView::StopRole() {

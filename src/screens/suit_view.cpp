@@ -1,17 +1,14 @@
 #include "screens/suit_view.h"
 
 #include <algorithm>
-#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "data/game_data.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
 #include "data/url_util.h"
-#include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/rigid_body.h"
 #include "engine/scene_object.h"
 #include "frame/event_config.h"
 #include "host/ad_mgr.h"
@@ -19,6 +16,7 @@
 #include "run/role.h"
 #include "screens/get_coin_tips_window.h"
 #include "screens/main_view.h"
+#include "screens/role_preview.h"
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
@@ -32,12 +30,6 @@
 namespace parkour {
 
 namespace {
-
-// The preview is drawn by the UI, not the run's camera.
-void SetLayerTree(engine::SceneObject& object, int layer) {
-    object.SetLayer(layer);
-    for (const auto& child : object.Children()) SetLayerTree(*child, layer);
-}
 
 std::string ModelKey(int32_t actorId, int32_t skinId) {
     std::string key = "M";
@@ -332,33 +324,9 @@ void SuitView::ChangeRole() {
     if (!next) {
         log.Error("SuitView: no preview model " + key + " with a Role; the preview stays as it was");
     } else {
-        if (next->rigidbody) next->rigidbody->gravity = false;
-        if (next->collider) next->collider->SetEnabled(false);
-        next->isUI = true;
-        SetLayerTree(*model, ResourceMgr::kUiLayer);
-        if (goWrapper) {
-            if (auto* shown = goWrapper->Target(); shown && shown != model.get()) {
-                shown->SetActive(false);
-                if (auto previous = shown->GetComponent<Role>()) previous->RemovePos();
-            }
-            goWrapper->SetTarget(model);
-        } else {
-            goWrapper = std::make_shared<ui::ObjectWrapper>(model);
-            if (roleGraph) roleGraph->SetWrapper(goWrapper);
-        }
+        next->actorConfig = *r;
+        ShowRolePreview(model, *next, roleGraph, goWrapper, ROLE_SCALE, ROLE_AT);
         role = next;
-        model->SetActive(true);
-        // A model shown again keeps one pose timer, not two.
-        role->RemovePos();
-        role->UIModel();
-        role->actorConfig = *r;
-
-        auto& transform = model->GetTransform();
-        transform.SetLocalScale(glm::vec3(ROLE_SCALE));
-        // (x 0, y 90, z 0, w -90) normalised: -90 degrees about the vertical axis.
-        transform.SetLocalRotation(glm::normalize(glm::quat(-90.0f, 0.0f, 90.0f, 0.0f)));
-        transform.SetLocalPosition({0, 0, 0});
-        if (roleGraph) roleGraph->SetPosition(ROLE_AT);
     }
     if (nameText) nameText->SetText(r->actor_name);
     ChangeButton();

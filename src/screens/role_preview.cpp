@@ -1,0 +1,49 @@
+#include "screens/role_preview.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/collider.h"
+#include "engine/rigid_body.h"
+#include "engine/scene_object.h"
+#include "run/role.h"
+#include "ui/graph_holder.h"
+#include "view/resource_mgr.h"
+
+namespace parkour {
+
+void SetLayerTree(engine::SceneObject& object, int layer) {
+    object.SetLayer(layer);
+    for (const auto& child : object.Children()) SetLayerTree(*child, layer);
+}
+
+void ShowRolePreview(const std::shared_ptr<engine::SceneObject>& model, Role& role, ui::GraphHolder* graph,
+                     std::shared_ptr<ui::ObjectWrapper>& wrapper, float scale, glm::vec2 at) {
+    role.isUI = true;
+    if (role.rigidbody) role.rigidbody->gravity = false;
+    if (role.collider) role.collider->SetEnabled(false);
+    SetLayerTree(*model, ResourceMgr::kUiLayer);
+
+    if (wrapper) {
+        if (auto* shown = wrapper->Target(); shown && shown != model.get()) {
+            shown->SetActive(false);
+            if (auto previous = shown->GetComponent<Role>()) previous->RemovePos();
+        }
+        wrapper->SetTarget(model);
+    } else {
+        wrapper = std::make_shared<ui::ObjectWrapper>(model);
+        if (graph) graph->SetWrapper(wrapper);
+    }
+    model->SetActive(true);
+    // A model shown again keeps one pose timer, not two.
+    role.RemovePos();
+    role.UIModel();
+
+    auto& transform = model->GetTransform();
+    transform.SetLocalScale(glm::vec3(scale));
+    // (w -90, x 0, y 90, z 0) normalised: -90 degrees about the vertical axis.
+    transform.SetLocalRotation(glm::normalize(glm::quat(-90.0f, 0.0f, 90.0f, 0.0f)));
+    transform.SetLocalPosition({0, 0, 0});
+    if (graph) graph->SetPosition(at);
+}
+
+}  // namespace parkour
