@@ -75,6 +75,7 @@ std::size_t Utf8Prefix(std::string_view text, int characters) {
 UiRenderer::~UiRenderer() {
     if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
     if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
+    if (pictureSampler_ != 0) glDeleteSamplers(1, &pictureSampler_);
 }
 
 bool UiRenderer::Init(std::string& error) {
@@ -97,6 +98,13 @@ bool UiRenderer::Init(std::string& error) {
     attribute(3, 2, offsetof(Vertex, local));
     attribute(4, 1, offsetof(Vertex, ellipse));
     glBindVertexArray(0);
+    // A picture is stretched over its object once: its edges must not blend in the opposite
+    // edge, as the repeating wrap the scene's textures keep would make them.
+    glGenSamplers(1, &pictureSampler_);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return true;
 }
 
@@ -260,11 +268,13 @@ void UiRenderer::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     for (const auto& batch : batches_) {
+        glBindSampler(0, batch.alphaTexture ? 0 : pictureSampler_);  // the text atlas keeps its own
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glUniform1i(uniformAlphaTexture_, batch.alphaTexture ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
         ++drawCalls_;
     }
+    glBindSampler(0, 0);
     glBindVertexArray(0);
     vertices_.clear();
     batches_.clear();

@@ -85,6 +85,7 @@ private:
     GlProgram program_;
     TextAtlas atlas_;
     GLuint vao_ = 0, buffer_ = 0;
+    GLuint pictureSampler_ = 0;
     std::size_t bufferCapacity_ = 0;
     GLint uniformScreen_ = -1, uniformAlphaTexture_ = -1, uniformTexture_ = -1;
     std::vector<Vertex> vertices_;
