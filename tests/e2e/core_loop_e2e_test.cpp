@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "child_process.h"
+#include "game_session.h"
 #include "temp_dir.h"
 
 namespace {
@@ -36,56 +37,12 @@ class ReferenceServer {
     std::string url_;
 };
 
-/// The game driven line by line: each call sends commands and returns their output, up to an
-/// echo marker, so a test can look and decide.
-class Game {
+/// The game against the reference server, with the run's own waits.
+class Game : public e2e_testing::GameSession {
   public:
     Game(const TempDir& data, const std::string& server, const std::string& script = "-")
-        : process_({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir", data.Path().string(),
-                    "--server", server, "--script", script}) {}
+        : GameSession(data, server, e2e_testing::ErrorLines::Fail, script) {}
 
-    std::vector<json> Do(const std::string& commands) {
-        const std::string marker = "done-" + std::to_string(++count_);
-        process_.Write(commands + "\necho " + marker + "\n");
-        std::vector<json> lines;
-        while (auto line = process_.ReadLine()) {
-            json parsed = json::parse(*line);
-            if (parsed["kind"] == "echo" && parsed["text"] == marker) return lines;
-            if (parsed["kind"] == "error") ADD_FAILURE() << *line;
-            lines.push_back(std::move(parsed));
-        }
-        ADD_FAILURE() << "no output after: " << commands;
-        return lines;
-    }
-    std::vector<json> All() {
-        process_.CloseInput();
-        std::vector<json> lines;
-        for (const auto& line : process_.ReadAll()) lines.push_back(json::parse(line));
-        return lines;
-    }
-    int Wait() { return process_.Wait(); }
-
-    json State(const std::string& key) {
-        for (auto& line : Do("dump " + key)) {
-            if (line["kind"] == "state") return line["value"];
-        }
-        return nullptr;
-    }
-    /// One UI fact ("text PATH", "page PATH", "visible PATH").
-    json Ui(const std::string& command) {
-        for (auto& line : Do(command)) {
-            if (line["kind"] != "ui") continue;
-            for (const char* fact : {"text", "page", "visible"}) {
-                if (line.contains(fact)) return line[fact];
-            }
-        }
-        return nullptr;
-    }
-    std::string Text(const std::string& path) { return Ui("text " + path).get<std::string>(); }
-    int Page(const std::string& path) { return Ui("page " + path).get<int>(); }
-
-    /// From a later start to the main screen.
-    void ToMainScreen() { Do("step\nwait 1.1\nhost onLoginSucess\nstep 2"); }
     /// Runs until the runner has failed (the run stopped with the pop-up on its failure page).
     bool UntilFailed(int seconds = 90) {
         for (int i = 0; i < seconds; ++i) {
@@ -94,18 +51,6 @@ class Game {
         }
         return false;
     }
-
-    static std::vector<std::string> HostCalls(const std::vector<json>& lines) {
-        std::vector<std::string> out;
-        for (const auto& line : lines) {
-            if (line["kind"] == "host") out.push_back(line["method"].get<std::string>());
-        }
-        return out;
-    }
-
-  private:
-    ChildProcess process_;
-    int count_ = 0;
 };
 
 class CoreLoopE2eTest : public testing::Test {

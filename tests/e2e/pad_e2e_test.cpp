@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "child_process.h"
+#include "game_session.h"
 #include "temp_dir.h"
 
 namespace {
@@ -15,50 +16,13 @@ using testing::HasSubstr;
 using testing_support::ChildProcess;
 using testing_support::TempDir;
 
-/// The game driven line by line; each call returns the output of its commands.
-class Game {
+/// The game with a controller; its error lines stay among the output instead of failing the test.
+class Game : public e2e_testing::GameSession {
   public:
     // A closed loopback port: the configuration request fails at once and no outside host is tried.
-    explicit Game(const TempDir& data)
-        : process_({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir", data.Path().string(),
-                    "--server", "http://127.0.0.1:9/", "--script", "-"}) {}
+    explicit Game(const TempDir& data) : GameSession(data, "http://127.0.0.1:9/", e2e_testing::ErrorLines::Keep) {}
 
-    std::vector<json> Do(const std::string& commands) {
-        const std::string marker = "done-" + std::to_string(++count_);
-        process_.Write(commands + "\necho " + marker + "\n");
-        std::vector<json> lines;
-        while (auto line = process_.ReadLine()) {
-            json parsed = json::parse(*line);
-            if (parsed["kind"] == "echo" && parsed["text"] == marker) return lines;
-            lines.push_back(std::move(parsed));
-        }
-        ADD_FAILURE() << "no output after: " << commands;
-        return lines;
-    }
-    json State(const std::string& key) {
-        for (auto& line : Do("dump " + key)) {
-            if (line["kind"] == "state") return line["value"];
-        }
-        return nullptr;
-    }
     json Highlight() { return State("highlight"); }
-    bool Shown(const std::string& viewClass) {
-        const json views = State("views");
-        for (const auto& view : views["views"]) {
-            if (view["class"] == viewClass) return view["visible"].get<bool>();
-        }
-        return false;
-    }
-    void ToMainScreen() { Do("step\nwait 1.1\nhost onLoginSucess\nstep 2"); }
-    int Quit() {
-        process_.CloseInput();
-        process_.ReadAll();
-        return process_.Wait();
-    }
-
-  private:
-    ChildProcess process_;
-    int count_ = 0;
 };
 
 class PadE2eTest : public testing::Test {

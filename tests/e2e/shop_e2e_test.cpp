@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "child_process.h"
+#include "game_session.h"
 #include "temp_dir.h"
 
 namespace {
@@ -14,77 +14,13 @@ namespace {
 using nlohmann::json;
 using testing::Contains;
 using testing::Not;
-using testing_support::ChildProcess;
 using testing_support::TempDir;
 
-/// The game driven line by line; each call returns the output of its commands.
-class Game {
+/// The game without a server.
+class Game : public e2e_testing::GameSession {
   public:
     // A closed loopback port: the configuration request fails at once and no outside host is tried.
-    explicit Game(const TempDir& data)
-        : process_({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir", data.Path().string(),
-                    "--server", "http://127.0.0.1:9/", "--script", "-"}) {}
-
-    std::vector<json> Do(const std::string& commands) {
-        const std::string marker = "done-" + std::to_string(++count_);
-        process_.Write(commands + "\necho " + marker + "\n");
-        std::vector<json> lines;
-        while (auto line = process_.ReadLine()) {
-            json parsed = json::parse(*line);
-            if (parsed["kind"] == "echo" && parsed["text"] == marker) return lines;
-            if (parsed["kind"] == "error") ADD_FAILURE() << *line;
-            lines.push_back(std::move(parsed));
-        }
-        ADD_FAILURE() << "no output after: " << commands;
-        return lines;
-    }
-    json State(const std::string& key) {
-        for (auto& line : Do("dump " + key)) {
-            if (line["kind"] == "state") return line["value"];
-        }
-        return nullptr;
-    }
-    json Ui(const std::string& command) {
-        for (auto& line : Do(command)) {
-            if (line["kind"] != "ui") continue;
-            for (const char* fact : {"text", "page", "visible"}) {
-                if (line.contains(fact)) return line[fact];
-            }
-        }
-        return nullptr;
-    }
-    std::string Text(const std::string& path) {
-        const json text = Ui("text " + path);
-        return text.is_string() ? text.get<std::string>() : "<none>";
-    }
-    int Page(const std::string& path) {
-        const json page = Ui("page " + path);
-        return page.is_number() ? page.get<int>() : -1;
-    }
-    bool Shown(const std::string& viewClass) {
-        const json views = State("views");  // held: the loop must not walk a destroyed temporary
-        for (const auto& view : views["views"]) {
-            if (view["class"] == viewClass) return view["visible"].get<bool>();
-        }
-        return false;
-    }
-    static std::vector<std::string> HostCalls(const std::vector<json>& lines) {
-        std::vector<std::string> out;
-        for (const auto& line : lines) {
-            if (line["kind"] == "host") out.push_back(line["method"].get<std::string>());
-        }
-        return out;
-    }
-    void ToMainScreen() { Do("step\nwait 1.1\nhost onLoginSucess\nstep 2"); }
-    void Quit() {
-        process_.CloseInput();
-        process_.ReadAll();
-    }
-    int Wait() { return process_.Wait(); }
-
-  private:
-    ChildProcess process_;
-    int count_ = 0;
+    explicit Game(const TempDir& data) : GameSession(data, "http://127.0.0.1:9/") {}
 };
 
 class ShopE2eTest : public testing::Test {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "game_session.h"
 #include "temp_dir.h"
 
 namespace {
@@ -45,51 +46,16 @@ class CodeServer {
     std::string url_;
 };
 
-/// The game driven line by line from standard input: each Run sends commands and an echo, and
-/// returns the lines printed up to that echo.
-class Game {
+/// The game against the code server; it ends cleanly before the next one reads the same save.
+class Game : public e2e_testing::GameSession {
   public:
-    Game(const TempDir& data, const std::string& server)
-        : process_({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir", data.Path().string(),
-                    "--server", server, "--script", "-"}) {}
-    ~Game() {
-        process_.CloseInput();
-        process_.ReadAll();
-        process_.Wait();
-    }
+    Game(const TempDir& data, const std::string& server) : GameSession(data, server, e2e_testing::ErrorLines::Keep) {}
+    ~Game() { Quit(); }
 
-    std::vector<json> Run(const std::string& commands) {
-        const std::string marker = "done-" + std::to_string(++marks_);
-        process_.Write(commands + "\necho " + marker + "\n");
-        std::vector<json> lines;
-        while (auto line = process_.ReadLine()) {
-            auto parsed = json::parse(*line);
-            if (parsed["kind"] == "echo" && parsed["text"] == marker) break;
-            lines.push_back(std::move(parsed));
-        }
-        return lines;
-    }
-    /// The text, page or visibility a ui command printed.
-    json Ui(const std::string& command) {
-        for (const auto& line : Run(command)) {
-            if (line["kind"] == "ui") {
-                for (const char* key : {"text", "page", "visible"}) {
-                    if (line.contains(key)) return line[key];
-                }
-            }
-            if (line["kind"] == "error") return "error: " + line["text"].get<std::string>();
-        }
-        return nullptr;
-    }
-    json Save() {
-        for (const auto& line : Run("dump save")) {
-            if (line["kind"] == "state") return line["value"];
-        }
-        return nullptr;
-    }
+    json Save() { return State("save"); }
     std::vector<std::string> VisibleViews() {
         std::vector<std::string> out;
-        for (const auto& line : Run("dump views")) {
+        for (const auto& line : Do("dump views")) {
             if (line["kind"] != "state") continue;
             for (const auto& view : line["value"]["views"]) {
                 if (view["visible"].get<bool>()) out.push_back(view["class"]);
@@ -97,24 +63,6 @@ class Game {
         }
         return out;
     }
-    /// Host calls among lines, as "Method arg...".
-    static std::vector<std::string> HostCalls(const std::vector<json>& lines) {
-        std::vector<std::string> out;
-        for (const auto& line : lines) {
-            if (line["kind"] != "host") continue;
-            std::string text = line["method"];
-            for (const auto& arg : line["args"]) {
-                text += ' ';
-                text += arg.get<std::string>();
-            }
-            out.push_back(text);
-        }
-        return out;
-    }
-
-  private:
-    ChildProcess process_;
-    int marks_ = 0;
 };
 
 class TasksE2eTest : public testing::Test {
@@ -128,13 +76,13 @@ class TasksE2eTest : public testing::Test {
         for (int i = 0; i < 250; ++i) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            game.Run("step 2");
+            game.Do("step 2");
         }
         return done();
     }
 
     /// A later start (consent given before) up to the main screen.
-    static void ToMainScreen(Game& game) { game.Run("step\nwait 1.1\nhost onLoginSucess\nstep 2\nwait 0.5"); }
+    static void ToMainScreen(Game& game) { game.Do("step\nwait 1.1\nhost onLoginSucess\nstep 2\nwait 0.5"); }
 };
 
 TEST_F(TasksE2eTest, ACoinTaskAndACodeTaskAreClaimedAndTheCodeIsShownAgainAfterARestart) {
@@ -145,19 +93,19 @@ TEST_F(TasksE2eTest, ACoinTaskAndACodeTaskAreClaimedAndTheCodeIsShownAgainAfterA
         Game game(data, server.Url());
         ToMainScreen(game);
         EXPECT_EQ(game.Ui("page MainView/n11"), 0) << "a reached task waits";
-        game.Run("click MainView/n11\nwait 0.5");
+        game.Do("click MainView/n11\nwait 0.5");
 
         // Task 1 pays 200 coins.
         EXPECT_EQ(game.Ui("text TaskWindow/n8/#0/n14"), "X200");
-        EXPECT_THAT(Game::HostCalls(game.Run("click TaskWindow/n8/#0/n8")), testing::ElementsAre("PlayAdVideo", "ClickAd 0"));
-        EXPECT_THAT(Game::HostCalls(game.Run("host onCompleteSeeAd\nstep 2")), testing::Contains("GetAward 1"));
+        EXPECT_THAT(Game::HostCallsWithArgs(game.Do("click TaskWindow/n8/#0/n8")), testing::ElementsAre("PlayAdVideo", "ClickAd 0"));
+        EXPECT_THAT(Game::HostCallsWithArgs(game.Do("host onCompleteSeeAd\nstep 2")), testing::Contains("GetAward 1"));
         EXPECT_EQ(game.Save()["glod"], 250);
         EXPECT_EQ(game.Ui("text MainView/n6"), "250");
 
         // Task 2, now the first row, pays a code of its type from the server.
         EXPECT_EQ(game.Ui("text TaskWindow/n8/#0/n14"), "Velora手游60钻石激活码");
-        game.Run("click TaskWindow/n8/#0/n8");
-        EXPECT_THAT(Game::HostCalls(game.Run("host onCompleteSeeAd\nstep")), testing::Contains("GetAward 2"));
+        game.Do("click TaskWindow/n8/#0/n8");
+        EXPECT_THAT(Game::HostCallsWithArgs(game.Do("host onCompleteSeeAd\nstep")), testing::Contains("GetAward 2"));
         json save;
         ASSERT_TRUE(Eventually(game, [&] {
             save = game.Save();
@@ -174,13 +122,13 @@ TEST_F(TasksE2eTest, ACoinTaskAndACodeTaskAreClaimedAndTheCodeIsShownAgainAfterA
         EXPECT_EQ(game.Ui("visible TaskWindow/n8/#0/n8"), false);
         EXPECT_EQ(game.Ui("text TaskWindow/n8/#7/n14"), "X200") << "the claimed coin task sank to the bottom";
 
-        game.Run("click TaskWindow/n0\nwait 0.5");
+        game.Do("click TaskWindow/n0\nwait 0.5");
         EXPECT_EQ(game.Ui("page MainView/n11"), 1) << "nothing waits once both reached tasks are claimed";
     }
     {
         Game game(data, server.Url());
         ToMainScreen(game);
-        game.Run("click MainView/n11\nwait 0.5");
+        game.Do("click MainView/n11\nwait 0.5");
         EXPECT_EQ(game.Ui("text TaskWindow/n8/#0/n14"), "Velora手游中输入激活码  " + code + "获得奖励");
         EXPECT_EQ(game.Save()["glod"], 250);
     }
@@ -190,15 +138,15 @@ TEST_F(TasksE2eTest, AFirstLaunchOpensThePostersOnceAndTheirBackButtonLeadsToThe
     ASSERT_FALSE(server.Url().empty());
     {
         Game game(data, server.Url());
-        game.Run("step\nwait 2\nclick PrivacyView/n14\nwait 1.1\nhost onLoginSucess\nstep 2\nwait 0.5");
+        game.Do("step\nwait 2\nclick PrivacyView/n14\nwait 1.1\nhost onLoginSucess\nstep 2\nwait 0.5");
         ASSERT_TRUE(Eventually(game, [&] { return std::ranges::count(game.VisibleViews(), "PosterView") == 1; }))
             << "the posters open as soon as the configuration list arrives";
-        auto lines = game.Run("click PosterView/n7");
+        auto lines = game.Do("click PosterView/n7");
         EXPECT_TRUE(std::ranges::any_of(lines, [](const json& line) {
             return line["kind"] == "open-url" && line["url"] == "https://www.example.com/velora";
         }));
-        EXPECT_THAT(Game::HostCalls(lines), testing::ElementsAre("ClickGoto 0"));
-        game.Run("click PosterView/n4\nwait 0.5");
+        EXPECT_THAT(Game::HostCallsWithArgs(lines), testing::ElementsAre("ClickGoto 0"));
+        game.Do("click PosterView/n4\nwait 0.5");
         EXPECT_THAT(game.VisibleViews(), testing::AllOf(testing::Contains("MainView"), testing::Not(testing::Contains("PosterView"))));
     }
     {
