@@ -1,7 +1,6 @@
 // Parkour Run map editor: windowed by default, --headless for scripts.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -108,13 +107,7 @@ int Run(const EditorSettings& settings) {
     // The grid and the type list stand before the first command.
     engine.RunFrame();
 
-    if (settings.script == "-") return driver.Run(std::cin);
-    std::ifstream script(settings.script);
-    if (!script) {
-        driver.Emit({{"kind", "error"}, {"text", "cannot open the script " + settings.script}});
-        return 2;
-    }
-    return driver.Run(script);
+    return driver::WithScript(driver, settings.script, [&driver](std::istream& script) { return driver.Run(script); });
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Parkour Run: windowed by default, --headless for scripts.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "driver/host_commands.h"
@@ -145,22 +144,11 @@ int RunHeadless(const Settings& settings) {
     context.Single<parkour::GameSettingsStore>().ApplySound();
 
     if (!settings.headless && !settings.windowScript.empty()) {
-        if (settings.windowScript == "-") return RunWindowScript(context, driver, std::cin);
-        std::ifstream script(settings.windowScript);
-        if (!script) {
-            driver.Emit({{"kind", "error"}, {"text", "cannot open the script " + settings.windowScript}});
-            return 2;
-        }
-        return RunWindowScript(context, driver, script);
+        return driver::WithScript(driver, settings.windowScript,
+                                  [&](std::istream& script) { return RunWindowScript(context, driver, script); });
     }
     if (!settings.headless) return RunInWindow(context, settings);
-    if (settings.script == "-") return driver.Run(std::cin);
-    std::ifstream script(settings.script);
-    if (!script) {
-        driver.Emit({{"kind", "error"}, {"text", "cannot open the script " + settings.script}});
-        return 2;
-    }
-    return driver.Run(script);
+    return driver::WithScript(driver, settings.script, [&driver](std::istream& script) { return driver.Run(script); });
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -185,6 +187,16 @@ int ScriptDriver::Run(std::istream& in) {
     }
     out_.flush();
     return exitRequested_ ? exitStatus_ : 0;
+}
+
+int WithScript(ScriptDriver& driver, const std::string& path, const std::function<int(std::istream&)>& run) {
+    if (path == "-") return run(std::cin);
+    std::ifstream script(path);
+    if (!script) {
+        driver.Emit({{"kind", "error"}, {"text", "cannot open the script " + path}});
+        return 2;
+    }
+    return run(script);
 }
 
 }  // namespace driver

@@ -100,4 +100,8 @@ private:
     std::function<bool()> frameRunner_;
 };
 
+/// Runs `run` on the script at `path` ("-" reads standard input). A script that cannot be
+/// opened is an error line, and exit status 2 without running anything.
+int WithScript(ScriptDriver& driver, const std::string& path, const std::function<int(std::istream&)>& run);
+
 }  // namespace driver
