@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "child_process.h"
+#include "../net/server_process.h"
 #include "game_session.h"
 #include "temp_dir.h"
 
@@ -15,27 +15,7 @@ namespace {
 
 using nlohmann::json;
 using testing::Contains;
-using testing_support::ChildProcess;
 using testing_support::TempDir;
-
-/// The reference server on a free loopback port, for as long as the test runs.
-class ReferenceServer {
-  public:
-    ReferenceServer() : process_({PARKOUR_SERVER_EXE, "--port", "0"}) {
-        const std::string prefix = "listening on ";
-        while (auto line = process_.ReadLine()) {
-            if (line->rfind(prefix, 0) == 0) {
-                url_ = line->substr(prefix.size());
-                break;
-            }
-        }
-    }
-    const std::string& Url() const { return url_; }
-
-  private:
-    ChildProcess process_;
-    std::string url_;
-};
 
 /// The game against the reference server, with the run's own waits.
 class Game : public e2e_testing::GameSession {
@@ -56,7 +36,7 @@ class Game : public e2e_testing::GameSession {
 class CoreLoopE2eTest : public testing::Test {
   protected:
     TempDir data;
-    ReferenceServer server;
+    net_testing::ServerProcess server;
 
     void SetUp() override {
         ASSERT_FALSE(server.Url().empty());

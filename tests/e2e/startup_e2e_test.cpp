@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../net/server_process.h"
 #include "child_process.h"
 #include "temp_dir.h"
 
@@ -17,29 +18,10 @@ using testing::ElementsAre;
 using testing_support::ChildProcess;
 using testing_support::TempDir;
 
-/// The reference server on a free loopback port, for as long as the test runs.
-class ReferenceServer {
-  public:
-    ReferenceServer() : process_({PARKOUR_SERVER_EXE, "--port", "0"}) {
-        const std::string prefix = "listening on ";
-        while (auto line = process_.ReadLine()) {
-            if (line->rfind(prefix, 0) == 0) {
-                url_ = line->substr(prefix.size());
-                break;
-            }
-        }
-    }
-    const std::string& Url() const { return url_; }
-
-  private:
-    ChildProcess process_;
-    std::string url_;
-};
-
 class StartupE2eTest : public testing::Test {
   protected:
     TempDir data;
-    ReferenceServer server;
+    net_testing::ServerProcess server;
 
     std::vector<json> RunScript(const std::string& name, int& status) {
         ChildProcess game({PARKOUR_EXE, "--headless", "--seed", "1", "--today", "20260305", "--data-dir",

@@ -8,43 +8,25 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "child_process.h"
+#include "../net/server_process.h"
 #include "game_session.h"
 #include "temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
-using testing_support::ChildProcess;
 using testing_support::TempDir;
 
-/// The reference server on a free loopback port, with a codes file of its own: it remembers the
-/// codes it handed out beside that file.
-class CodeServer {
-  public:
-    explicit CodeServer(const TempDir& folder) {
-        const auto codes = folder.Path() / "codes.json";
-        std::filesystem::copy_file(std::filesystem::path(PARKOUR_SERVER_DATA) / "codes.json", codes);
-        process_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{PARKOUR_SERVER_EXE, "--port", "0", "--codes", codes.string()});
-        const std::string prefix = "listening on ";
-        while (auto line = process_->ReadLine()) {
-            if (line->rfind(prefix, 0) == 0) {
-                url_ = line->substr(prefix.size());
-                break;
-            }
-        }
-    }
-    const std::string& Url() const { return url_; }
-
-  private:
-    std::unique_ptr<ChildProcess> process_;
-    std::string url_;
-};
+/// The reference server's flags for a codes file of its own in `folder`: it remembers the codes
+/// it handed out beside that file.
+std::vector<std::string> CodesFileIn(const TempDir& folder) {
+    const auto codes = folder.Path() / "codes.json";
+    std::filesystem::copy_file(std::filesystem::path(PARKOUR_SERVER_DATA) / "codes.json", codes);
+    return {"--codes", codes.string()};
+}
 
 /// The game against the code server; it ends cleanly before the next one reads the same save.
 class Game : public e2e_testing::GameSession {
@@ -69,7 +51,7 @@ class TasksE2eTest : public testing::Test {
   protected:
     TempDir data;
     TempDir serverFiles;
-    CodeServer server{serverFiles};
+    net_testing::ServerProcess server{CodesFileIn(serverFiles)};
 
     /// Polls `done` with a few frames between tries, giving the server real time to answer.
     static bool Eventually(Game& game, const std::function<bool()>& done) {

@@ -9,14 +9,19 @@
 
 namespace net_testing {
 
-/// The reference server started as a child process on a free loopback port (`--port 0`); its
-/// output is read line by line. Stopped with SIGKILL if the test did not stop it.
+/// The reference server started as a child process on a free loopback port (`--port 0`), ready
+/// once it says where it listens; its output is read line by line. Stopped with SIGKILL if the
+/// test did not stop it.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> flags) : process_(Argv(std::move(flags))) {
-        const auto first = ReadLine();
+    explicit ServerProcess(std::vector<std::string> flags = {}) : process_(Argv(std::move(flags))) {
         const std::string prefix = "listening on ";
-        if (first && first->rfind(prefix, 0) == 0) url_ = first->substr(prefix.size());
+        while (auto line = ReadLine()) {
+            if (line->rfind(prefix, 0) == 0) {
+                url_ = line->substr(prefix.size());
+                break;
+            }
+        }
     }
 
     /// "http://127.0.0.1:PORT/", or empty when the server did not come up.
