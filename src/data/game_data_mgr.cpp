@@ -1,8 +1,5 @@
 #include "data/game_data_mgr.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -18,58 +15,6 @@ namespace parkour {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* StepName(SaveWriteStep step) {
-    switch (step) {
-        case SaveWriteStep::CreateFolder:
-            return "create the folder of";
-        case SaveWriteStep::OpenTemporary:
-            return "create the temporary file of";
-        case SaveWriteStep::Write:
-            return "write";
-        case SaveWriteStep::Sync:
-            return "sync";
-        case SaveWriteStep::Rename:
-            return "rename the temporary file over";
-        case SaveWriteStep::SyncFolder:
-            return "sync the folder of";
-    }
-    return "write";
-}
-
-/// Closes a descriptor on every path out.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-  private:
-    int fd_;
-};
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Per-type hooks of the stored records: the first-start values that a bad field falls back to.
 SaveData StoredDefaults(engine::AppContext& context, const SaveData*) {
@@ -194,61 +139,14 @@ bool GameDataMgr::WriteText(const std::string& typeName, const std::string& text
         log.Error("not saving " + path.string() + ": the file there could not be read and is kept");
         return false;
     }
-    const fs::path folder = path.parent_path();
-    const fs::path temporary = path.string() + ".tmp";
-
-    // Runs one step; an injected fault fails it as a system call would, with errno set.
-    auto attempt = [this](SaveWriteStep step, auto&& operation) {
-        if (Fails(step)) {
-            errno = faultError_;
-            return false;
-        }
-        errno = 0;
-        const bool done = operation();
-        if (!done && errno == 0) errno = EIO;
-        return done;
-    };
-    auto fail = [&](SaveWriteStep step) {
-        const int code = errno;
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        log.Error(std::string("cannot ") + StepName(step) + " " + path.string() + ": " + std::strerror(code) +
-                  "; the previous save is kept");
+    const auto written = engine::WriteFileDurably(path, text, &faults_);
+    if (!written) {
+        log.Error(std::string("cannot ") + engine::FileWriteStepName(*written.failed) + " " + path.string() + ": " +
+                  std::strerror(written.error) + "; the previous save is kept");
         return false;
-    };
-
-    std::error_code error;
-    if (!attempt(SaveWriteStep::CreateFolder, [&] {
-            fs::create_directories(folder, error);
-            if (error) errno = error.value();
-            return !error;
-        })) {
-        return fail(SaveWriteStep::CreateFolder);
     }
-    // A temporary file left by a crash is stale; it never blocks a write.
-    fs::remove(temporary, error);
-    FileDescriptor file(-1);
-    if (!attempt(SaveWriteStep::OpenTemporary, [&] {
-            file.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
-            return file.Get() >= 0;
-        })) {
-        return fail(SaveWriteStep::OpenTemporary);
-    }
-    if (faultShortWrite_ && Fails(SaveWriteStep::Write)) WriteAll(file.Get(), text.substr(0, text.size() / 2));
-    if (!attempt(SaveWriteStep::Write, [&] { return WriteAll(file.Get(), text); }))
-        return fail(SaveWriteStep::Write);
-    if (!attempt(SaveWriteStep::Sync, [&] { return ::fsync(file.Get()) == 0 && file.Close(); })) {
-        return fail(SaveWriteStep::Sync);
-    }
-    if (!attempt(SaveWriteStep::Rename, [&] { return ::rename(temporary.c_str(), path.c_str()) == 0; })) {
-        return fail(SaveWriteStep::Rename);
-    }
-    // The new file is in place; a failed folder sync only weakens the guarantee after a power loss.
-    if (!attempt(SaveWriteStep::SyncFolder, [&] {
-            FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            return dir.Get() >= 0 && ::fsync(dir.Get()) == 0;
-        })) {
-        log.Error("cannot sync the folder of " + path.string() + ": " + std::strerror(errno) +
+    if (!written.folderSynced) {
+        log.Error("cannot sync the folder of " + path.string() + ": " + std::strerror(written.error) +
                   "; the save is written");
     }
     return true;

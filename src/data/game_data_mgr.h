@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/durable_file.h"
+
 namespace engine {
 class AppContext;
 }
@@ -14,7 +16,7 @@ class AppContext;
 namespace parkour {
 
 /// The steps of writing a stored file, in order; named by the failure seam and in log lines.
-enum class SaveWriteStep { CreateFolder, OpenTemporary, Write, Sync, Rename, SyncFolder };
+using SaveWriteStep = engine::FileWriteStep;
 
 /// Mirrors stored records to files "<data folder>/Res/<type name>.json", each one line of
 /// {"enity":[...]} and a line break. SaveData is the only type stored this way.
@@ -47,9 +49,7 @@ class GameDataMgr {
     /// disk filling up does.
     using FaultInjector = std::function<bool(SaveWriteStep)>;
     void SetFaultInjector(FaultInjector injector, int error = EIO, bool shortWrite = false) {
-        faultInjector_ = std::move(injector);
-        faultError_ = error;
-        faultShortWrite_ = shortWrite;
+        faults_ = {std::move(injector), error, shortWrite};
     }
 
   private:
@@ -57,14 +57,11 @@ class GameDataMgr {
     /// Nothing for a missing or empty file, and for one that cannot be read (then writes stop).
     std::optional<std::string> ReadText(const std::string& typeName);
     void SetAside(const std::string& typeName, const std::string& reason);
-    bool Fails(SaveWriteStep step) const { return faultInjector_ && faultInjector_(step); }
 
     engine::AppContext& context_;
     std::string filePath_;
     bool writeBlocked_ = false;  // set when the file on disk holds something we could not read
-    FaultInjector faultInjector_;
-    int faultError_ = EIO;
-    bool faultShortWrite_ = false;
+    engine::FileWriteFaults faults_;
 };
 
 }  // namespace parkour

@@ -1,8 +1,5 @@
 #include "screens/game_settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -12,6 +9,7 @@
 #include <system_error>
 
 #include "engine/app_context.h"
+#include "engine/durable_file.h"
 #include "engine/log.h"
 #include "ui/ui_root.h"
 
@@ -144,40 +142,12 @@ GameSettings LoadGameSettings(const fs::path& path, engine::Log& log) {
 }
 
 bool SaveGameSettings(const fs::path& path, const GameSettings& settings, engine::Log& log) {
-    const std::string text = ToJson(settings).dump(2) + "\n";
-    const fs::path temporary = path.string() + ".tmp";
-    auto fail = [&](const char* step) {
-        const std::string why = std::strerror(errno);
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        log.Error(std::string("cannot ") + step + " " + path.string() + ": " + why + "; the settings are not kept");
+    const auto written = engine::WriteFileDurably(path, ToJson(settings).dump(2) + "\n");
+    if (!written) {
+        log.Error(std::string("cannot ") + engine::FileWriteStepName(*written.failed) + " " + path.string() + ": " +
+                  std::strerror(written.error) + "; the settings are not kept");
         return false;
-    };
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error) {
-        errno = error.value();
-        return fail("create the folder of");
     }
-    fs::remove(temporary, error);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return fail("open a temporary file for");
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return fail("write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        return fail("sync");
-    }
-    if (::close(fd) != 0) return fail("close");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename the temporary file over");
     return true;
 }
 
