@@ -14,10 +14,10 @@
 #include "run/game_mgr.h"
 #include "run/pool_mgr.h"
 #include "run/role.h"
-#include "ui/swipe_gesture.h"
 #include "ui/ui_component.h"
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
+#include "view/swipe_forwarding.h"
 
 namespace parkour {
 
@@ -59,16 +59,7 @@ void GameView::InitEvent() {
     guai = load("guai");
 
     if (clickCom) {
-        swipe = std::make_unique<ui::SwipeGesture>(*clickCom);
-        swipe->OnBegin().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeBegin(p);
-        });
-        swipe->OnMove().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeMove(p);
-        });
-        swipe->OnEnd().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeEnd(p);
-        });
+        swipe = ForwardSwipes(*clickCom, weak);
     }
 
     const auto on = [this, weak](const char* key, void (GameView::*action)()) {

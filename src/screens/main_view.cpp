@@ -14,29 +14,29 @@
 #include "host/ad_mgr.h"
 #include "host/channel.h"
 #include "host/sdk_mgr.h"
-#include "net/net_header_config.h"
 #include "net/driver_requests.h"
+#include "net/net_header_config.h"
 #include "run/pool_mgr.h"
 #include "run/role.h"
 #include "screens/gift_packge_window.h"
 #include "screens/parkour_view.h"
 #include "screens/poster_view.h"
 #include "screens/privacy_view.h"
-#include "screens/role_preview.h"
 #include "screens/role_choice.h"
+#include "screens/role_preview.h"
 #include "screens/screen_ready.h"
 #include "screens/settings_window.h"
 #include "screens/suit_view.h"
 #include "screens/task_window.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
-#include "ui/swipe_gesture.h"
 #include "ui/ui_component.h"
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
 #include "view/game_driver.h"
 #include "view/normal_info.h"
 #include "view/resource_mgr.h"
+#include "view/swipe_forwarding.h"
 #include "view/ui_mgr.h"
 
 namespace parkour {
@@ -150,16 +150,7 @@ void MainView::InitEvent() {
     });
 
     if (clickCom) {
-        swipe = std::make_unique<ui::SwipeGesture>(*clickCom);
-        swipe->OnBegin().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeBegin(p);
-        });
-        swipe->OnMove().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeMove(p);
-        });
-        swipe->OnEnd().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeEnd(p);
-        });
+        swipe = ForwardSwipes(*clickCom, weak);
     }
     SendConfigRequest();
 }

@@ -17,10 +17,10 @@
 #include "screens/parkour_fail_view.h"
 #include "screens/role_choice.h"
 #include "ui/button.h"
-#include "ui/swipe_gesture.h"
 #include "ui/ui_component.h"
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
+#include "view/swipe_forwarding.h"
 #include "view/ui_mgr.h"
 
 namespace parkour {
@@ -43,16 +43,7 @@ void ParkourView::InitUI() {
 void ParkourView::InitEvent() {
     std::weak_ptr<ParkourView> weak = std::static_pointer_cast<ParkourView>(shared_from_this());
     if (clickCom) {
-        swipe = std::make_unique<ui::SwipeGesture>(*clickCom);
-        swipe->OnBegin().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeBegin(p);
-        });
-        swipe->OnMove().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeMove(p);
-        });
-        swipe->OnEnd().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeEnd(p);
-        });
+        swipe = ForwardSwipes(*clickCom, weak);
     }
     auto onClick = [this, weak](const char* name, void (*action)(ParkourView&)) {
         auto* button = SearchChild(name);

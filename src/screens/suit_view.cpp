@@ -20,11 +20,11 @@
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
-#include "ui/swipe_gesture.h"
 #include "ui/ui_component.h"
 #include "ui/virtual_list.h"
 #include "ui/widgets.h"
 #include "view/resource_mgr.h"
+#include "view/swipe_forwarding.h"
 #include "view/ui_mgr.h"
 
 namespace parkour {
@@ -128,16 +128,7 @@ void SuitView::InitEvent() {
         });
     }
     if (clickCom) {
-        swipe = std::make_unique<ui::SwipeGesture>(*clickCom);
-        swipe->OnBegin().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeBegin(p);
-        });
-        swipe->OnMove().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeMove(p);
-        });
-        swipe->OnEnd().Add([weak](glm::vec2 p) {
-            if (auto self = weak.lock()) self->OnSwipeEnd(p);
-        });
+        swipe = ForwardSwipes(*clickCom, weak);
     }
     RegisterEvent(EventConfig::AD_GET_SUIT_TIMS, call(&SuitView::CallBackAd));
     RegisterEvent(EventConfig::CHANGE_SUIT_GLOD, call(&SuitView::ChangeTotalGlod));
