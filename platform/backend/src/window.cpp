@@ -479,6 +479,7 @@ bool Window::RunFrame() {
     } else {
         TakeScreenshot();
         SDL_GL_SwapWindow(sdl_->window);
+        if (onSwap_) onSwap_(Now());
     }
     Pace();
     return !closed_ && !services.QuitRequested();

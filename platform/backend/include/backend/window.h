@@ -113,6 +113,10 @@ public:
     /// Focus and minimise changes, after the engine's input for them is queued.
     void SetEventHandler(std::function<void(WindowEvent)> handler) { onEvent_ = std::move(handler); }
 
+    /// Called right after each buffer swap with the steady clock's time in seconds: what a
+    /// frame-pacing measurement reads.
+    void SetSwapObserver(std::function<void(double)> observer) { onSwap_ = std::move(observer); }
+
     /// One frame: window events and input, the engine's frame (which draws), a requested
     /// screenshot, the swap, then the wait for the target frame rate. False once the window
     /// was closed or the program asked to quit (nothing is run then).
@@ -160,6 +164,7 @@ private:
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<Renderer> renderer_;
     std::function<void(WindowEvent)> onEvent_;
+    std::function<void(double)> onSwap_;
     glm::ivec2 drawable_{0, 0};
     glm::ivec2 windowSize_{0, 0};
     int drawHook_ = 0;
