@@ -153,7 +153,7 @@ private:
 
 engine::EngineConfig RealTimeConfig(const std::filesystem::path& dataFolder) {
     auto config = testing_support::TestConfig();
-    config.frameTime = 0;  // frames on the steady clock
+    config.frameTime = 0;  // a window's clock: real time from the steady clock
     config.dataFolder = dataFolder;
     return config;
 }

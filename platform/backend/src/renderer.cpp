@@ -69,11 +69,13 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     lighting.fogEnd = settings.fogEnd;
 
     const UiDrawList list = BuildUiDrawList(root, &packages);
+    const float blend = engine.DrawBlend();
+    parts_->scene.SetBlend(blend);
     if (engine::Camera* camera = engine::Camera::Main()) {
         auto& scene = parts_->scene;
         scene.Begin();
         for (const auto& object : engine.Roots()) scene.Gather(*object, list.uiObjects, camera->cullingMask);
-        scene.Draw(camera->ViewMatrix(), camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y),
+        scene.Draw(camera->ViewMatrix(blend), camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y),
                    lighting);
         stats_.sceneDrawCalls = scene.DrawCalls();
         stats_.sceneInstances = scene.Instances();

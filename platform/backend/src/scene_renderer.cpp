@@ -151,7 +151,7 @@ void SceneRenderer::GatherObject(engine::SceneObject& object,
         if (!onMask) break;
         if (!renderer->Enabled()) continue;
         if (!haveMatrix) {
-            model = object.GetTransform().LocalToWorld();
+            model = object.GetTransform().BlendedLocalToWorld(blend_);
             haveMatrix = true;
         }
         const auto& material = renderer->SharedMaterial();

@@ -48,6 +48,8 @@ public:
 
     /// Starts a new pass: forgets the objects gathered for the last one.
     void Begin();
+    /// How far between the last two ticks objects are gathered (engine::Engine::DrawBlend).
+    void SetBlend(float blend) { blend_ = blend; }
     /// Gathers `root` and its active descendants, except the subtrees rooted at `excluded`.
     /// Only objects on a layer of `layerMask` are drawn (their children are still looked at).
     void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
@@ -80,6 +82,7 @@ private:
 
     void GatherObject(engine::SceneObject& object, const std::unordered_set<const engine::SceneObject*>& excluded);
     std::uint32_t layerMask_ = 0xffffffffu;
+    float blend_ = 1;
     void DrawBatch(const Batch& batch);
     void SortForDrawing(const glm::mat4& view);
 

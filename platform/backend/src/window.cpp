@@ -137,7 +137,7 @@ std::optional<Pixels> LoadPng(const std::filesystem::path& path, std::string& er
 }
 
 Window::Window(engine::AppContext& context, const WindowOptions& options)
-    : context_(context), options_(options), sdl_(std::make_unique<Sdl>()) {}
+    : context_(context), options_(options), sdl_(std::make_unique<Sdl>()), ticked_(context.GetEngine()) {}
 
 std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOptions& options, std::string& error) {
     if (!StartVideo(error)) {
@@ -469,7 +469,15 @@ bool Window::RunFrame() {
     PollEvents();
     auto& services = context_.Single<engine::SystemServices>();
     if (closed_ || services.QuitRequested()) return false;
-    context_.GetEngine().RunFrame();
+    auto& engine = context_.GetEngine();
+    if (engine.GetClock().FollowsRealTime()) {
+        const double now = Now();
+        // The first frame is one tick: the game starts where a headless run does.
+        ticked_.RunFrame(lastFrameAt_ > 0 ? now - lastFrameAt_ : engine::FixedStep::kTickSeconds);
+        lastFrameAt_ = now;
+    } else {
+        engine.RunFrame();
+    }
     if (minimised_) {
         if (pendingScreenshot_) {
             screenshotError_ = "the window is minimised";

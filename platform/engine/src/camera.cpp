@@ -33,6 +33,15 @@ void Camera::Register(ComponentRegistry& registry) {
         .Field("cullingMask", &Camera::cullingMask);
 }
 
+glm::mat4 Camera::ViewMatrix(float blend) const {
+    if (blend >= 1.0f) return ViewMatrix();
+    const glm::mat4 world = GetTransform().BlendedLocalToWorld(blend);
+    const glm::mat3 axes(glm::normalize(glm::vec3(world[0])), glm::normalize(glm::vec3(world[1])),
+                         glm::normalize(glm::vec3(world[2])));
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), glm::vec3(world[3])) * glm::mat4(axes);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
     const glm::mat4 pose =

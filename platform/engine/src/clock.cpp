@@ -1,7 +1,5 @@
 #include "engine/clock.h"
 
-#include <algorithm>
-
 namespace engine {
 
 double FixedFrameTime::NextFrameDelta() {
@@ -9,17 +7,9 @@ double FixedFrameTime::NextFrameDelta() {
     return frameSeconds_;
 }
 
-SteadyFrameTime::SteadyFrameTime(double maxFrameSeconds)
-    : start_(SteadyClock::now()), last_(start_), maxFrameSeconds_(maxFrameSeconds) {}
+RealTimeTicks::RealTimeTicks(double tickSeconds) : start_(SteadyClock::now()), tickSeconds_(tickSeconds) {}
 
-double SteadyFrameTime::NextFrameDelta() {
-    const auto now = SteadyClock::now();
-    const double delta = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return std::clamp(delta, 0.0, maxFrameSeconds_);
-}
-
-double SteadyFrameTime::RealTimeSinceStart() const {
+double RealTimeTicks::RealTimeSinceStart() const {
     return std::chrono::duration<double>(SteadyClock::now() - start_).count();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/debug_gui.h"
+#include "engine/fixed_step.h"
 #include "engine/material.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace {
 
 std::unique_ptr<FrameTimeSource> MakeTimeSource(double frameTime) {
     if (frameTime > 0) return std::make_unique<FixedFrameTime>(frameTime);
-    return std::make_unique<SteadyFrameTime>();
+    return std::make_unique<RealTimeTicks>(FixedStep::kTickSeconds);
 }
 
 // OnDestroy hooks may destroy further objects; this many rounds within one frame means a loop.
@@ -278,8 +279,9 @@ void Engine::RunPhase(FramePhase phase) {
     }
 }
 
-void Engine::RunFrame() {
+void Engine::RunTickUntilDrawing() {
     clock_.AdvanceFrame();
+    Transform::BeginTick();
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::HostMessages);
     RunPhase(FramePhase::Physics);
@@ -302,8 +304,12 @@ void Engine::RunFrame() {
         }
     }
     RunPhase(FramePhase::Ui);
+}
+
+void Engine::Draw(float blend) {
+    drawBlend_ = std::clamp(blend, 0.0f, 1.0f);
     if (debugGui_ != nullptr) {
-        count = components_.size();
+        const std::size_t count = components_.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* component = components_[i].get();
             if (!component->started_ || !component->IsActiveAndEnabled()) continue;
@@ -315,6 +321,17 @@ void Engine::RunFrame() {
         }
     }
     RunPhase(FramePhase::Draw);
+    drawBlend_ = 1;
+}
+
+void Engine::RunFrame() {
+    RunTickUntilDrawing();
+    Draw(1);
+    DestroyQueued();
+}
+
+void Engine::Tick() {
+    RunTickUntilDrawing();
     DestroyQueued();
 }
 

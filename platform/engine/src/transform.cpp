@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene_object.h"
@@ -35,6 +36,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 position) {
     const Transform* parent = ParentTransform();
+    KeepTickStartPose();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
     MarkChanged();
 }
@@ -46,6 +48,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(glm::quat rotation) {
     const Transform* parent = ParentTransform();
+    KeepTickStartPose();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
     MarkChanged();
 }
@@ -76,6 +79,19 @@ glm::mat4 Transform::LocalToWorld() const {
         worldStamp_ = chain;
     }
     return world_;
+}
+
+glm::mat4 Transform::BlendedLocalToWorld(float blend) const {
+    if (blend >= 1.0f || ChainStamp() <= tickStartStamp_) return LocalToWorld();
+    glm::mat4 local = LocalMatrix();
+    if (MovedThisTick() && glm::distance(tickStartPosition_, localPosition_) <= kSnapDistance) {
+        const float t = std::max(blend, 0.0f);
+        local = glm::translate(glm::mat4(1.0f), glm::mix(tickStartPosition_, localPosition_, t));
+        local *= glm::mat4_cast(glm::slerp(tickStartRotation_, localRotation_, t));
+        local = glm::scale(local, glm::mix(tickStartScale_, localScale_, t));
+    }
+    const Transform* parent = ParentTransform();
+    return parent ? parent->BlendedLocalToWorld(blend) * local : local;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {

@@ -50,7 +50,9 @@ public:
 
     /// Compiles the shaders; false, with `error` set, when the GL context cannot run them.
     bool Init(std::string& error);
-    /// Draws into the current framebuffer of `drawable` pixels; the labels are drawn and cleared.
+    /// Draws into the current framebuffer of `drawable` pixels, the scene blended between the
+    /// last two ticks as the engine's drawing asks (Engine::DrawBlend); the labels are drawn
+    /// and cleared.
     void DrawFrame(glm::ivec2 drawable);
     /// Clears to black: what an "empty frame" costs.
     static void DrawEmpty(glm::ivec2 drawable);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fixed_step.h"
 #include "engine/pad_input.h"
 
 namespace engine {
@@ -95,7 +96,9 @@ std::optional<Pixels> LoadPng(const std::filesystem::path& path, std::string& er
 /// (the mouse as the primary pointer, touches, keys by lower-case name), the engine's screen
 /// and the UI root kept at the drawable's size, and the audio device.
 ///
-/// The engine should run on real time (EngineConfig::frameTime 0). One window per process.
+/// On real time (EngineConfig::frameTime 0) each frame runs the fixed ticks that real time asks
+/// for and draws once between the last two (engine::TickedFrames); with a fixed frame time, as
+/// tests and window scripts have, each frame is one whole engine frame. One window per process.
 class Window {
 public:
     /// nullptr, with `error` saying why, when there is no display or no usable OpenGL.
@@ -177,6 +180,8 @@ private:
     std::optional<std::filesystem::path> pendingScreenshot_;
     std::optional<std::string> screenshotError_;
     double nextFrameAt_ = 0;
+    engine::TickedFrames ticked_;
+    double lastFrameAt_ = 0;
 };
 
 }  // namespace backend

@@ -36,6 +36,8 @@ public:
     std::uint32_t cullingMask = 0xffffffffu;
 
     glm::mat4 ViewMatrix() const;
+    /// The view as drawn between the last two ticks (Transform::BlendedLocalToWorld).
+    glm::mat4 ViewMatrix(float blend) const;
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
 

@@ -15,6 +15,8 @@ public:
     virtual double NextFrameDelta() = 0;
     /// Seconds since the source was created.
     virtual double RealTimeSinceStart() const = 0;
+    /// True when frames are ticks of a window's real time rather than frames of their own length.
+    virtual bool FollowsRealTime() const { return false; }
 };
 
 /// Every frame lasts exactly `frameSeconds`, and real time advances with the frames: headless
@@ -30,19 +32,20 @@ private:
     double elapsed_ = 0;
 };
 
-/// Real time from the steady clock. A frame longer than `maxFrameSeconds` (a stall, a debugger
-/// pause) counts as that long, so the game does not jump.
-class SteadyFrameTime final : public FrameTimeSource {
+/// A window's clock: every frame is one fixed tick of game time, however long it really took
+/// (the frame runner decides how many ticks real time asks for); real time reads the steady
+/// clock.
+class RealTimeTicks final : public FrameTimeSource {
 public:
-    explicit SteadyFrameTime(double maxFrameSeconds = 1.0 / 3.0);
-    double NextFrameDelta() override;
+    explicit RealTimeTicks(double tickSeconds);
+    double NextFrameDelta() override { return tickSeconds_; }
     double RealTimeSinceStart() const override;
+    bool FollowsRealTime() const override { return true; }
 
 private:
     using SteadyClock = std::chrono::steady_clock;
     SteadyClock::time_point start_;
-    SteadyClock::time_point last_;
-    double maxFrameSeconds_;
+    double tickSeconds_;
 };
 
 /// The frame clock read by everything that acts on time.
@@ -58,6 +61,7 @@ public:
     /// Game time in seconds: the sum of every frame's delta so far.
     double Time() const { return time_; }
     double RealTimeSinceStart() const { return source_->RealTimeSinceStart(); }
+    bool FollowsRealTime() const { return source_->FollowsRealTime(); }
     /// Frames started so far; 0 before the first frame.
     std::int64_t FrameCount() const { return frameCount_; }
 

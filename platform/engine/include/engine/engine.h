@@ -27,7 +27,9 @@ namespace engine {
 class DebugGui;
 
 struct EngineConfig {
-    /// Fixed length of a frame in seconds; 0 runs on real time instead.
+    /// Fixed length of a frame in seconds. 0: a window's real time, where every tick lasts
+    /// FixedStep::kTickSeconds of game time and a frame runs as many as real time asks for
+    /// (engine/fixed_step.h).
     double frameTime = 1.0 / 60.0;
     std::uint64_t seed = 1;
     /// yyyyMMdd; the local clock's date when unset.
@@ -88,6 +90,15 @@ public:
         for (int i = 0; i < count; ++i) RunFrame();
     }
 
+    /// A window's frames split one frame in two: any number of ticks (steps 1 to 7, then 9),
+    /// then one drawing (step 8) blended between the last two ticks.
+    void Tick();
+    /// Debug-GUI and Draw hooks; `blend` in [0, 1] is how far from the previous tick to the
+    /// last one the frame is drawn (Transform::BlendedLocalToWorld).
+    void Draw(float blend);
+    /// The blend of the drawing under way; 1 (the last tick as it stands) outside a window.
+    float DrawBlend() const { return drawBlend_; }
+
     /// Returns an id for RemoveFrameHook. Hooks of one phase run in the order they were added.
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
@@ -113,6 +124,7 @@ private:
     };
 
     void RunPhase(FramePhase phase);
+    void RunTickUntilDrawing();
     void StartPending();
     void RegisterComponent(const std::shared_ptr<Component>& component);
     void CreateComponent(Component& component);
@@ -151,6 +163,7 @@ private:
     ScratchLists<std::shared_ptr<Component>> componentScratch_;
     ScratchLists<std::shared_ptr<SceneObject>> objectScratch_;
     int nextHookId_ = 1;
+    float drawBlend_ = 1;
 };
 
 }  // namespace engine

@@ -23,16 +23,19 @@ public:
 
     glm::vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(glm::vec3 position) {
+        KeepTickStartPose();
         localPosition_ = position;
         MarkChanged();
     }
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat rotation) {
+        KeepTickStartPose();
         localRotation_ = glm::normalize(rotation);
         MarkChanged();
     }
     glm::vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 scale) {
+        KeepTickStartPose();
         localScale_ = scale;
         MarkChanged();
     }
@@ -67,6 +70,15 @@ public:
     /// Angles in [0, 360).
     static glm::vec3 EulerFromQuat(glm::quat rotation);
 
+    /// The world matrix as drawn between the last two ticks: `blend` 0 is the previous tick's,
+    /// 1 the last one's (LocalToWorld). Each transform on the way to the root blends its own
+    /// position, rotation and scale; one that moved further than kSnapDistance in a tick (a
+    /// pooled object put back in place) is drawn where it is.
+    glm::mat4 BlendedLocalToWorld(float blend) const;
+    /// A tick begins: poses as they stand are the previous tick's from now on (the engine calls it).
+    static void BeginTick() { tickStartStamp_ = lastStamp_; }
+    static constexpr float kSnapDistance = 4.0f;
+
     /// Drops the cached matrices of this transform and, through its stamp, of everything below
     /// it; the local setters call it, and so does a change of parent.
     void MarkChanged() {
@@ -80,8 +92,20 @@ private:
     /// older one is out of date.
     std::uint64_t ChainStamp() const;
 
+    /// Before the first change of the local pose in a tick, keeps the pose it had at its start.
+    void KeepTickStartPose() {
+        if (stamp_ <= tickStartStamp_) {
+            tickStartPosition_ = localPosition_;
+            tickStartRotation_ = localRotation_;
+            tickStartScale_ = localScale_;
+            poseTick_ = tickStartStamp_;
+        }
+    }
+    bool MovedThisTick() const { return poseTick_ == tickStartStamp_ && stamp_ > tickStartStamp_; }
+
     // Every change takes a new stamp from one counter, so stamps only grow (main thread only).
     static inline std::uint64_t lastStamp_ = 0;
+    static inline std::uint64_t tickStartStamp_ = 0;
     std::uint64_t stamp_ = ++lastStamp_;
     mutable bool localDirty_ = true;
     mutable glm::mat4 local_{1.0f};
@@ -92,6 +116,12 @@ private:
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
+    // The local pose at the start of the tick poseTick_ (a tick's starting stamp); a transform
+    // created during a tick has none and is drawn where it is.
+    std::uint64_t poseTick_ = ~std::uint64_t{0};
+    glm::vec3 tickStartPosition_{0, 0, 0};
+    glm::quat tickStartRotation_{1, 0, 0, 0};
+    glm::vec3 tickStartScale_{1, 1, 1};
 };
 
 }  // namespace engine
