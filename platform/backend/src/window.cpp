@@ -181,7 +181,9 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // Vsync is asked for, but it paces only where swaps are seen to block (ProbeSwaps).
+    const bool swapInterval = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!swapInterval) SDL_GL_SetSwapInterval(0);
 
     auto& engine = context.GetEngine();
     window->renderer_ = std::make_unique<Renderer>(context);
@@ -204,6 +206,7 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
     }
     engine.GetLog().Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                          " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (swapInterval) window->ProbeSwaps();
     if (options.audio) {
         if (auto device = MixerAudioDevice::Open(engine.GetLog())) {
             context.Single<engine::AudioSystem>().SetDevice(std::move(device));
@@ -454,15 +457,49 @@ void Window::TakeScreenshot() {
     }
 }
 
+void Window::ProbeSwaps() {
+    // A swap interval can be accepted and never block (a virtual display has no refresh to wait
+    // for): a few cleared frames swapped back to back tell. Blocking ones take a refresh each.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(sdl_->window);
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                            ? mode.refresh_rate
+                            : 60;
+    constexpr int kSwaps = 4;
+    const double start = Now();
+    for (int i = 0; i < kSwaps; ++i) {
+        Renderer::DrawEmpty(drawable_);
+        SDL_GL_SwapWindow(sdl_->window);
+    }
+    const double took = Now() - start;
+    swapsBlock_ = took >= (kSwaps - 2) / static_cast<double>(refresh);
+    if (!swapsBlock_) SDL_GL_SetSwapInterval(0);
+    context_.GetEngine().GetLog().Info(swapsBlock_ ? "window: frames paced by the display's refresh"
+                                                   : "window: swaps do not wait for the display; frames paced by the frame cap");
+}
+
 void Window::Pace() {
+    // One rule: blocking swaps pace the frames where there are any; else the cap, which goes on
+    // at once after a late frame and never sleeps past the next deadline. The cap waits before
+    // the swap, once the frame is drawn, so that frames are shown a period apart however long
+    // each took to draw.
+    if (swapsBlock_ && !minimised_) return;
     const int target = context_.GetEngine().GetClock().TargetFrameRate();
-    if (!options_.frameCap || target <= 0) return;
+    if (!(options_.frameCap || minimised_) || target <= 0) return;
     const double period = 1.0 / target;
+    if (!minimised_) glFinish();
     const double now = Now();
-    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // late: start again from now
+    if (nextFrameAt_ <= 0 || now >= nextFrameAt_) {
+        nextFrameAt_ = now + period;
+        return;
+    }
+    // The OS may wake a sleeper late; the last stretch waits by yielding instead.
+    constexpr double kWakeMargin = 0.0015;
+    if (nextFrameAt_ - now > kWakeMargin) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now - kWakeMargin));
+    }
+    while (Now() < nextFrameAt_) std::this_thread::yield();
     nextFrameAt_ += period;
-    const double wait = nextFrameAt_ - now;
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 bool Window::RunFrame() {
@@ -486,10 +523,11 @@ bool Window::RunFrame() {
         }
     } else {
         TakeScreenshot();
+        Pace();
         SDL_GL_SwapWindow(sdl_->window);
         if (onSwap_) onSwap_(Now());
     }
-    Pace();
+    if (minimised_) Pace();
     return !closed_ && !services.QuitRequested();
 }
 

@@ -26,9 +26,11 @@ struct WindowOptions {
     int width = 450;
     int height = 800;
     bool resizable = true;
-    /// Wait for the display's refresh on swap.
+    /// Wait for the display's refresh on swap, where swaps are seen to block; the frame cap
+    /// then stays off.
     bool vsync = true;
-    /// Sleep so frames come no faster than the clock's target frame rate (0 there: no cap).
+    /// Where swaps do not block: sleep so frames come no faster than the clock's target frame
+    /// rate (0 there: no cap).
     bool frameCap = true;
     /// Opens the audio device; without one the engine's audio stays silent.
     bool audio = true;
@@ -121,8 +123,8 @@ public:
     void SetSwapObserver(std::function<void(double)> observer) { onSwap_ = std::move(observer); }
 
     /// One frame: window events and input, the engine's frame (which draws), a requested
-    /// screenshot, the swap, then the wait for the target frame rate. False once the window
-    /// was closed or the program asked to quit (nothing is run then).
+    /// screenshot, the wait for the frame cap (where swaps do not block), then the swap. False
+    /// once the window was closed or the program asked to quit (nothing is run then).
     bool RunFrame();
 
     struct RunOptions {
@@ -160,6 +162,7 @@ private:
     void UpdateSize();
     void Draw();
     void TakeScreenshot();
+    void ProbeSwaps();
     void Pace();
 
     engine::AppContext& context_;
@@ -179,6 +182,8 @@ private:
     PadStick stick_;
     std::optional<std::filesystem::path> pendingScreenshot_;
     std::optional<std::string> screenshotError_;
+    /// Buffer swaps wait for the display's refresh: they pace the frames, not the cap.
+    bool swapsBlock_ = false;
     double nextFrameAt_ = 0;
     engine::TickedFrames ticked_;
     double lastFrameAt_ = 0;
