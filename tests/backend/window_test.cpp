@@ -130,6 +130,22 @@ TEST_F(WindowFrame, TextureOffsetScrollsTheMainTexture) {
     EXPECT_GT(Rgb(after, 520, 640).r, Rgb(after, 520, 640).g);
 }
 
+TEST_F(WindowFrame, APictureUploadedForTheUiWithoutMipmapsStillShowsOnAFarSurfaceOfTheScene) {
+    backend::Pixels green{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 0)};
+    for (std::size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i + 1] = green.rgba[i + 3] = 255;
+    std::string error;
+    std::filesystem::create_directories(assets.Path() / "Test");
+    ASSERT_TRUE(backend::SavePng(green, assets.Path() / "Test/green.png", error)) << error;
+    for (int i = 0; i < 3; ++i) window->RunFrame();  // the start's frames upload every picture
+
+    // Far away, the picture is shrunk: sampled from mipmaps, which must exist by then.
+    auto quad = Mesh(engine::MeshKind::Quad, {0, 0, 100}, {1, 1, 1, 1}, 8);
+    quad->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>(glm::vec4(1), "Test/green"));
+    const glm::ivec3 shown = Rgb(Frame(), 360, 640);
+    EXPECT_GT(shown.g, 90) << "green, lit; a picture without its mipmaps samples black";
+    EXPECT_LT(shown.r, 60);
+}
+
 TEST_F(WindowFrame, AGraphHolderShowsItsObjectInsideTheUiAndNotInTheScene) {
     auto target = Mesh(engine::MeshKind::Cube, {0, 0, 0}, {0.9f, 0.9f, 0.1f, 1});
     auto holder = std::make_shared<ui::GraphHolder>();

@@ -38,8 +38,13 @@ Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std:
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!parts_->scene.Init(error)) return false;
-    return parts_->ui.Init(error);
+    if (!parts_->scene.Init(error) || !parts_->ui.Init(error)) return false;
+    // The first screen is UI only: its code is built before the first frame, the scene's
+    // during the next frames, while the splash or privacy screen shows.
+    glViewport(0, 0, 1, 1);
+    parts_->ui.WarmUp();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return true;
 }
 
 void Renderer::DrawEmpty(glm::ivec2 drawable) {
@@ -55,6 +60,10 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     auto& root = context_.Single<ui::UiRoot>();
     auto& packages = context_.Single<ui::UiPackages>();
 
+    if (framesDrawn_ == 1) {
+        glViewport(0, 0, 1, 1);  // cleared by this frame's drawing
+        parts_->scene.WarmUp();
+    }
     glViewport(0, 0, drawable.x, drawable.y);
     const glm::vec4 clear = settings.fog ? settings.fogColor : kSkyColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
@@ -94,6 +103,12 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     ui.End();
     debugGui_.Clear();
     stats_.uiDrawCalls = ui.DrawCalls();
+
+    // The start's screens are light: the rest of the start-up work goes into their frames.
+    if (++framesDrawn_ >= 2 && picturesToPreload_) {
+        constexpr double kPreloadSecondsPerFrame = 0.003;
+        picturesToPreload_ = parts_->textures.PreloadSome(kPreloadSecondsPerFrame) > 0;
+    }
 }
 
 }  // namespace backend

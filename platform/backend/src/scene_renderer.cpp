@@ -175,6 +175,33 @@ void SceneRenderer::GatherObject(engine::SceneObject& object,
     for (std::size_t i = 0; i < children.size(); ++i) GatherObject(*children[i], excluded);
 }
 
+void SceneRenderer::WarmUp() {
+    // A mipmapped, repeating picture as the scene's textures are.
+    const std::uint8_t texels[4 * 4] = {255, 255, 255, 255, 200, 200, 200, 255, 200, 200, 200, 255, 255, 255, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    Begin();
+    for (const bool transparent : {false, true}) {
+        for (const GLuint id : {0u, texture}) {
+            batches_.push_back({engine::MeshKind::Cube, id, transparent, {}});
+            batches_.back().instances.push_back(
+                {glm::mat4(0.5f), glm::mat3(1.0f), glm::vec4(1, 1, 1, transparent ? 0.5f : 1.0f), glm::vec2(0)});
+        }
+    }
+    SceneLighting lighting;
+    lighting.fog = true;
+    Draw(glm::mat4(1.0f), glm::mat4(1.0f), lighting);
+    Begin();
+    glDeleteTextures(1, &texture);
+}
+
 void SceneRenderer::SortForDrawing(const glm::mat4& view) {
     // Opaque surfaces near to far, so that one hidden behind a nearer one fails the depth test
     // before it is shaded (a software rasteriser spends its frame shading); blended ones far to

@@ -57,6 +57,11 @@ public:
     /// Draws what was gathered. The caller sets the viewport and clears.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting);
 
+    /// Draws a cube with each combination of state a frame uses (opaque and blended, plain and
+    /// textured) into a viewport the caller clears afterwards: a software GL builds the code for
+    /// each combination the first time it is drawn, a long stall inside a frame otherwise.
+    void WarmUp();
+
     /// Draw calls of the last Draw, and instances gathered for it.
     int DrawCalls() const { return drawCalls_; }
     int Instances() const { return instances_; }

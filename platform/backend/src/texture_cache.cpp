@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <vector>
 
@@ -18,30 +20,43 @@ TextureCache::~TextureCache() {
     }
 }
 
-const Texture* TextureCache::Get(std::string_view path) {
-    if (auto found = textures_.find(path); found != textures_.end()) {
-        return found->second.id != 0 ? &found->second : nullptr;
+const Texture* TextureCache::Get(std::string_view path, bool mipmaps) {
+    auto found = textures_.find(path);
+    if (found == textures_.end()) {
+        found = textures_.emplace(std::string(path), Texture{}).first;
+        if (!Upload(path, found->second)) return nullptr;
     }
-    Texture& texture = textures_[std::string(path)];
+    Texture& texture = found->second;
+    if (texture.id == 0) return nullptr;
+    if (mipmaps && !texture.mipmapped) {
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        texture.mipmapped = true;
+    }
+    return &texture;
+}
+
+bool TextureCache::Upload(std::string_view path, Texture& texture) {
     if (!engine::Resources::IsSafePath(path)) {
         log_.Error("texture " + std::string(path) + ": not a resource path");
-        return nullptr;
+        return false;
     }
     auto file = resources_.Resolve(path, kExtensions);
     if (!file) {
         log_.Error("texture " + std::string(path) + ": no such picture");
-        return nullptr;
+        return false;
     }
     SDL_Surface* loaded = IMG_Load(file->c_str());
     if (loaded == nullptr) {
         log_.Error("texture " + std::string(path) + ": cannot decode " + file->string() + " (" + IMG_GetError() + ")");
-        return nullptr;
+        return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
         log_.Error("texture " + std::string(path) + ": cannot convert (" + SDL_GetError() + ")");
-        return nullptr;
+        return false;
     }
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
@@ -53,15 +68,38 @@ const Texture* TextureCache::Get(std::string_view path) {
         std::copy(row, row + rgba->w * 4, flipped.begin() + static_cast<std::ptrdiff_t>(rgba->h - 1 - y) * rgba->w * 4);
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     texture.width = rgba->w;
     texture.height = rgba->h;
     SDL_FreeSurface(rgba);
-    return &texture;
+    return true;
+}
+
+std::size_t TextureCache::PreloadSome(double seconds) {
+    if (!preloadListed_) {
+        preloadListed_ = true;
+        for (const auto& root : resources_.Roots()) {
+            std::error_code error;
+            for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+                if (!it->is_regular_file(error)) continue;
+                const auto extension = it->path().extension().string();
+                if (std::find(std::begin(kExtensions), std::end(kExtensions), extension) == std::end(kExtensions)) continue;
+                auto relative = it->path().lexically_relative(root);
+                relative.replace_extension();
+                preload_.push_back(relative.generic_string());
+            }
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!preload_.empty() && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+        const std::string path = std::move(preload_.back());
+        preload_.pop_back();
+        if (!textures_.contains(path)) Get(path, false);
+    }
+    return preload_.size();
 }
 
 }  // namespace backend

@@ -103,7 +103,8 @@ bool UiRenderer::Init(std::string& error) {
     glGenSamplers(1, &pictureSampler_);
     glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Pictures are drawn near their own size, face on: no mipmaps to build for them.
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(pictureSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return true;
 }
@@ -119,6 +120,22 @@ void UiRenderer::Begin(glm::vec2 pixels, float contentScale, std::string default
 }
 
 void UiRenderer::End() { Flush(); }
+
+void UiRenderer::WarmUp() {
+    const std::uint8_t texel[4] = {255, 255, 255, 255};
+    GLuint picture = 0;
+    glGenTextures(1, &picture);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    Begin({1, 1}, 1, defaultFont_);
+    const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const glm::vec2 white = atlas_.WhiteUv();
+    Quad(corners, white, white, glm::vec4(1), atlas_.Texture(), true, false);
+    Quad(corners, white, white, glm::vec4(1), atlas_.Texture(), true, true);
+    Quad(corners, {0, 1}, {1, 0}, glm::vec4(1), picture, false, false);
+    End();
+    glDeleteTextures(1, &picture);
+}
 
 void UiRenderer::Quad(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, GLuint texture,
                       bool alphaTexture, bool ellipse) {
@@ -150,7 +167,7 @@ void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting)
                 ItemQuad(item, {0, 0}, item.size, white, white, item.color, atlas_.Texture(), true, item.ellipse);
                 break;
             case UiDrawItem::Kind::Picture:
-                if (const Texture* texture = textures_.Get(item.picture)) {
+                if (const Texture* texture = textures_.Get(item.picture, false)) {
                     // Pictures are stored bottom row first: the top of the object takes v = 1.
                     ItemQuad(item, {0, 0}, item.size, {0, 1}, {1, 0}, item.color, texture->id, false, false);
                 }

@@ -52,6 +52,9 @@ public:
     void DrawLetterbox(glm::vec2 designOrigin, glm::vec2 designSize);
     void DrawLabels(const std::vector<ScreenLabel>& labels);
     void End();
+    /// Draws a quad of each kind (a picture, text, a round shape) once, as SceneRenderer::WarmUp
+    /// does for the scene; the caller clears afterwards.
+    void WarmUp();
 
     int DrawCalls() const { return drawCalls_; }
 

@@ -66,6 +66,8 @@ private:
     std::unique_ptr<Parts> parts_;
     ScreenDebugGui debugGui_;
     RenderStats stats_;
+    int framesDrawn_ = 0;
+    bool picturesToPreload_ = true;
 };
 
 }  // namespace backend
