@@ -206,6 +206,33 @@ TEST_F(WindowFrame, AFontThatIsNotInstalledFallsBackWithOneLogLine) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(WindowFrame, OneTextAtTwoSizesOfTheSameFaceIsDrawnAtEach) {
+    // The two sizes share one open face; each keeps its own rendering of the text.
+    const auto addText = [&](float size, glm::vec2 at) {
+        auto text = std::make_shared<ui::TextField>();
+        text->SetText("跑酷");
+        text->SetFontSize(size);
+        text->SetTextColor({1, 1, 1, 1});
+        text->SetPosition(at);
+        text->SetSize({400, 200});
+        context().Single<ui::UiRoot>().Root().AddChild(text);
+    };
+    addText(20, {0, 0});
+    addText(80, {0, 400});
+    Frame();
+    const auto pixels = Frame();  // both sizes again, from what the first frame laid out
+    const auto white = [&](int top) {
+        int count = 0;
+        for (int y = top; y < top + 200; ++y) {
+            for (int x = 0; x < 400; ++x) count += Rgb(pixels, x, y).r > 200 && Rgb(pixels, x, y).b > 200;
+        }
+        return count;
+    };
+    const int small = white(0), big = white(400);
+    EXPECT_GT(small, 20);
+    EXPECT_GT(big, small * 8) << "four times the size, about sixteen times the ink";
+}
+
 TEST_F(WindowFrame, AListOfFontFamiliesTakesTheFirstInstalledOneWithoutComplaint) {
     context().Single<ui::UiRoot>().SetDefaultFont("No Such Font Family, Noto Sans CJK SC");
     auto text = std::make_shared<ui::TextField>();

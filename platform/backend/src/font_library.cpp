@@ -17,7 +17,7 @@ FontLibrary::FontLibrary(engine::Log& log) : log_(log) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
     if (config_ != nullptr) FcConfigDestroy(config_);
     if (ready_) TTF_Quit();
 }
@@ -95,16 +95,26 @@ TTF_Font* FontLibrary::Get(std::string_view family, int pixelSize) {
     if (!ready_ || pixelSize < 1) return nullptr;
     const Face* face = Resolve(family);
     if (face == nullptr) return nullptr;
-    auto key = std::make_pair(face->file + "#" + std::to_string(face->index), pixelSize);
-    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
-    if (font == nullptr) {
-        log_.Error("font " + face->file + ": cannot open (" + TTF_GetError() + ")");
-        faces_[std::string(family)] = {};
-        return nullptr;
+    std::string key = face->file + "#" + std::to_string(face->index);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
+        if (font == nullptr) {
+            log_.Error("font " + face->file + ": cannot open (" + TTF_GetError() + ")");
+            faces_[std::string(family)] = {};
+            return nullptr;
+        }
+        found = fonts_.emplace(std::move(key), Open{font, pixelSize}).first;
     }
-    fonts_.emplace(std::move(key), font);
-    return font;
+    Open& open = found->second;
+    if (open.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+            log_.Error("font " + face->file + ": no size " + std::to_string(pixelSize) + " (" + TTF_GetError() + ")");
+            return nullptr;
+        }
+        open.pixelSize = pixelSize;
+    }
+    return open.font;
 }
 
 }  // namespace backend

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 
 typedef struct _TTF_Font TTF_Font;
 typedef struct _FcConfig FcConfig;
@@ -15,9 +14,11 @@ class Log;
 
 namespace backend {
 
-/// Fonts by family name and pixel size, opened with SDL2_ttf from the files fontconfig names.
-/// A family that fontconfig does not have falls back to kFallbackFamily, with one log line per
-/// family; with neither, text in that family is not drawn (also logged once).
+/// Fonts by family name and pixel size, opened with SDL2_ttf from the files fontconfig names:
+/// one face per file, set to the size asked for each time (a CJK face holds megabytes of
+/// rasteriser state, too much to keep one for every size). A family that fontconfig does not
+/// have falls back to kFallbackFamily, with one log line per family; with neither, text in that
+/// family is not drawn (also logged once).
 class FontLibrary {
 public:
     static constexpr const char* kFallbackFamily = "Noto Sans CJK SC";
@@ -28,7 +29,8 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// nullptr when no font can be had. An empty family means the fallback family; a list
-    /// separated by commas takes the first installed one.
+    /// separated by commas takes the first installed one. The face is at `pixelSize` until the
+    /// next call: use it before asking again.
     TTF_Font* Get(std::string_view family, int pixelSize);
 
 private:
@@ -44,7 +46,11 @@ private:
     bool ready_ = false;
     FcConfig* config_ = nullptr;  // loaded once: scanning the fonts takes a while
     std::map<std::string, Face, std::less<>> faces_;  // by requested family; empty file: none
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by file#index and size
+    struct Open {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::string, Open, std::less<>> fonts_;  // by file#index
 };
 
 }  // namespace backend

@@ -44,9 +44,9 @@ void TextAtlas::BeginFrame() {
     if (full_) Clear();
 }
 
-const AtlasLine* TextAtlas::Line(TTF_Font* font, std::string_view text) {
+const AtlasLine* TextAtlas::Line(TTF_Font* font, int pixelSize, std::string_view text) {
     if (font == nullptr || text.empty()) return nullptr;
-    if (auto found = lines_.find(std::make_tuple(font, text)); found != lines_.end()) return &found->second;
+    if (auto found = lines_.find(std::make_tuple(font, pixelSize, text)); found != lines_.end()) return &found->second;
     if (full_) return nullptr;
 
     const std::string line(text);
@@ -88,7 +88,7 @@ const AtlasLine* TextAtlas::Line(TTF_Font* font, std::string_view text) {
     entry.uv1 = {static_cast<float>(shelfX_ + w) / kSize, static_cast<float>(shelfY_ + h) / kSize};
     shelfX_ += w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, h);
-    auto [slot, inserted] = lines_.emplace(std::make_tuple(font, line), entry);
+    auto [slot, inserted] = lines_.emplace(std::make_tuple(font, pixelSize, line), entry);
     return &slot->second;
 }
 

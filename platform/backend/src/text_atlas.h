@@ -38,9 +38,9 @@ public:
 
     /// Empties the atlas if it ran full during the last frame.
     void BeginFrame();
-    /// The line rendered in `font`; nullptr for empty text, a line wider than the atlas, or a
-    /// full atlas.
-    const AtlasLine* Line(TTF_Font* font, std::string_view text);
+    /// The line rendered in `font`, which is at `pixelSize` now; nullptr for empty text, a line
+    /// wider than the atlas, or a full atlas.
+    const AtlasLine* Line(TTF_Font* font, int pixelSize, std::string_view text);
 
     int Lines() const { return static_cast<int>(lines_.size()); }
 
@@ -50,7 +50,7 @@ private:
     GLuint texture_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool full_ = false;
-    std::map<std::tuple<TTF_Font*, std::string>, AtlasLine, std::less<>> lines_;
+    std::map<std::tuple<TTF_Font*, int, std::string>, AtlasLine, std::less<>> lines_;
 };
 
 }  // namespace backend

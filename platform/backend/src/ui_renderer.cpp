@@ -210,20 +210,32 @@ std::vector<std::string> UiRenderer::WrapLines(TTF_Font* font, std::string_view 
     return lines;
 }
 
+const UiRenderer::Layout& UiRenderer::LayOut(TTF_Font* font, int pixelSize, std::string_view text, int maxWidth) {
+    if (auto found = layouts_.find(std::make_tuple(font, pixelSize, maxWidth, text)); found != layouts_.end()) {
+        return found->second;
+    }
+    // Texts that change all the time (a distance, a countdown) leave old layouts behind.
+    constexpr std::size_t kMaxLayouts = 4096;
+    if (layouts_.size() >= kMaxLayouts) layouts_.clear();
+    Layout layout{WrapLines(font, text, maxWidth), TTF_FontLineSkip(font)};
+    return layouts_.emplace(std::make_tuple(font, pixelSize, maxWidth, std::string(text)), std::move(layout)).first->second;
+}
+
 void UiRenderer::Text(const UiDrawItem& item) {
     const ui::TextField& field = *item.text;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(field.FontSize() * contentScale_)));
     TTF_Font* font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
     if (font == nullptr) return;
     const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
-    const auto lines = WrapLines(font, field.Text(), maxWidth);
-    const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) / contentScale_;
+    const Layout& layout = LayOut(font, pixelSize, field.Text(), maxWidth);
+    const auto& lines = layout.lines;
+    const float lineHeight = static_cast<float>(layout.lineSkip) / contentScale_;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     // Centred vertically in a field taller than its text; from the top otherwise.
     float y = item.size.y > blockHeight ? (item.size.y - blockHeight) * 0.5f : 0.0f;
     const float alignment = field.Align() == "center" ? 0.5f : field.Align() == "right" ? 1.0f : 0.0f;
     for (const auto& line : lines) {
-        if (const AtlasLine* entry = atlas_.Line(font, line)) {
+        if (const AtlasLine* entry = atlas_.Line(font, pixelSize, line)) {
             const glm::vec2 size{entry->width / contentScale_, entry->height / contentScale_};
             const float x = (item.size.x - size.x) * alignment;
             ItemQuad(item, {x, y}, size, entry->uv0, entry->uv1, item.color, atlas_.Texture(), true, false);
@@ -250,18 +262,20 @@ void UiRenderer::DrawLetterbox(glm::vec2 designOrigin, glm::vec2 designSize) {
 
 void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {
     for (const auto& label : labels) {
-        TTF_Font* font = fonts_.Get(defaultFont_, std::max(1, label.fontSize));
+        const int pixelSize = std::max(1, label.fontSize);
+        TTF_Font* font = fonts_.Get(defaultFont_, pixelSize);
         if (font == nullptr) continue;
         UiDrawItem item;  // screen pixels: the identity transform
         item.size = label.size;
         float y = 0;
-        for (const auto& line : WrapLines(font, label.text, static_cast<int>(label.size.x))) {
-            if (const AtlasLine* entry = atlas_.Line(font, line)) {
+        const Layout& layout = LayOut(font, pixelSize, label.text, static_cast<int>(label.size.x));
+        for (const auto& line : layout.lines) {
+            if (const AtlasLine* entry = atlas_.Line(font, pixelSize, line)) {
                 const glm::vec2 origin = label.position + glm::vec2(0, y);
                 ItemQuad(item, origin, {entry->width, entry->height}, entry->uv0, entry->uv1, label.color,
                          atlas_.Texture(), true, false);
             }
-            y += static_cast<float>(TTF_FontLineSkip(font));
+            y += static_cast<float>(layout.lineSkip);
         }
     }
 }

@@ -2,8 +2,10 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "backend/ui_draw_list.h"
@@ -81,12 +83,20 @@ private:
     void Graph(const UiDrawItem& item, const SceneLighting& lighting);
     /// Splits `text` into lines that fit `maxWidth` pixels (0: no limit) in `font`.
     std::vector<std::string> WrapLines(TTF_Font* font, std::string_view text, int maxWidth) const;
+    struct Layout {
+        std::vector<std::string> lines;
+        int lineSkip = 0;  // pixels from one line to the next
+    };
+    /// The lines of `text` in `font`, which is at `pixelSize` now, as last laid out: measuring
+    /// again each frame would reload the glyphs of a face whose size changed in between.
+    const Layout& LayOut(TTF_Font* font, int pixelSize, std::string_view text, int maxWidth);
 
     TextureCache& textures_;
     FontLibrary& fonts_;
     SceneRenderer& scene_;
     GlProgram program_;
     TextAtlas atlas_;
+    std::map<std::tuple<TTF_Font*, int, int, std::string>, Layout, std::less<>> layouts_;
     GLuint vao_ = 0, buffer_ = 0;
     GLuint pictureSampler_ = 0;
     std::size_t bufferCapacity_ = 0;
