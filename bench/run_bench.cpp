@@ -1,5 +1,6 @@
 // One frame of a run in steady state: the road scrolling and recycling, coins spinning and
-// flying to a magnet, with the game's own scene, tables and templates. Reports the heap
+// flying to a magnet, with the game's own scene, tables and templates; then the same with a
+// thousand extra coins in play. Reports the heap
 // allocations per frame after warm-up next to the time.
 
 #include <benchmark/benchmark.h>
@@ -80,6 +81,17 @@ void BM_RunFrame(benchmark::State& state) {
         role->isInvincible = 1 << 30;
     };
     keepPowered();
+    // Extra coins beside the road, out of the runner's reach: each spins every frame and is a
+    // trigger in every physics step, as coins on the road are.
+    for (int i = 0; i < state.range(0); ++i) {
+        auto coin = parkour::PoolMgr::Ins().CreateBarrierFromPoll("ob4");
+        if (!coin) {
+            state.SkipWithError("no coin template");
+            return;
+        }
+        coin->GetTransform().SetPosition({-0.1f * static_cast<float>(i), 0.5f, 40.0f + static_cast<float>(i % 5)});
+        coin->SetActive(true);
+    }
     // Warm-up: long enough for every segment to be recycled several times and the pools to fill.
     for (int i = 0; i < 60 * 60; ++i) engine.RunFrame();
 
@@ -93,7 +105,7 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["recycles"] = gameMgr->gate - gateBefore;
     state.counters["running"] = gameMgr->isStart ? 1 : 0;
 }
-BENCHMARK(BM_RunFrame)->Iterations(20000);
+BENCHMARK(BM_RunFrame)->Arg(0)->Arg(1000)->ArgName("extraCoins")->Iterations(20000);
 
 }  // namespace
 

@@ -147,6 +147,35 @@ TEST_F(HooksTest, ComponentRemovedAloneLeavesItsObject) {
 }
 
 /// Adds a second recorder during its first per-frame hook.
+/// Only a late per-frame hook of its own.
+class LateOnly : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+protected:
+    void OnLateUpdate() override { journal->push_back("lateOnly:late"); }
+};
+
+TEST_F(HooksTest, ComponentsWithoutAHookArePassedByAndTheRestKeepTheirOrderFrameAfterFrame) {
+    auto object = engine().CreateObject("o");
+    object->AddComponent<JournalRecorder>(journal, "a");
+    object->AddComponent<Component>();  // no hooks at all
+    object->AddComponent<LateOnly>()->journal = &journal;
+    object->AddComponent<JournalRecorder>(journal, "b");
+    engine().RunFrames(2);  // the first frame finds out which have none
+    journal.clear();
+    engine().RunFrames(2);
+    EXPECT_THAT(journal, ElementsAre("a:update", "b:update", "a:late", "lateOnly:late", "b:late",  //
+                                     "a:update", "b:update", "a:late", "lateOnly:late", "b:late"));
+    // Deactivated and back: still called, in the same order.
+    object->SetActive(false);
+    engine().RunFrame();
+    object->SetActive(true);
+    journal.clear();
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("a:update", "b:update", "a:late", "lateOnly:late", "b:late"));
+}
+
 class Spawner : public Component {
 public:
     std::vector<std::string>* journal = nullptr;

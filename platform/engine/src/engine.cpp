@@ -138,6 +138,31 @@ void Engine::CallHook(Component& component, std::string_view hook, void (Compone
 void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
     components_.push_back(component);
     unstarted_.push_back(component);
+    updaters_.push_back(component.get());
+    lateUpdaters_.push_back(component.get());
+    debugGuis_.push_back(component.get());
+}
+
+void Engine::CallEach(std::vector<Component*>& list, bool Component::*none, std::string_view hook,
+                      void (Component::*method)()) {
+    // Components added during the walk are appended and not yet started: walk by index.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component->*none || !component->started_ || !component->IsActiveAndEnabled()) continue;
+        CallHook(*component, hook, method);
+        if (component->*none) hookListsDirty_ = true;
+    }
+}
+
+void Engine::DropFromHookLists() {
+    const auto drop = [](std::vector<Component*>& list, bool Component::*none) {
+        std::erase_if(list, [none](const Component* c) { return c->destroyed_ || c->*none; });
+    };
+    drop(updaters_, &Component::noUpdate_);
+    drop(lateUpdaters_, &Component::noLateUpdate_);
+    drop(debugGuis_, &Component::noDebugGui_);
+    hookListsDirty_ = false;
 }
 
 void Engine::CreateComponent(Component& component) {
@@ -206,6 +231,7 @@ void Engine::DestroyQueued() {
         componentsToDestroy_.clear();
         for (const auto& component : components) DestroyComponentNow(*component);
     }
+    if (componentsDirty_ || hookListsDirty_) DropFromHookLists();
     if (componentsDirty_) {
         std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
         std::erase_if(unstarted_, [](const auto& c) { return c->destroyed_; });
@@ -287,37 +313,25 @@ void Engine::RunTickUntilDrawing() {
     RunPhase(FramePhase::Physics);
     StartPending();
 
-    // Components added during the walk are appended and not yet started: walk by index.
-    std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i].get();
-        if (component->started_ && component->IsActiveAndEnabled()) {
-            CallHook(*component, "per-frame hook", &Component::OnUpdate);
-        }
-    }
+    CallEach(updaters_, &Component::noUpdate_, "per-frame hook", &Component::OnUpdate);
     routines_.Step();
-    count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i].get();
-        if (component->started_ && component->IsActiveAndEnabled()) {
-            CallHook(*component, "late per-frame hook", &Component::OnLateUpdate);
-        }
-    }
+    CallEach(lateUpdaters_, &Component::noLateUpdate_, "late per-frame hook", &Component::OnLateUpdate);
     RunPhase(FramePhase::Ui);
 }
 
 void Engine::Draw(float blend) {
     drawBlend_ = std::clamp(blend, 0.0f, 1.0f);
     if (debugGui_ != nullptr) {
-        const std::size_t count = components_.size();
+        const std::size_t count = debugGuis_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component* component = components_[i].get();
-            if (!component->started_ || !component->IsActiveAndEnabled()) continue;
+            Component* component = debugGuis_[i];
+            if (component->noDebugGui_ || !component->started_ || !component->IsActiveAndEnabled()) continue;
             try {
                 component->OnDebugGui(*debugGui_);
             } catch (const std::exception& e) {
                 log_.Error(std::string("debug-GUI hook failed: ") + e.what());
             }
+            if (component->noDebugGui_) hookListsDirty_ = true;
         }
     }
     RunPhase(FramePhase::Draw);

@@ -106,6 +106,7 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
     std::erase(colliders_, &collider);
+    std::erase(sweep_, &collider);
     collider.world_ = nullptr;
 }
 
@@ -166,7 +167,9 @@ void PhysicsWorld::Integrate(RigidBody& body) {
 void PhysicsWorld::GatherEntries() {
     entries_.clear();
     for (Collider* collider : colliders_) {
+        collider->entry_ = -1;
         if (!InPlay(*collider)) continue;
+        collider->entry_ = static_cast<int>(entries_.size());
         RigidBody* body = nullptr;
         if (!bodies_.empty()) {
             for (const SceneObject* object = &collider->Object(); object != nullptr && body == nullptr;
@@ -225,12 +228,27 @@ void PhysicsWorld::ResolveSolids() {
 }
 
 void PhysicsWorld::FindContacts() {
-    // Sweep along x: only colliders whose x ranges overlap are tested further.
-    order_.resize(entries_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return entries_[a].bounds.min.x < entries_[b].bounds.min.x;
-    });
+    // Sweep along x: only colliders whose x ranges overlap are tested further. The last step's
+    // order, with the colliders new to play after it, is nearly sorted already: an insertion
+    // sort puts it right in about one pass.
+    order_.clear();
+    for (Collider* collider : sweep_) {
+        if (collider->entry_ < 0) continue;
+        collider->sweptStep_ = stepCount_;
+        order_.push_back(static_cast<std::size_t>(collider->entry_));
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].collider->sweptStep_ != stepCount_) order_.push_back(i);
+    }
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        const std::size_t moving = order_[i];
+        const float x = entries_[moving].bounds.min.x;
+        std::size_t j = i;
+        for (; j > 0 && entries_[order_[j - 1]].bounds.min.x > x; --j) order_[j] = order_[j - 1];
+        order_[j] = moving;
+    }
+    sweep_.clear();
+    for (std::size_t index : order_) sweep_.push_back(entries_[index].collider);
     nowTouching_.clear();
     for (std::size_t ii = 0; ii < order_.size(); ++ii) {
         const Entry& first = entries_[order_[ii]];

@@ -65,6 +65,8 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;  // set while registered
     std::uint32_t id_ = 0;           // unique per registration, for contact pairs
+    int entry_ = -1;                 // its place among the step's entries; -1: not in play
+    std::int64_t sweptStep_ = -1;    // the step whose sweep order took it in
 };
 
 /// A box of `size` (full lengths along the local axes).

@@ -27,7 +27,9 @@ class Transform;
 /// - OnTriggerEnter: once when a trigger contact with `other` begins, between frames.
 /// - OnDebugGui: during drawing, for immediate-mode labels.
 /// - OnDestroy: once, at the end of the frame in which the component or its object was destroyed.
-/// Hooks read time from the engine's Clock, never from the OS.
+/// Hooks read time from the engine's Clock, never from the OS. The per-frame, late per-frame
+/// and debug-GUI hooks here do nothing but tell the engine that a component has none of its
+/// own, so that later frames pass it by: an override never calls them.
 class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component() = default;
@@ -63,10 +65,10 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnUpdate() { noUpdate_ = true; }
+    virtual void OnLateUpdate() { noLateUpdate_ = true; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnDebugGui(DebugGui& /*gui*/) {}
+    virtual void OnDebugGui(DebugGui& /*gui*/) { noDebugGui_ = true; }
     virtual void OnDestroy() {}
 
 private:
@@ -82,6 +84,10 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    // Found out the first time the engine calls the hook (see above).
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
+    bool noDebugGui_ = false;
 };
 
 }  // namespace engine

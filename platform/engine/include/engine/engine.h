@@ -139,6 +139,10 @@ private:
     void AddRoot(std::shared_ptr<SceneObject> object);
     void RemoveRoot(SceneObject& object);
     void CallHook(Component& component, std::string_view hook, void (Component::*method)());
+    /// Runs `method` of every started, active and enabled component of `list` that has it.
+    void CallEach(std::vector<Component*>& list, bool Component::*none, std::string_view hook,
+                  void (Component::*method)());
+    void DropFromHookLists();
 
     Log log_;
     Clock clock_;
@@ -155,6 +159,11 @@ private:
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<std::shared_ptr<Component>> components_;  // every attached component, in creation order
     std::vector<std::shared_ptr<Component>> unstarted_;
+    // The components that may have each hook, in creation order; owned through components_.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> debugGuis_;
+    bool hookListsDirty_ = false;
     std::vector<std::shared_ptr<SceneObject>> objectsToDestroy_;
     std::vector<std::shared_ptr<Component>> componentsToDestroy_;
     bool componentsDirty_ = false;

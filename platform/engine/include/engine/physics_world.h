@@ -122,6 +122,9 @@ private:
     // Scratch of one step, kept to reuse its storage.
     std::vector<Entry> entries_;
     std::vector<std::size_t> order_;
+    // The colliders in play in the last step, by the lower x of their bounds: the next step's
+    // sweep starts from this order, which the road's steady motion hardly changes.
+    std::vector<Collider*> sweep_;
     std::vector<std::uint64_t> touching_;  // pairs overlapping after the last step, sorted
     std::vector<std::uint64_t> nowTouching_;
     std::vector<Contact> pending_;
