@@ -86,6 +86,12 @@ class MainView : public BaseView {
     /// Stops the preview's routines and pose timer when the screen is left for another.
     void StopRole();
     void SendConfigRequest();
+    /// Opens the posters on the launch that made the save, once the list has switched them on
+    /// and the main screen is on top.
+    void OpenFirstPoster();
+
+  protected:
+    void OnUpdate() override;
 };
 
 }  // namespace parkour

@@ -11,6 +11,9 @@
 #include "host/desktop_overlay.h"
 #include "host/sdk_controller.h"
 #include "host/sdk_mgr.h"
+#include "screens/gift_packge_window.h"
+#include "ui/popup_window.h"
+#include "view/ui_mgr.h"
 #include "screens_fixture.h"
 #include "temp_dir.h"
 #include "ui/ui_paths.h"
@@ -74,6 +77,25 @@ TEST_F(DesktopOverlayTest, AnAdCountsDownOnTopOfEverythingAndPaysOnceAtItsEnd) {
     Seconds(3);
     EXPECT_EQ(paid, 1);
     EXPECT_THAT(reported, ElementsAre("PlayAdVideo")) << "the desktop host reports the rest";
+}
+
+TEST_F(DesktopOverlayTest, AGameWindowOpenedUnderAHostScreenStaysUnderIt) {
+    // The gift window opens right after the interstitial ad its button asks for.
+    for (const char* call : {"ShowInterstitialAd", "ShowSplashAD", "OnBack"}) {
+        SCOPED_TRACE(call);
+        context().Single<hostlink::HostLink>().CallHost(call);
+        parkour::UIMgr::Ins().showWindow<parkour::GiftPackgeWindow>();
+        engine().RunFrame();
+        auto popups = context().Single<ui::UiRoot>().Popups();
+        ASSERT_EQ(popups.size(), 2u);
+        ASSERT_EQ(popups.front(), parkour::UIMgr::Ins().FindWindow<parkour::GiftPackgeWindow>().get());
+        // What the player sees and touches at the centre is the host's screen.
+        const ui::UiObject* hit = context().Single<ui::UiRoot>().ObjectAt(ui::UiRoot::kDesignSize * 0.5f);
+        while (hit != nullptr && hit != popups.back()) hit = hit->Parent();
+        EXPECT_EQ(hit, popups.back());
+        EXPECT_TRUE(popups.back()->AlwaysOnTop());
+        for (auto* popup : popups) popup->HideImmediately();
+    }
 }
 
 TEST_F(DesktopOverlayTest, ClosingTheAdEarlyPaysNothingAndTheNextAdStillPays) {

@@ -101,8 +101,14 @@ void UiRoot::ShowPopup(PopupWindow& window) {
     auto shared = std::static_pointer_cast<PopupWindow>(window.shared_from_this());
     const bool showing = IsShowing(window);
     std::erase(popups_, shared);
-    popups_.push_back(shared);
-    popupLayer_->AddChild(shared);
+    // At the front of its own tier: windows that stay on top keep their place above the others.
+    auto at = popups_.end();
+    if (!window.AlwaysOnTop()) {
+        at = std::find_if(popups_.begin(), popups_.end(), [](const auto& p) { return p->AlwaysOnTop(); });
+    }
+    popups_.insert(at, shared);
+    if (modalLayer_->Parent() != nullptr) popupLayer_->RemoveChild(*modalLayer_);
+    for (std::size_t i = 0; i < popups_.size(); ++i) popupLayer_->AddChildAt(popups_[i], static_cast<int>(i));
     UpdateModalLayer();
     if (showing) return;
     if (!window.initialized_) {
