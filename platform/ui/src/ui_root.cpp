@@ -201,8 +201,13 @@ void UiRoot::PointerUp(glm::vec2 design) {
     }
     auto pressed = pressed_.lock();
     pressed_.reset();
-    // A click is a press and a release on the same object, which must still be on screen.
-    if (pressed && !pressed->Disposed() && ObjectAt(design) == pressed.get()) pressed->OnClick().Call();
+    // A click is a press and a release on the same object, which must still be on screen and
+    // not taken by an ancestor (a dragged list).
+    if (!pressed || pressed->Disposed() || ObjectAt(design) != pressed.get()) return;
+    for (const UiObject* o = pressed.get(); o != nullptr; o = o->Parent()) {
+        if (o->CapturedPress()) return;
+    }
+    pressed->OnClick().Call();
 }
 
 void UiRoot::DispatchInput() {
