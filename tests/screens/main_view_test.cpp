@@ -62,6 +62,21 @@ TEST_F(MainViewTest, ShowsTheBestDistanceCoinsAndAStillPreviewOfTheChosenRoleAnd
     EXPECT_THAT(HostMethods(), ElementsAre("InitRewardAD", "InitInterstitialAd", "PlayBanner"));
 }
 
+TEST_F(MainViewTest, ThePreviewStandsClearOfTheStartButton) {
+    auto view = Open();
+    ASSERT_NE(view->role, nullptr);
+    // The runner's body in design units: graph holders draw 100 units per world unit, y down.
+    const engine::Bounds body = view->role->collider->WorldBounds();
+    const glm::vec2 centre = view->roleGraph->CenterInRoot();
+    const glm::vec2 top{centre.x + 100 * body.min.x, centre.y - 100 * body.max.y};
+    const glm::vec2 bottom{centre.x + 100 * body.max.x, centre.y - 100 * body.min.y};
+    const auto* start = view->SearchChild("n4");
+    const glm::vec2 buttonTop = start->LocalToRoot({0, 0});
+    EXPECT_GT(bottom.y - top.y, 300) << "a runner of a good size";
+    EXPECT_LE(bottom.y, buttonTop.y) << "feet at " << bottom.y << ", button from " << buttonTop.y;
+    EXPECT_GT(top.y, 0);
+}
+
 TEST_F(MainViewTest, ASaveNamingARoleTheTablesLackPreviewsRole1InItsBaseSkin) {
     WriteSave(R"({"actorId":77,"skinId":20010,"privacyType":1})");
     auto view = Open();
