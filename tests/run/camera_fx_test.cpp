@@ -145,6 +145,30 @@ TEST_F(CameraTest, ARoadObjectNeverCoversTheScreenFromBetweenTheCameraAndTheRunn
     }
 }
 
+TEST_F(CameraTest, TheSpeedEffectKeepsToTheEdgesOfThePicture) {
+    role->OnInvincible();
+    RunFor(0.1);
+    ASSERT_TRUE(cameraMgr->fx->ActiveSelf());
+    const auto* camera = cameraObject->GetComponent<engine::Camera>().get();
+    const float width = context().Single<engine::Screen>().Size().x;
+    int parts = 0;
+    for (const auto& part : cameraMgr->fx->Children()) {
+        if (part->GetComponents<engine::MeshRenderer>().empty()) continue;
+        ++parts;
+        float lo = width, hi = 0;
+        const glm::mat4 model = part->GetTransform().LocalToWorld();
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 local{c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f};
+            const float x = camera->ToScreen(glm::vec3(model * glm::vec4(local, 1))).x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        // Nothing of it crosses the road and the houses in the middle.
+        EXPECT_TRUE(hi <= 0.15f * width || lo >= 0.85f * width) << part->Name() << ": " << lo << " to " << hi;
+    }
+    EXPECT_GT(parts, 0);
+}
+
 TEST_F(CameraTest, UvAnimationScrollsAndPutsTheSharedOffsetBack) {
     auto surface = engine().CreateObject("surface");
     auto renderer = surface->AddComponent<engine::MeshRenderer>();
