@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/system_services.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
@@ -16,6 +18,7 @@
 #include "view/ui_mgr.h"
 #include "screens_fixture.h"
 #include "temp_dir.h"
+#include "ui/packages.h"
 #include "ui/ui_paths.h"
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
@@ -145,6 +148,30 @@ TEST_F(DesktopOverlayTest, OnBackAsksAndStayingKeepsTheGame) {
     context().Single<hostlink::HostLink>().CallHost("OnBack");
     EXPECT_TRUE(overlay->Back()) << "the back key stays too";
     EXPECT_FALSE(context().Single<engine::SystemServices>().QuitRequested());
+}
+
+TEST_F(DesktopOverlayTest, TheExitDialogWearsTheGamesPopupPictures) {
+    context().Single<hostlink::HostLink>().CallHost("OnBack");
+    auto* dialog = dynamic_cast<ui::UiComponent*>(OnScreen("DesktopExitDialog"));
+    ASSERT_NE(dialog, nullptr);
+    int pictures = 0;
+    std::function<void(const ui::UiObject&)> visit = [&](const ui::UiObject& object) {
+        if (const auto* image = dynamic_cast<const ui::Image*>(&object)) {
+            const std::string path = context().Single<ui::UiPackages>().PicturePath(image->Url());
+            static constexpr std::string_view kPng[] = {".png"};
+            EXPECT_TRUE(engine().GetResources().Resolve(path, kPng).has_value()) << image->Name() << ": " << path;
+            ++pictures;
+        }
+        // The dimmed screen behind is the only plain shape: no bare white box.
+        if (dynamic_cast<const ui::Shape*>(&object)) {
+            EXPECT_EQ(object.Name(), "bg");
+        }
+        if (const auto* component = dynamic_cast<const ui::UiComponent*>(&object)) {
+            for (const auto& child : component->Children()) visit(*child);
+        }
+    };
+    visit(*dialog);
+    EXPECT_GE(pictures, 3) << "the frame and both buttons";
 }
 
 TEST_F(DesktopOverlayTest, QuittingFromTheExitDialogEndsTheGame) {
