@@ -15,10 +15,13 @@
 #include "run_screens_fixture.h"
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
+#include "screens/poster_view.h"
 #include "screens/privacy_view.h"
 #include "screens/screen_ready.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
+#include "ui/popup_window.h"
+#include "ui/ui_root.h"
 
 namespace {
 
@@ -168,6 +171,27 @@ TEST_F(MainViewTest, TheConfigurationListSwitchesThePromotionAndAnEmptyOrShortLi
     view->RequestConfig({});
     EXPECT_FALSE(velora->Visible());
     EXPECT_TRUE(GameData::Instance().configs->empty());
+}
+
+TEST_F(MainViewTest, TheFirstLaunchsPostersWaitForAPopupWindowToCloseAndOpenOnce) {
+    auto view = Open();
+    GameData::Instance().isFirst = true;
+    auto window = std::make_shared<ui::PopupWindow>();  // a window the main screen opened
+    context().Single<ui::UiRoot>().ShowPopup(*window);
+    view->RequestConfig({SystemConfig{1, "a.example/x", 1}});
+    engine().RunFrames(3);
+    EXPECT_EQ(mgr().findView<parkour::PosterView>(), nullptr) << "not over the window";
+
+    window->HideImmediately();
+    engine().RunFrames(2);
+    auto poster = mgr().findView<parkour::PosterView>();
+    ASSERT_NE(poster, nullptr);
+    EXPECT_TRUE(poster->IsShown());
+    EXPECT_FALSE(GameData::Instance().isFirst);
+
+    mgr().showNextView<MainView>();
+    engine().RunFrames(2);
+    EXPECT_FALSE(poster->IsShown()) << "once";
 }
 
 // Screens that later work brings: a class and a descriptor, but no package among the resources.
