@@ -14,7 +14,6 @@
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
-#include "backend/window.h"
 #include "engine/resources.h"
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
@@ -32,58 +31,9 @@
 #include "net/net_dump.h"
 #include "net/net_header_config.h"
 #include "settings.h"
-#include "window_script.h"
+#include "window_module.h"
 
 namespace {
-
-/// The game in a window on real time, set up as for a script; log lines go to standard error.
-int RunInWindow(engine::AppContext& context, const Settings& settings) {
-    auto& log = context.GetEngine().GetLog();
-    log.ClearSinks();
-    log.AddSink(engine::Log::StandardErrorSink());
-    std::string error;
-    auto& store = context.Single<parkour::GameSettingsStore>();
-    backend::WindowOptions options;
-    options.width = store.Get().windowWidth;
-    options.height = store.Get().windowHeight;
-    options.fullscreen = store.Get().fullscreen;
-    if (store.Get().windowX && store.Get().windowY) options.position = glm::ivec2(*store.Get().windowX, *store.Get().windowY);
-    auto window = backend::Window::Open(context, options, error);
-    if (!window) {
-        std::fprintf(stderr, "parkour: %s\n", error.c_str());
-        return 1;
-    }
-    window->SetEventHandler([&context](backend::WindowEvent event) {
-        using parkour::WindowChange;
-        WindowChange change = WindowChange::Restored;
-        switch (event) {
-            case backend::WindowEvent::FocusLost: change = WindowChange::FocusLost; break;
-            case backend::WindowEvent::FocusGained: change = WindowChange::FocusGained; break;
-            case backend::WindowEvent::Minimised: change = WindowChange::Minimised; break;
-            case backend::WindowEvent::Restored: change = WindowChange::Restored; break;
-        }
-        context.Single<parkour::FocusPause>().OnWindowChange(change);
-    });
-    store.setFullscreen = [w = window.get()](bool on) { w->SetFullscreen(on); };
-    store.isFullscreen = [w = window.get()] { return w->Fullscreen(); };
-    const int status = window->Run({settings.screenshot, settings.screenshotAfter});
-    store.setFullscreen = nullptr;
-    store.isFullscreen = nullptr;
-    // The window comes back as the player left it.
-    const auto placement = window->Placement();
-    auto kept = store.Get();
-    kept.fullscreen = placement.fullscreen;
-    if (placement.size.x >= parkour::GameSettings::kMinWindowSide && placement.size.y >= parkour::GameSettings::kMinWindowSide) {
-        kept.windowWidth = placement.size.x;
-        kept.windowHeight = placement.size.y;
-        if (placement.position) {
-            kept.windowX = placement.position->x;
-            kept.windowY = placement.position->y;
-        }
-    }
-    store.Set(kept);
-    return status;
-}
 
 /// The demo script next to the sources of the executable, found from the assets folder.
 std::string DemoScript() {
@@ -91,7 +41,7 @@ std::string DemoScript() {
     return assets ? (assets->parent_path() / "apps/parkour/demo.script").string() : "apps/parkour/demo.script";
 }
 
-int RunHeadless(const Settings& settings) {
+int RunGame(const Settings& settings, const WindowEntry& window) {
     engine::AppContext context(settings.ToEngineConfig());
     auto& engine = context.GetEngine();
     driver::ScriptDriver driver(engine, std::cout);
@@ -145,9 +95,9 @@ int RunHeadless(const Settings& settings) {
 
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript,
-                                  [&](std::istream& script) { return RunWindowScript(context, driver, script); });
+                                  [&](std::istream& script) { return window.runWindowScript(context, driver, script); });
     }
-    if (!settings.headless) return RunInWindow(context, settings);
+    if (!settings.headless) return window.runInWindow(context, settings);
     return driver::WithScript(driver, settings.script, [&driver](std::istream& script) { return driver.Run(script); });
 }
 
@@ -156,13 +106,22 @@ int RunHeadless(const Settings& settings) {
 int main(int argc, char** argv) {
     Settings settings;
     if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
+    // The window's libraries are loaded only when a window is to open: headless starts and
+    // --help never pay for them.
+    static const WindowEntry kHeadless{};
+    const WindowEntry* window = &kHeadless;
     std::string noDisplay;
-    if (!settings.headless && !backend::DisplayAvailable(noDisplay)) {
-        std::fprintf(stderr, "parkour: no display (%s): running %s headless instead\n", noDisplay.c_str(),
-                     settings.windowScript.empty() ? "the demo script" : "the window script");
-        settings.headless = true;
-        // A window script still runs, headless, where a screenshot is an error.
-        settings.script = settings.windowScript.empty() ? DemoScript() : settings.windowScript;
+    if (!settings.headless) {
+        window = LoadWindowModule(noDisplay);
+        if (window != nullptr && !window->displayAvailable(noDisplay)) window = nullptr;
+        if (window == nullptr) {
+            std::fprintf(stderr, "parkour: no display (%s): running %s headless instead\n", noDisplay.c_str(),
+                         settings.windowScript.empty() ? "the demo script" : "the window script");
+            settings.headless = true;
+            // A window script still runs, headless, where a screenshot is an error.
+            settings.script = settings.windowScript.empty() ? DemoScript() : settings.windowScript;
+            window = &kHeadless;
+        }
     }
-    return RunHeadless(settings);
+    return RunGame(settings, *window);
 }

@@ -101,6 +101,24 @@ TEST_F(StartupE2eTest, ALaterStartShowsTheSplashAndPassesTheConsentOnAtOnce) {
     EXPECT_EQ(story.back(), "ui 最佳成绩：321米");
 }
 
+TEST_F(StartupE2eTest, AHeadlessGameNeverLoadsTheWindowSoundPictureOrFontLibraries) {
+    data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":1,"privacyType":1}]})");
+    ChildProcess game({PARKOUR_EXE, "--headless", "--seed", "1", "--data-dir", data.Path().string(), "--server",
+                       server.Url(), "--script", "-"});
+    game.Write("step\nwait 1.1\nhost onLoginSucess\nstep 2\necho main\n");
+    while (auto line = game.ReadLine()) {
+        if (line->find("\"echo\"") != std::string::npos) break;
+    }
+    std::ifstream maps("/proc/" + std::to_string(game.Pid()) + "/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    ASSERT_NE(mapped.find("libpk_engine"), std::string::npos) << "the maps of the running game";
+    for (const char* library : {"libSDL2", "libGL", "libfontconfig", "libfreetype", "parkour-window"}) {
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library;
+    }
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(), 0);
+}
+
 TEST_F(StartupE2eTest, DecliningQuitsAtOnceAndTheNextStartAsksAgain) {
     int status = -1;
     auto lines = RunScript("startup_decline.script", status);

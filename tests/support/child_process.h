@@ -95,6 +95,7 @@ public:
         if (!exitStatus_) kill(pid_, signal);
         return Wait();
     }
+    pid_t Pid() const { return pid_; }
     /// The exit status: 128 + the signal when a signal ended the program.
     int Wait() {
         if (!exitStatus_) {
