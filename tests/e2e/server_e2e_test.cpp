@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "../net/server_process.h"
@@ -89,6 +90,50 @@ TEST_F(ServerE2eTest, AFirstStartTakesTheOldUsedRecordAndImportAddsCodesToAFullD
     EXPECT_EQ(Unscramble(Post(before, "type=1")["enity"]["code"], "KPZ.RVN"), "CCC333") << "the running server sees them";
     EXPECT_EQ(Unscramble(Post(before, "type=5")["enity"]["code"], "KPZ.RVN"), "EEE555");
     EXPECT_EQ(Post(before, "type=1")["status"]["code"], 2);
+}
+
+TEST_F(ServerE2eTest, ADatabaseThatCannotBeWrittenRefusesWithCode4AndHandsOutNothingUnrecorded) {
+    std::string list;
+    for (int i = 0; i < 60; ++i) list += (i ? ",\"C" : "\"C") + std::to_string(100 + i) + "\"";
+    dir.Write("codes.json", "{\"1\": [" + list + "]}");
+    EXPECT_EQ(ServerProcess(Flags()).Stop(), 0) << "the first start imports the codes";
+    std::set<std::string> received;
+    {
+        // A file size limit stands for a full file system: the write-ahead log cannot grow.
+        std::vector<std::string> argv{"/usr/bin/prlimit", "--fsize=40000", PARKOUR_SERVER_EXE, "--port", "0"};
+        for (const auto& flag : Flags()) argv.push_back(flag);
+        testing_support::ChildProcess limited(argv);
+        std::string url;
+        while (auto line = limited.ReadLine()) {
+            if (line->rfind("listening on ", 0) == 0) url = line->substr(13);
+            if (!url.empty()) break;
+        }
+        ASSERT_FALSE(url.empty());
+        httplib::Client client(url.substr(0, url.size() - 1));
+        int refused = 0;
+        for (int i = 0; i < 60 && refused < 3; ++i) {
+            const auto reply = json::parse(client.Post("/code/draw", "type=1", "application/x-www-form-urlencoded")->body);
+            if (reply["status"]["success"] == true) {
+                EXPECT_TRUE(received.insert(Unscramble(reply["enity"]["code"], "KPZ.RVN")).second);
+            } else {
+                EXPECT_EQ(reply["status"]["code"], 4);
+                EXPECT_EQ(reply["status"]["msg"], "no code can be handed out now");
+                ++refused;
+            }
+        }
+        EXPECT_EQ(refused, 3) << "the log filled up";
+        EXPECT_EQ(limited.Stop(SIGKILL), 128 + SIGKILL);
+    }
+    ServerProcess again(Flags());
+    for (;;) {
+        const auto reply = Post(again, "type=1");
+        if (reply["status"]["success"] != true) {
+            EXPECT_EQ(reply["status"]["code"], 2);
+            break;
+        }
+        EXPECT_TRUE(received.insert(Unscramble(reply["enity"]["code"], "KPZ.RVN")).second) << "handed out twice";
+    }
+    EXPECT_EQ(received.size(), 60u) << "a refused draw marked nothing";
 }
 
 TEST_F(ServerE2eTest, MalformedFormsAndUnknownTypesAnswerSuccessFalse) {
