@@ -11,8 +11,8 @@
 
 namespace parkour_server {
 
-ConfigList::ConfigList(boost::asio::io_context& io, std::filesystem::path file, LogLine log)
-    : file_(std::move(file)), log_(std::move(log)), watch_(io), current_(std::make_shared<Snapshot>()) {}
+ConfigList::ConfigList(boost::asio::io_context& io, std::filesystem::path file, Render render, LogLine log)
+    : file_(std::move(file)), render_(std::move(render)), log_(std::move(log)), watch_(io), current_(std::make_shared<Snapshot>()) {}
 
 ConfigList::~ConfigList() = default;
 
@@ -42,17 +42,29 @@ bool ConfigList::Load(std::string& error) {
     } else {
         std::stringstream text;
         text << in.rdbuf();
-        Parse(text.str(), file_.string(), next->enity, error);
+        std::string enity;
+        if (Parse(text.str(), file_.string(), enity, error)) next->reply = render_(enity);
     }
     next->error = error;
     std::lock_guard lock(mutex_);
     current_ = std::move(next);
+    version_.fetch_add(1, std::memory_order_release);
     return error.empty();
 }
 
-std::shared_ptr<const ConfigList::Snapshot> ConfigList::Current() const {
-    std::lock_guard lock(mutex_);
-    return current_;
+const ConfigList::Snapshot& ConfigList::Current() const {
+    // Each thread keeps the snapshot it saw last; only a new list takes the lock.
+    thread_local const ConfigList* owner = nullptr;
+    thread_local std::uint64_t seen = 0;
+    thread_local std::shared_ptr<const Snapshot> view;
+    const auto version = version_.load(std::memory_order_acquire);
+    if (owner != this || seen != version) {
+        std::lock_guard lock(mutex_);
+        view = current_;
+        seen = version_.load(std::memory_order_relaxed);
+        owner = this;
+    }
+    return *view;
 }
 
 bool ConfigList::Watch(std::string& error) {

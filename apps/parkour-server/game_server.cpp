@@ -44,23 +44,19 @@ bool IsForm(const std::string& contentType) {
     return contentType.size() == form.size() || contentType[form.size()] == ';' || contentType[form.size()] == ' ';
 }
 
-const char* OutcomeName(CodeStore::Outcome outcome) {
-    switch (outcome) {
-        case CodeStore::Outcome::Drawn: return "drawn";
-        case CodeStore::Outcome::UnknownType: return "unknown_type";
-        case CodeStore::Outcome::NoneLeft: return "none_left";
-        case CodeStore::Outcome::NotRecorded: return "not_recorded";
-    }
-    return "";
-}
-
 }  // namespace
 
 GameServer::GameServer(ServerOptions options, LogLine log)
     : options_(std::move(options)),
       log_(std::move(log)),
+      contexts_([&] {
+          std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+          for (int i = 0; i < std::max(1, options_.threads); ++i) contexts.push_back(std::make_unique<boost::asio::io_context>(1));
+          return contexts;
+      }()),
+      io_(*contexts_.front()),
       signals_(io_, SIGINT, SIGTERM),
-      config_(io_, options_.config, log_) {}
+      config_(io_, options_.config, [](const std::string& enity) { return Envelope(true, 0, "ok", enity); }, log_) {}
 
 GameServer::~GameServer() {
     if (workers_) workers_->Stop();
@@ -107,8 +103,10 @@ bool GameServer::Start(std::string& error) {
     }
     if (!config_.Load(error) || !config_.Watch(error)) return false;
     workers_ = std::make_unique<StoreWorkers>(std::move(stores));
+    std::vector<boost::asio::io_context*> contexts;
+    for (auto& context : contexts_) contexts.push_back(context.get());
     front_ = std::make_unique<HttpFront>(
-        io_, options_.limits, [this](HttpRequest&& request, HttpFront::Responder respond) { Handle(std::move(request), std::move(respond)); },
+        contexts, options_.limits, [this](HttpRequest&& request, HttpFront::Responder respond) { Handle(std::move(request), std::move(respond)); },
         [this](const HttpRequest& request, const HttpResponse& response) { Finished(request, response); });
     return front_->Listen(options_.listen, options_.port, error);
 }
@@ -119,15 +117,20 @@ void GameServer::Run() {
         log_(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
         Stop();
     });
+    // A context without a connection yet must not end before the stop.
+    for (auto& context : contexts_) keepRunning_.push_back(boost::asio::make_work_guard(*context));
+    if (stopping_) keepRunning_.clear();
     front_->Start();
     std::vector<std::thread> threads;
-    for (int i = 1; i < options_.threads; ++i) threads.emplace_back([this] { io_.run(); });
+    for (std::size_t i = 1; i < contexts_.size(); ++i) threads.emplace_back([this, i] { contexts_[i]->run(); });
     io_.run();
     for (auto& thread : threads) thread.join();
     workers_->Stop();
 }
 
 void GameServer::Stop() {
+    if (stopping_.exchange(true)) return;
+    boost::asio::post(io_, [this] { keepRunning_.clear(); });
     front_->Stop();
     config_.StopWatching();
     boost::asio::post(io_, [this] {
@@ -140,16 +143,16 @@ void GameServer::Handle(HttpRequest&& request, HttpFront::Responder respond) {
     const std::string path = PathOf(request.target);
     const bool get = request.method == "GET";
     if (get && path == "/config/list") {
-        const auto list = config_.Current();
-        if (!list->error.empty()) {
-            log_("config/list: " + list->error);
+        const auto& list = config_.Current();
+        if (!list.error.empty()) {
+            log_("config/list: " + list.error);
             return respond(Refusal(kNoConfig, "the configuration list is unavailable"));
         }
-        return respond({200, "application/json; charset=utf-8", Envelope(true, 0, "ok", list->enity), "success"});
+        return respond({200, "application/json; charset=utf-8", list.reply, "success"});
     }
     if (request.method == "POST" && path == "/code/draw") return Draw(request, std::move(respond));
     if (get && path == "/healthz") {
-        const bool configOk = config_.Current()->error.empty();
+        const bool configOk = config_.Current().error.empty();
         return workers_->Post([respond = std::move(respond), configOk](CodeStore& store) {
             std::string error;
             if (!store.Ping(error)) return respond(Text(503, "database unavailable\n", "database unavailable"));
@@ -194,7 +197,7 @@ void GameServer::Draw(const HttpRequest& request, HttpFront::Responder respond) 
     }
     workers_->Post([this, type, logged, respond = std::move(respond)](CodeStore& store) {
         const auto draw = store.DrawCode(type);
-        metrics_.Draw(OutcomeName(draw.outcome));
+        metrics_.Draw(draw.outcome);
         switch (draw.outcome) {
             case CodeStore::Outcome::Drawn: {
                 const nlohmann::json code = {{"type", type}, {"code", Scramble(draw.text, options_.key)}};
@@ -214,9 +217,7 @@ void GameServer::Draw(const HttpRequest& request, HttpFront::Responder respond) 
 void GameServer::Finished(const HttpRequest& request, const HttpResponse& response) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - request.received).count();
-    const std::string path = PathOf(request.target);
-    const bool known = path == "/config/list" || path == "/code/draw" || path == "/healthz" || path == "/metrics";
-    metrics_.Request(known ? path : "other", response.status, seconds);
+    metrics_.Request(Metrics::RouteOf(PathOf(request.target)), response.status, seconds);
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, " %.3f ms", seconds * 1000);
     // A request refused before its head was whole has no method or target to show.

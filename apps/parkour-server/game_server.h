@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <vector>
 #include <boost/asio/signal_set.hpp>
 #include <filesystem>
 #include <functional>
@@ -75,7 +78,11 @@ private:
 
     ServerOptions options_;
     LogLine log_;
-    boost::asio::io_context io_;
+    /// One per network thread; the first also runs the signals, the watch and the acceptor.
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepRunning_;
+    std::atomic<bool> stopping_{false};
+    boost::asio::io_context& io_;
     boost::asio::signal_set signals_;
     ConfigList config_;
     Metrics metrics_;

@@ -1,7 +1,7 @@
 #include "http_front.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <optional>
@@ -181,12 +181,12 @@ private:
     char scratch_[4096];
 };
 
-HttpFront::HttpFront(asio::io_context& io, FrontLimits limits, Handler handler, Finished finished)
-    : io_(io),
+HttpFront::HttpFront(std::vector<asio::io_context*> contexts, FrontLimits limits, Handler handler, Finished finished)
+    : contexts_(std::move(contexts)),
       limits_(limits),
       handler_(std::move(handler)),
       finished_(std::move(finished)),
-      acceptor_(asio::make_strand(io)) {}
+      acceptor_(*contexts_.front()) {}
 
 HttpFront::~HttpFront() = default;
 
@@ -215,7 +215,8 @@ void HttpFront::Start() {
 }
 
 void HttpFront::Accept() {
-    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
+    auto& context = *contexts_[nextContext_++ % contexts_.size()];
+    acceptor_.async_accept(context, [this](beast::error_code ec, tcp::socket socket) {
         if (stopping_ || ec == asio::error::operation_aborted) return;
         if (ec) {
             // Out of descriptors and the like: wait a little rather than spin.

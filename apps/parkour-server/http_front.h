@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace parkour_server {
 
@@ -56,9 +57,10 @@ struct FrontCounts {
     std::atomic<std::int64_t> timedOut{0};
 };
 
-/// An event-driven HTTP/1.1 server on an io_context: every connection is a chain of
-/// asynchronous reads and writes, so that any number of threads running the context serve any
-/// number of connections, and a slow client costs a socket and a buffer, never a thread.
+/// An event-driven HTTP/1.1 server: every connection is a chain of asynchronous reads and
+/// writes on one of several io_contexts, each run by one thread, so that a few threads serve any
+/// number of connections without sharing a queue, and a slow client costs a socket and a buffer,
+/// never a thread. Connections are dealt out to the contexts in turn.
 /// Keep-alive, TCP_NODELAY, deadlines and size caps as in FrontLimits; "Expect: 100-continue"
 /// is answered. A request is handed to the handler once whole; the handler answers through its
 /// responder exactly once, from any thread, at any later time.
@@ -70,7 +72,8 @@ public:
     /// the request as far as it was read.
     using Finished = std::function<void(const HttpRequest&, const HttpResponse&)>;
 
-    HttpFront(boost::asio::io_context& io, FrontLimits limits, Handler handler, Finished finished);
+    /// The first context also runs the acceptor.
+    HttpFront(std::vector<boost::asio::io_context*> contexts, FrontLimits limits, Handler handler, Finished finished);
     ~HttpFront();
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;
@@ -93,7 +96,8 @@ private:
     bool Admit(const std::string& peer);
     void Forget(Session* session, const std::string& peer);
 
-    boost::asio::io_context& io_;
+    std::vector<boost::asio::io_context*> contexts_;
+    std::size_t nextContext_ = 0;
     FrontLimits limits_;
     Handler handler_;
     Finished finished_;

@@ -3,26 +3,18 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <thread>
 
 #include "game_server.h"
+#include "log_sink.h"
 
 namespace {
-
-std::mutex outputMutex;
-
-void Print(const std::string& line) {
-    std::lock_guard lock(outputMutex);
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 bool IsPostgres(const std::string& db) { return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0; }
 
@@ -51,8 +43,8 @@ int Import(const std::string& db, const std::string& codesFile, const std::strin
         std::fprintf(stderr, "parkour-server import: %s\n", error.c_str());
         return 1;
     }
-    Print("imported " + std::to_string(count.added) + " new codes, " + std::to_string(count.markedUsed) +
-          " marked handed out, into " + db);
+    std::printf("imported %lld new codes, %lld marked handed out, into %s\n", static_cast<long long>(count.added),
+                static_cast<long long>(count.markedUsed), db.c_str());
     return 0;
 }
 
@@ -121,6 +113,8 @@ int main(int argc, char** argv) {
     signal(SIGXFSZ, SIG_IGN);
     RaiseDescriptorLimit();
 
+    parkour_server::LogSink sink(STDOUT_FILENO);
+    const auto Print = [&sink](const std::string& line) { sink.Line(line); };
     parkour_server::GameServer server(options, Print);
     std::string error;
     if (!server.Start(error)) {

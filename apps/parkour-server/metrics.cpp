@@ -6,6 +6,8 @@ namespace parkour_server {
 
 namespace {
 
+constexpr std::array<const char*, 4> kOutcomes{"drawn", "unknown_type", "none_left", "not_recorded"};
+
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", value);
@@ -14,49 +16,64 @@ std::string Number(double value) {
 
 }  // namespace
 
-void Metrics::Request(const std::string& route, int status, double seconds) {
-    std::lock_guard lock(mutex_);
-    ++requests_[{route, status}];
-    auto& histogram = latency_[route];
-    for (std::size_t i = 0; i < kBuckets.size(); ++i) {
-        if (seconds <= kBuckets[i]) ++histogram.buckets[i];
+std::size_t Metrics::RouteOf(const std::string& path) {
+    for (std::size_t i = 0; i + 1 < kRoutes.size(); ++i) {
+        if (path == kRoutes[i]) return i;
     }
-    ++histogram.count;
-    histogram.sum += seconds;
+    return kRoutes.size() - 1;
 }
 
-void Metrics::Draw(const std::string& outcome) {
-    std::lock_guard lock(mutex_);
-    ++draws_[outcome];
+void Metrics::Request(std::size_t route, int status, double seconds) {
+    auto& counts = routes_[route];
+    std::size_t index = 0;
+    while (index + 1 < kStatuses.size() && kStatuses[index] != status) ++index;
+    counts.statuses[index].fetch_add(1, std::memory_order_relaxed);
+    // Cumulative buckets are summed when read; each request counts in its own bucket only.
+    std::size_t bucket = 0;
+    while (bucket < kBuckets.size() && seconds > kBuckets[bucket]) ++bucket;
+    if (bucket < kBuckets.size()) counts.buckets[bucket].fetch_add(1, std::memory_order_relaxed);
+    counts.count.fetch_add(1, std::memory_order_relaxed);
+    counts.nanoseconds.fetch_add(static_cast<std::uint64_t>(seconds * 1e9), std::memory_order_relaxed);
 }
+
+void Metrics::Draw(CodeStore::Outcome outcome) { draws_[static_cast<std::size_t>(outcome)].fetch_add(1, std::memory_order_relaxed); }
 
 std::string Metrics::Text(const std::map<std::int32_t, std::int64_t>* left, const FrontCounts& front) const {
-    std::lock_guard lock(mutex_);
     std::string out;
     out += "# HELP parkour_requests_total Requests answered, by route and HTTP status.\n"
            "# TYPE parkour_requests_total counter\n";
-    for (const auto& [key, count] : requests_) {
-        out += "parkour_requests_total{route=\"" + key.first + "\",status=\"" + std::to_string(key.second) + "\"} " +
-               std::to_string(count) + "\n";
+    for (std::size_t route = 0; route < kRoutes.size(); ++route) {
+        for (std::size_t status = 0; status < kStatuses.size(); ++status) {
+            const auto count = routes_[route].statuses[status].load(std::memory_order_relaxed);
+            if (count == 0) continue;
+            const std::string code = kStatuses[status] ? std::to_string(kStatuses[status]) : "other";
+            out += std::string("parkour_requests_total{route=\"") + kRoutes[route] + "\",status=\"" + code + "\"} " +
+                   std::to_string(count) + "\n";
+        }
     }
     out += "# HELP parkour_request_duration_seconds Time from a request's head to its reply, by route.\n"
            "# TYPE parkour_request_duration_seconds histogram\n";
-    for (const auto& [route, histogram] : latency_) {
-        const std::string label = "route=\"" + route + "\"";
+    for (std::size_t route = 0; route < kRoutes.size(); ++route) {
+        const auto& counts = routes_[route];
+        const auto total = counts.count.load(std::memory_order_relaxed);
+        if (total == 0) continue;
+        const std::string label = std::string("route=\"") + kRoutes[route] + "\"";
+        std::uint64_t cumulative = 0;
         for (std::size_t i = 0; i < kBuckets.size(); ++i) {
+            cumulative += counts.buckets[i].load(std::memory_order_relaxed);
             out += "parkour_request_duration_seconds_bucket{" + label + ",le=\"" + Number(kBuckets[i]) + "\"} " +
-                   std::to_string(histogram.buckets[i]) + "\n";
+                   std::to_string(cumulative) + "\n";
         }
-        out += "parkour_request_duration_seconds_bucket{" + label + ",le=\"+Inf\"} " + std::to_string(histogram.count) + "\n";
-        out += "parkour_request_duration_seconds_sum{" + label + "} " + Number(histogram.sum) + "\n";
-        out += "parkour_request_duration_seconds_count{" + label + "} " + std::to_string(histogram.count) + "\n";
+        out += "parkour_request_duration_seconds_bucket{" + label + ",le=\"+Inf\"} " + std::to_string(total) + "\n";
+        out += "parkour_request_duration_seconds_sum{" + label + "} " +
+               Number(static_cast<double>(counts.nanoseconds.load(std::memory_order_relaxed)) / 1e9) + "\n";
+        out += "parkour_request_duration_seconds_count{" + label + "} " + std::to_string(total) + "\n";
     }
     out += "# HELP parkour_draws_total Code draws, by outcome.\n"
            "# TYPE parkour_draws_total counter\n";
-    for (const char* outcome : {"drawn", "unknown_type", "none_left", "not_recorded"}) {
-        const auto found = draws_.find(outcome);
-        out += std::string("parkour_draws_total{outcome=\"") + outcome + "\"} " +
-               std::to_string(found == draws_.end() ? 0 : found->second) + "\n";
+    for (std::size_t i = 0; i < kOutcomes.size(); ++i) {
+        out += std::string("parkour_draws_total{outcome=\"") + kOutcomes[i] + "\"} " +
+               std::to_string(draws_[i].load(std::memory_order_relaxed)) + "\n";
     }
     out += "# HELP parkour_codes_left Codes not handed out yet, by code type.\n"
            "# TYPE parkour_codes_left gauge\n";
