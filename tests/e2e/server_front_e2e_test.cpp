@@ -156,7 +156,7 @@ TEST_F(ServerFrontE2eTest, StopsAtOnceClosingIdleAndHalfReadConnections) {
         std::this_thread::sleep_for(50ms);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(server.Stop(signal), 0);
-        // The figure is 0.2 s; the bound here only catches waiting on a client.
+        // The server's goal is 0.2 s; the bound here only catches a stop that waits on a client.
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
         EXPECT_TRUE(idle.ClosedWithin(100ms));
         EXPECT_TRUE(half.ClosedWithin(100ms));
