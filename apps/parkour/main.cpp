@@ -8,6 +8,8 @@
 #include "driver/media_commands.h"
 #include "driver/script_driver.h"
 #include "data/game_data.h"
+#include "data/game_sounds.h"
+#include "engine/audio.h"
 #include "data/save_dump.h"
 #include "run/runner_dump.h"
 #include "run/run_dump.h"
@@ -53,6 +55,8 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
         std::fprintf(stderr, "parkour: %s\n", error.c_str());
         return 1;
     }
+    // With the window's sound device in place: every effect decoded now, none at its first play.
+    parkour::GameSounds::PreloadShortSounds(context.Single<engine::AudioSystem>());
     window->SetEventHandler([&context](backend::WindowEvent event) {
         using parkour::WindowChange;
         WindowChange change = WindowChange::Restored;

@@ -109,7 +109,7 @@ void DesktopOverlay::Call(const hostlink::HostCall& call) {
         ad_.endsAt = now + options_.adSeconds;
         shownSeconds_ = -1;
         ShowCountdown(options_.adSeconds);
-        adRunning_ = true;
+        SetAdRunning(true);
         Show(ad_);
     } else if (call.method == "ShowSplashAD") {
         Report(call);
@@ -130,6 +130,18 @@ void DesktopOverlay::Call(const hostlink::HostCall& call) {
     }
 }
 
+void DesktopOverlay::SetAdRunning(bool running) {
+    if (running == adRunning_) return;
+    adRunning_ = running;
+    // The music ducks under the ad for as long as it shows.
+    auto& root = context_.Single<ui::UiRoot>();
+    if (running) {
+        root.HoldMusicDuck();
+    } else {
+        root.ReleaseMusicDuck();
+    }
+}
+
 void DesktopOverlay::ShowCountdown(double remaining) {
     const int seconds = static_cast<int>(std::ceil(remaining));
     if (seconds == shownSeconds_ || !countdown_) return;
@@ -141,7 +153,7 @@ void DesktopOverlay::Tick() {
     const double now = engine_.GetClock().Time();
     if (adRunning_) {
         if (now >= ad_.endsAt) {
-            adRunning_ = false;
+            SetAdRunning(false);
             Hide(ad_);
             engine_.GetLog().Info("DesktopOverlay: the ad was watched to the end");
             link_.PostToReceiver("onCompleteSeeAd");
@@ -158,7 +170,7 @@ void DesktopOverlay::Tick() {
 
 void DesktopOverlay::CloseAd() {
     if (!adRunning_) return;
-    adRunning_ = false;
+    SetAdRunning(false);
     Hide(ad_);
     engine_.GetLog().Info("DesktopOverlay: the ad was closed early; no reward");
 }

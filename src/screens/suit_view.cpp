@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/game_data.h"
+#include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
 #include "data/url_util.h"
@@ -432,6 +433,7 @@ void SuitView::GetRole() {
     }
     if (roleList) roleList->SetSelectedIndex(currentRoleIndex);
     Refresh();
+    GameSounds::PlayDialog(GameSounds::kUnlock);
     UIMgr::Ins().ShowTipsView(UNLOCK_TIP);
 }
 
@@ -452,6 +454,7 @@ void SuitView::GetSkin() {
     }
     if (skinList) skinList->SetSelectedIndex(currentSkinIndex);
     Refresh();
+    GameSounds::PlayDialog(GameSounds::kUnlock);
 }
 
 void SuitView::OnClickConfirm() {
