@@ -76,6 +76,22 @@ TEST_F(DesktopOverlayTest, AnAdCountsDownOnTopOfEverythingAndPaysOnceAtItsEnd) {
     EXPECT_THAT(reported, ElementsAre("PlayAdVideo")) << "the desktop host reports the rest";
 }
 
+TEST_F(DesktopOverlayTest, TheMusicDucksWhileAnAdShowsHoweverItEnds) {
+    auto& root = context().Single<ui::UiRoot>();
+    PlayAd();
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(root.MusicDuckLevel(), ui::MusicDuck::kDuckedLevel);
+    PlayAd();  // asked for again while it shows: still one hold
+    Seconds(2.5);
+    EXPECT_FALSE(overlay->AdShowing());
+    EXPECT_FLOAT_EQ(root.MusicDuckLevel(), 1.0f) << "watched to the end";
+    PlayAd();
+    Seconds(0.5);
+    EXPECT_TRUE(overlay->Back());
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(root.MusicDuckLevel(), 1.0f) << "closed early";
+}
+
 TEST_F(DesktopOverlayTest, ClosingTheAdEarlyPaysNothingAndTheNextAdStillPays) {
     PlayAd();
     Seconds(1);

@@ -196,7 +196,9 @@ TEST_F(ShopTest, APriceEqualToTheCoinTotalOpensTheLackOfCoinsWindowAndWritesNoth
 TEST_F(ShopTest, OneCoinMoreThanThePriceUnlocksTheRoleWithItsBaseSkinAndSaysSo) {
     Open([](SaveData& s) { s.glod = 301; });
     BrowseRole(1);
+    sounds.clear();
     ASSERT_TRUE(ClickAt("SuitView/n9/n10"));
+    EXPECT_THAT(sounds, Contains("dialog play Audio/unlock"));
     EXPECT_EQ(save().glod, 1);
     EXPECT_EQ(save().getActor, "1,2");
     EXPECT_EQ(save().getSkin, "20010,20020");
