@@ -21,6 +21,15 @@ CHORDS = {
 }
 
 
+def bars_of(form):
+    """(bar, chord, section) for each bar of a form written as (section, chords) in order."""
+    bar = 0
+    for section, chords in form:
+        for chord in chords:
+            yield bar, chord, section
+            bar += 1
+
+
 def melody(part, bar_start, line, velocity=92, beats_per_step=0.5, legato=0.9):
     """Places a melody written as "NOTE:STEPS" tokens ("-" rests), each step an eighth by default."""
     at = bar_start
@@ -95,19 +104,11 @@ def run_loop():
 
     verse = ["G", "D", "Em", "C"] * 2
     chorus = ["Em", "C", "G", "D"] * 2
-    form = (["G", "D", "Em", "C"]  # intro, bars 0-3
-            + verse + chorus + verse  # bars 4-27
-            + ["C", "D", "Em", "D"]  # break, bars 28-31
-            + ["G", "D", "C", "D"])  # build, bars 32-35
-    sections = {"intro": range(0, 4), "verse": range(4, 12), "chorus": range(12, 20), "verse2": range(20, 28),
-                "break": range(28, 32), "build": range(32, 36)}
+    form = [("intro", ["G", "D", "Em", "C"]), ("verse", verse), ("chorus", chorus), ("verse2", verse),
+            ("break", ["C", "D", "Em", "D"]), ("build", ["G", "D", "C", "D"])]
 
-    def section_of(bar):
-        return next(name for name, bars in sections.items() if bar in bars)
-
-    for bar, chord in enumerate(form):
+    for bar, chord, section in bars_of(form):
         b = song.bar(bar)
-        section = section_of(bar)
         chords_whole(pad, b, chord, velocity=58 if section in ("intro", "break") else 66)
         if section == "break":
             bass.add(b, 3.8, note(CHORDS[chord][0]) + 12, 92)
@@ -214,21 +215,12 @@ def menu_loop():
     bass = song.part("bass", FINGER_BASS, volume=98, pan=64, reverb=12, timing=0.008, velocity_spread=5)
     drums = song.drums(volume=100, reverb=30, swing=0.03, timing=0.008, velocity_spread=8)
 
-    form = (["C", "G"]  # intro, bars 0-1
-            + ["C", "Am", "F", "G"] * 2  # verse, bars 2-9
-            + ["F", "G", "Em", "Am", "F", "G", "C", "C"]  # chorus, bars 10-17
-            + ["C", "Am", "F", "G"] * 2  # verse again, bars 18-25
-            + ["Dm", "G", "Em", "Am", "F", "G"]  # bridge, bars 26-31
-            + ["F", "G"])  # turnaround, bars 32-33
-    sections = {"intro": range(0, 2), "verse": range(2, 10), "chorus": range(10, 18), "verse2": range(18, 26),
-                "bridge": range(26, 32), "turn": range(32, 34)}
+    verse = ["C", "Am", "F", "G"] * 2
+    form = [("intro", ["C", "G"]), ("verse", verse), ("chorus", ["F", "G", "Em", "Am", "F", "G", "C", "C"]),
+            ("verse2", verse), ("bridge", ["Dm", "G", "Em", "Am", "F", "G"]), ("turn", ["F", "G"])]
 
-    def section_of(bar):
-        return next(name for name, bars in sections.items() if bar in bars)
-
-    for bar, chord in enumerate(form):
+    for bar, chord, section in bars_of(form):
         b = song.bar(bar)
-        section = section_of(bar)
         bouncy_bass(bass, b, chord, velocity=90 if section in ("intro", "bridge") else 98)
         # Guitar strums on the off-beats, down-up.
         _, keys = CHORDS[chord]

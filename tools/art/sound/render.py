@@ -52,15 +52,22 @@ def read_wav(path):
     return frames.reshape(-1, channels), rate
 
 
-def write_wav(path, frames, rate=RATE):
-    """32-bit float WAV, so that nothing is rounded between the steps."""
-    frames = np.asarray(frames, dtype="<f4")
+def write_wav(path, frames, rate=RATE, pcm16=False):
+    """32-bit float WAV, so that nothing is rounded between the steps; or, for the encoder,
+    16-bit PCM (rounded, not dithered: dither would be noise of its own under the codec's)."""
+    frames = np.asarray(frames)
     if frames.ndim == 1:
         frames = frames[:, None]
+    if pcm16:
+        tag, width = 1, 2
+        frames = np.clip(np.round(frames * 32767.0), -32768, 32767).astype("<i2")
+    else:
+        tag, width = 3, 4
+        frames = frames.astype("<f4")
     channels = frames.shape[1]
     body = frames.tobytes()
-    header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(body), b"WAVE", b"fmt ", 16, 3, channels,
-                         rate, rate * channels * 4, channels * 4, 32, b"data", len(body))
+    header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(body), b"WAVE", b"fmt ", 16, tag, channels,
+                         rate, rate * channels * width, channels * width, width * 8, b"data", len(body))
     with open(path, "wb") as f:
         f.write(header + body)
 
@@ -210,18 +217,9 @@ def serial_of(name):
 
 
 def encode_ogg(frames, path, name, work, quality):
-    """16-bit PCM (rounded, not dithered: dither noise would differ from build to build only if
-    seeded by time, and is inaudible under Vorbis anyway) into Ogg Vorbis with a fixed serial."""
+    """Ogg Vorbis from 16-bit PCM, with the sound's own fixed stream serial number."""
     pcm = os.path.join(work, name + ".pcm.wav")
-    clipped = np.clip(np.round(np.asarray(frames) * 32767.0), -32768, 32767).astype("<i2")
-    if clipped.ndim == 1:
-        clipped = clipped[:, None]
-    channels = clipped.shape[1]
-    body = clipped.tobytes()
-    header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(body), b"WAVE", b"fmt ", 16, 1, channels,
-                         RATE, RATE * channels * 2, channels * 2, 16, b"data", len(body))
-    with open(pcm, "wb") as f:
-        f.write(header + body)
+    write_wav(pcm, frames, pcm16=True)
     run("oggenc", "-Q", "-q", quality, "-s", serial_of(name), "-o", path, pcm)
 
 
