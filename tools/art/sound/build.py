@@ -30,6 +30,7 @@ WORK = os.path.join(ROOT, "build", "art", "sound")
 
 MUSIC_LUFS = -16.0
 MUSIC_PEAK_DB = -1.0
+MUSIC_SAMPLE_PEAK_DB = -2.0  # the limiter's ceiling: true peaks and the codec add a little
 ONE_SHOT_PEAK_DB = -4.0  # before encoding; Vorbis may add a few tenths
 ONE_SHOT_PEAK_LIMIT_DB = -3.2  # after decoding, inside the tests' -3
 TAIL_SECONDS = 4.0
@@ -39,10 +40,10 @@ TAIL_SECONDS = 4.0
 ONE_SHOT_CHAIN = ["highpass", "35", "compand", "0.0005,0.08", "3:-70,-70,-14,-14,-8,-11,0,-10", "0", "-90", "0.003"]
 
 # A limiter for the music, on a signal lowered by HEADROOM_DB first (SoX clips at full scale):
-# unity up to -4 dBFS of the final level, then a knee flattening out at -1.5 dBFS, with 4 ms of
-# look-ahead.
+# unity up to -5 dBFS of the final level, then a knee flattening out at -2.5 dBFS (true peaks
+# run a little above the samples), with 4 ms of look-ahead.
 HEADROOM_DB = 8.0
-MUSIC_CHAIN = ["highpass", "28", "compand", "0.001,0.12", "3:-70,-70,-12,-12,-8,-10,0,-9.5", "0", "-90", "0.004"]
+MUSIC_CHAIN = ["highpass", "28", "compand", "0.001,0.12", "3:-70,-70,-13,-13,-8,-11,0,-10.5", "0", "-90", "0.004"]
 
 
 def render_song(song, name):
@@ -76,9 +77,11 @@ def build_loop(name):
     loudness, _ = render.measure(np.concatenate([loop, loop]))
     loop = loop * render.db(MUSIC_LUFS - loudness)
     loop = render.master_loop(loop * render.db(-HEADROOM_DB), MUSIC_CHAIN, WORK, name) * render.db(HEADROOM_DB)
-    for _ in range(3):
+    # Loudness by plain gain, then the peak limiter last, a few times over: each pass takes a
+    # little loudness away and the next gives it back.
+    for _ in range(4):
         loudness, peak = render.measure(np.concatenate([loop, loop]))
-        loop = loop * render.db(MUSIC_LUFS - loudness)
+        loop = render.limit_loop(loop * render.db(MUSIC_LUFS - loudness), MUSIC_SAMPLE_PEAK_DB)
     loudness, peak = render.measure(loop)
     if peak > MUSIC_PEAK_DB:
         print(f"{name}: note: true peak {peak:.2f} dBTP after mastering")

@@ -94,13 +94,13 @@ def run_loop():
     """"bg": 140 BPM in G major, 36 bars (61.7 s). Intro, verse (I-V-vi-IV), chorus (vi-IV-I-V),
     verse again with a counter-melody, a half-time break and a build back into the intro."""
     song = Song(140, seed=26001)
-    lead = song.part("lead", SQUARE_LEAD, volume=78, pan=60, reverb=50, chorus=30, velocity_spread=5)
-    sparkle = song.part("sparkle", GLOCKENSPIEL, volume=64, pan=80, reverb=60)
-    counter = song.part("counter", VIBRAPHONE, volume=70, pan=40, reverb=55)
-    keys = song.part("keys", ELECTRIC_PIANO, volume=72, pan=76, reverb=35)
-    pad = song.part("pad", WARM_PAD, volume=62, pan=64, reverb=70, chorus=40, timing=0.0)
-    bass = song.part("bass", SYNTH_BASS, volume=96, pan=64, reverb=10, timing=0.006, velocity_spread=4)
-    drums = song.drums(volume=104, reverb=25, timing=0.006, velocity_spread=7)
+    lead = song.part("lead", SQUARE_LEAD, volume=60, pan=60, reverb=50, chorus=30, velocity_spread=5)
+    sparkle = song.part("sparkle", GLOCKENSPIEL, volume=92, pan=80, reverb=60)
+    counter = song.part("counter", VIBRAPHONE, volume=100, pan=40, reverb=55)
+    keys = song.part("keys", ELECTRIC_PIANO, volume=84, pan=76, reverb=35)
+    pad = song.part("pad", WARM_PAD, volume=70, pan=64, reverb=70, chorus=40, timing=0.0)
+    bass = song.part("bass", SYNTH_BASS, volume=100, pan=64, reverb=10, timing=0.006, velocity_spread=4)
+    drums = song.drums(volume=127, reverb=25, timing=0.006, velocity_spread=7)
 
     verse = ["G", "D", "Em", "C"] * 2
     chorus = ["Em", "C", "G", "D"] * 2
@@ -212,7 +212,7 @@ def menu_loop():
     marimba = song.part("marimba", MARIMBA, volume=78, pan=84, reverb=40)
     guitar = song.part("guitar", NYLON_GUITAR, volume=70, pan=36, reverb=40)
     strings = song.part("strings", STRINGS, volume=60, pan=64, reverb=70, timing=0.0)
-    bass = song.part("bass", FINGER_BASS, volume=98, pan=64, reverb=12, timing=0.008, velocity_spread=5)
+    bass = song.part("bass", FINGER_BASS, volume=86, pan=64, reverb=12, timing=0.008, velocity_spread=5)
     drums = song.drums(volume=100, reverb=30, swing=0.03, timing=0.008, velocity_spread=8)
 
     verse = ["C", "Am", "F", "G"] * 2

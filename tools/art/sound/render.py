@@ -116,6 +116,56 @@ def master_loop(loop, effects, work, name):
     return out[n:2 * n]
 
 
+def _shifted(values, offset):
+    """values[n + offset] at every n (offset may be negative), the ends held."""
+    if offset > 0:
+        return np.concatenate([values[offset:], np.full(offset, values[-1])])
+    if offset < 0:
+        return np.concatenate([np.full(-offset, values[0]), values[:offset]])
+    return values
+
+
+def _window_min(values, before, after):
+    """The smallest of values[n - before .. n + after] at every n, by doubling spans."""
+    length = before + after + 1
+    result, offset, spans, span = None, 0, values, 1
+    while length:
+        if length & 1:
+            part = _shifted(spans, offset)
+            result = part if result is None else np.minimum(result, part)
+            offset += span
+        length >>= 1
+        if length:
+            spans = np.minimum(spans, _shifted(spans, span))
+            span *= 2
+    return _shifted(result, -before)
+
+
+def limit(frames, ceiling_db, lookahead=0.0015, hold=0.03):
+    """A look-ahead peak limiter: the gain never lets a sample past the ceiling and moves in
+    smooth ramps of about `hold` seconds. Its gain at a sample looks `lookahead` ahead and holds
+    for `hold` after each peak; averaging it over a window no wider than that keeps every peak
+    under the ceiling."""
+    ceiling = db(ceiling_db)
+    level = np.maximum(np.max(np.abs(frames), axis=1), 1e-12)
+    need = np.minimum(1.0, ceiling / level)
+    ahead, after = int(lookahead * RATE), int((lookahead + hold) * RATE)
+    held = _window_min(need, after, ahead)
+    # The mean of held over [n - ahead, n + after].
+    total = np.concatenate([[0.0], np.cumsum(held)])
+    index = np.arange(len(held))
+    low = np.clip(index - ahead, 0, len(held))
+    high = np.clip(index + after + 1, 0, len(held))
+    gain = (total[high] - total[low]) / (high - low)
+    return frames * gain[:, None]
+
+
+def limit_loop(loop, ceiling_db):
+    """The limiter over a loop with no seam, as master_loop does for SoX's effects."""
+    n = len(loop)
+    return limit(np.concatenate([loop, loop, loop]), ceiling_db)[n:2 * n]
+
+
 def trim_tail(frames, floor_db=-48.0, fade_seconds=0.03):
     """Drops what rings on below `floor_db` under the sound's peak, with a short fade so that
     it ends on zero."""
