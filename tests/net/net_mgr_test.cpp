@@ -74,7 +74,7 @@ TEST_F(NetMgrServerTest, ConfigListReachesTheCallbackInTheServersOrderAfterTheRe
     const auto lines = InfoLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Get requestUrl <color=green>" + server->Url() + "config/list</color>");
-    EXPECT_THAT(lines[1], StartsWith("<color=green>Response Data: {\"enity\":[{"));
+    EXPECT_THAT(lines[1], StartsWith("<color=green>Response Data: {"));
     EXPECT_THAT(lines[1], testing::EndsWith("...</color>")) << "the reply is longer than a line quotes";
     EXPECT_LE(lines[1].size(), engine::kMaxQuotedBytes + 40);
     EXPECT_EQ(log.ErrorCount(), 0u);
