@@ -118,7 +118,7 @@ TEST_F(AudioTest, LoadsWavAndOggByPathAndRefusesBrokenOrMissingFilesWithOneLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        log.lines.clear();
+        log.Clear();
         auto clip = audio().LoadClip(c.path);
         if (c.loads) {
             ASSERT_TRUE(clip);

@@ -209,6 +209,7 @@ class DesktopOverlayWithoutPackageTest : public testing_support::EngineTest {
   public:
     DesktopOverlayWithoutPackageTest() {
         engine().GetResources().SetRoots({empty.Path()});
+        log.AllowError({"resource not found: Audio/"});  // nor any music
         parkour::CreateHostReceiver(context());
         parkour::EventMgr::Ins().RegisterEvent(parkour::EventConfig::AD_GET_GIFT_PACKGE, [this] { ++paid; });
     }
@@ -228,6 +229,7 @@ TEST_F(DesktopOverlayWithoutPackageTest, AdsAreStillPaidUnseen) {
     EXPECT_EQ(paid, 1);
     context().Single<hostlink::HostLink>().CallHost("OnBack");
     EXPECT_FALSE(overlay->ExitDialogShowing()) << "logged, and the game goes on";
+    EXPECT_TRUE(log.HasError({"DesktopOverlay: no exit dialog to show"}));
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ TEST_F(ShopTest, ASaveNamingRowsTheTablesLackOpensOnTheFirstOwnedRoleInItsBaseSk
     EXPECT_EQ(shop->role->Object().Name(), "M4S0");
     EXPECT_TRUE(log.HasError({"role 9", "skipped"}));
     EXPECT_TRUE(log.HasError({"skin 77777", "skipped"}));
+    EXPECT_TRUE(log.HasError({"SuitView: the chosen role 9 is not an owned role", "opens on role 4"}));
+    EXPECT_TRUE(log.HasError({"SuitView: the chosen skin 77777 is not a skin of the browsed role 4"}));
     // Not the chosen pair, so it can be chosen; choosing it mends the save.
     EXPECT_EQ(Bar(), SuitView::PAGE_USE);
     ASSERT_TRUE(ClickAt("SuitView/n9/n11"));

@@ -294,6 +294,7 @@ TEST_F(TaskCodeServerTest, ASecondClaimWhileTheCodeIsOnItsWayIsRefused) {
     CompleteAd();
     window().OnClickGetAward(RowOf(2));
     EXPECT_THAT(Calls("PlayAdVideo"), testing::SizeIs(1));
+    EXPECT_TRUE(log.HasError({"task 2 is waiting for its code; not claimed again"}));
     ASSERT_TRUE(RunUntil([&] { return window().IsClaimed(2); }));
     EXPECT_EQ(save().activationCode, "2," + FirstCode("3") + ";");
 }
@@ -356,11 +357,12 @@ class StandInCodeServer {
     std::thread thread_;
 };
 
-TEST_F(TaskWindowTest, ACodeThatWouldBreakTheSavedCodeListIsNotStoredAndTheTaskStaysClaimable) {
+TEST_F(TaskWindowTest, ACodeTheServerWouldNeverMakeIsNotStoredAndTheTaskStaysClaimable) {
+    using namespace std::string_literals;
     StandInCodeServer server;
     parkour::NetHeaderConfig::SetIP(server.Url());
-    for (const char* bad : {"", "AB,CD", "AB;CD"}) {
-        SCOPED_TRACE(bad);
+    for (const std::string& bad : {""s, "AB,CD"s, "AB;CD"s, "AB\nC\0D"s, std::string(8000, 'A')}) {
+        SCOPED_TRACE(bad.substr(0, 10));
         server.Answer(bad);
         save().maxDistance = 600;
         Open();
