@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "backend/window.h"
+#include "data/game_sounds.h"
+#include "engine/audio.h"
 #include "engine/app_context.h"
 #include "screens/focus_pause.h"
 #include "screens/game_settings.h"
@@ -29,6 +31,8 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
         std::fprintf(stderr, "parkour: %s\n", error.c_str());
         return 1;
     }
+    // With the window's sound device in place: every effect decoded now, none at its first play.
+    parkour::GameSounds::PreloadShortSounds(context.Single<engine::AudioSystem>());
     window->SetEventHandler([&context](backend::WindowEvent event) {
         using parkour::WindowChange;
         WindowChange change = WindowChange::Restored;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "child_process.h"
+#include "log_lines.h"
 #include "temp_dir.h"
 
 namespace {
@@ -25,6 +26,7 @@ std::vector<json> Play(const TempDir& data, const std::string& script) {
     std::vector<json> lines;
     for (const auto& line : game.ReadAll()) lines.push_back(json::parse(line));
     EXPECT_EQ(game.Wait(), 0);
+    for (const auto& text : e2e_testing::UnexpectedLogErrors(lines)) ADD_FAILURE() << "unexpected error line: " << text;
     return lines;
 }
 

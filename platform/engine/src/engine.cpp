@@ -99,6 +99,10 @@ void Engine::Awaken(SceneObject& root) {
 }
 
 void Engine::ChangeScene() {
+    if (inFrame_) {
+        sceneChangeAsked_ = true;
+        return;
+    }
     const auto roots = roots_;
     for (const auto& root : roots) {
         if (!root->keptAcrossScenes_) DestroyNow(*root);
@@ -306,6 +310,7 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::RunTickUntilDrawing() {
+    inFrame_ = true;
     clock_.AdvanceFrame();
     Transform::BeginTick();
     RunPhase(FramePhase::Input);
@@ -320,6 +325,9 @@ void Engine::RunTickUntilDrawing() {
 }
 
 void Engine::Draw(float blend) {
+    // A window's drawing between ticks is a frame of its own for what its hooks ask.
+    const bool alone = !inFrame_;
+    inFrame_ = true;
     drawBlend_ = std::clamp(blend, 0.0f, 1.0f);
     if (debugGui_ != nullptr) {
         const std::size_t count = debugGuis_.size();
@@ -336,17 +344,27 @@ void Engine::Draw(float blend) {
     }
     RunPhase(FramePhase::Draw);
     drawBlend_ = 1;
+    if (alone) EndFrame();
+}
+
+void Engine::EndFrame() {
+    DestroyQueued();
+    inFrame_ = false;
+    if (sceneChangeAsked_) {
+        sceneChangeAsked_ = false;
+        ChangeScene();
+    }
 }
 
 void Engine::RunFrame() {
     RunTickUntilDrawing();
     Draw(1);
-    DestroyQueued();
+    EndFrame();
 }
 
 void Engine::Tick() {
     RunTickUntilDrawing();
-    DestroyQueued();
+    EndFrame();
 }
 
 }  // namespace engine

@@ -73,7 +73,9 @@ public:
     SceneObject* FindObject(std::string_view name) const;
     /// Runs the creation and enable hooks of a tree built without them (templates).
     void Awaken(SceneObject& root);
-    /// Destroys, now, every root object not kept across scenes.
+    /// Destroys every root object not kept across scenes: at once between frames; asked during a
+    /// frame (by a hook or a routine), at the end of that frame, after its other destruction, so
+    /// that the frame's walks never see the scene go from under them.
     void ChangeScene();
 
     // --- frame ---
@@ -83,7 +85,7 @@ public:
     ///  3. start hooks of components that have not started and are active and enabled;
     ///  4. per-frame hooks;  5. routines whose wait is over;  6. late per-frame hooks;
     ///  7. Ui hooks (timers, tweens);  8. debug-GUI hooks, then Draw hooks;
-    ///  9. destruction of what was destroyed during the frame.
+    ///  9. destruction of what was destroyed during the frame, then a scene change asked during it.
     /// Components added during a frame start in the next one.
     void RunFrame();
     void RunFrames(int count) {
@@ -91,7 +93,7 @@ public:
     }
 
     /// A window's frames split one frame in two: any number of ticks (steps 1 to 7, then 9),
-    /// then one drawing (step 8) blended between the last two ticks.
+    /// then one drawing (step 8, with its own step 9) blended between the last two ticks.
     void Tick();
     /// Debug-GUI and Draw hooks; `blend` in [0, 1] is how far from the previous tick to the
     /// last one the frame is drawn (Transform::BlendedLocalToWorld).
@@ -125,6 +127,8 @@ private:
 
     void RunPhase(FramePhase phase);
     void RunTickUntilDrawing();
+    /// Step 9: the frame's destruction, then a scene change asked during the frame.
+    void EndFrame();
     void StartPending();
     void RegisterComponent(const std::shared_ptr<Component>& component);
     void CreateComponent(Component& component);
@@ -167,6 +171,8 @@ private:
     std::vector<std::shared_ptr<SceneObject>> objectsToDestroy_;
     std::vector<std::shared_ptr<Component>> componentsToDestroy_;
     bool componentsDirty_ = false;
+    bool inFrame_ = false;
+    bool sceneChangeAsked_ = false;
     std::vector<FrameHook> frameHooks_;
     ScratchLists<FrameHook> hookScratch_;
     ScratchLists<std::shared_ptr<Component>> componentScratch_;
