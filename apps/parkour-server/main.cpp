@@ -3,7 +3,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <CLI/CLI.hpp>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "command_line.h"
 #include "game_server.h"
 
 namespace {
@@ -45,11 +45,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     // The default is not shown: the key is a secret.
     app.add_option("--key", options.key, "Scrambling key shared with the game (default: $PARKOUR_SECRET_KEY, else the built-in one)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
+    if (auto status = ParseCommandLine(app, argc, argv, "parkour-server")) return *status;
 
     // Signals are taken by one thread with sigwait: every thread the server starts inherits the mask.
     sigset_t stopSignals;
