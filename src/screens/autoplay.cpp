@@ -7,10 +7,10 @@
 #include "engine/app_context.h"
 #include "engine/collider.h"
 #include "engine/input.h"
-#include "engine/scene_object.h"
-#include "run/game_mgr.h"
 #include "engine/rigid_body.h"
+#include "engine/scene_object.h"
 #include "run/coin.h"
+#include "run/game_mgr.h"
 #include "run/guai.h"
 #include "run/hazards.h"
 #include "run/power_ups.h"
@@ -39,16 +39,18 @@ constexpr float kBigJumpSeconds = 1.6f;
 constexpr float kLaneChangeSeconds = 0.2f;
 constexpr float kJumpSeconds = 0.8f;
 
+/// What an object on the road means to the runner; a hazard being knocked away and a coin
+/// already flying to the runner mean nothing more.
 RoadSnapshot::Kind KindOf(const engine::SceneObject& go) {
-    if (auto guai = go.GetComponentInChildren<Guai>()) return guai->isCollion ? RoadSnapshot::Kind::Other : RoadSnapshot::Kind::Hazard;
-    if (auto car = go.GetComponentInChildren<Car>()) return car->isCollion ? RoadSnapshot::Kind::Other : RoadSnapshot::Kind::Hazard;
-    if (auto bar = go.GetComponentInChildren<JumpIndicator>()) {
-        return bar->isCollion ? RoadSnapshot::Kind::Other : RoadSnapshot::Kind::Hazard;
-    }
-    if (auto coin = go.GetComponentInChildren<Coin>()) return coin->isFly ? RoadSnapshot::Kind::Other : RoadSnapshot::Kind::Coin;
-    if (go.GetComponentInChildren<Invincible>()) return RoadSnapshot::Kind::Invincible;
-    if (go.GetComponentInChildren<Magnet>()) return RoadSnapshot::Kind::Magnet;
-    return RoadSnapshot::Kind::Other;
+    using Kind = RoadSnapshot::Kind;
+    if (auto guai = go.GetComponentInChildren<Guai>()) return guai->isCollion ? Kind::Other : Kind::Hazard;
+    if (auto car = go.GetComponentInChildren<Car>()) return car->isCollion ? Kind::Other : Kind::Hazard;
+    if (auto bar = go.GetComponentInChildren<JumpIndicator>())
+        return bar->isCollion ? Kind::Other : Kind::Hazard;
+    if (auto coin = go.GetComponentInChildren<Coin>()) return coin->isFly ? Kind::Other : Kind::Coin;
+    if (go.GetComponentInChildren<Invincible>()) return Kind::Invincible;
+    if (go.GetComponentInChildren<Magnet>()) return Kind::Magnet;
+    return Kind::Other;
 }
 
 }  // namespace
@@ -89,7 +91,8 @@ void Autoplay::OnUpdate() {
         lastDistance = gameMgr->dis;
         bestDistance = std::max(bestDistance, lastDistance);
         engine.GetLog().Info("autoplay: run " + std::to_string(runs) + " ended at distance " +
-                             std::to_string(lastDistance) + " after " + std::to_string(revives) + " revivals so far");
+                             std::to_string(lastDistance) + " after " + std::to_string(revives) +
+                             " revivals so far");
         return;
     }
     if (Tap("ParkourFailView/n29")) return;  // a pause: carry on
@@ -110,8 +113,8 @@ void Autoplay::FollowLife(bool running, double now) {
     } else if (running_) {
         ++lives;
         char text[96];
-        std::snprintf(text, sizeof text, "autoplay: life %d ended after %.2f s at distance %d", lives, now - lifeStart_,
-                      gameMgr ? static_cast<int>(gameMgr->dis) : 0);
+        std::snprintf(text, sizeof text, "autoplay: life %d ended after %.2f s at distance %d", lives,
+                      now - lifeStart_, gameMgr ? static_cast<int>(gameMgr->dis) : 0);
         engine::AppContext::Current().GetEngine().GetLog().Info(text);
         lastX_.clear();
     }
@@ -139,14 +142,17 @@ RoadSnapshot Autoplay::Look() const {
     road.height = std::max(0.0f, runner.y - kGroundY);
     road.climb = role->rigidbody ? role->rigidbody->Velocity().y : 0;
     if (role->isLeft || role->isRight) {
-        road.laneChangeLeft = std::clamp(static_cast<float>(kLaneChangeSeconds - (now - laneSeen_)), 0.0f, kLaneChangeSeconds);
+        road.laneChangeLeft =
+            std::clamp(static_cast<float>(kLaneChangeSeconds - (now - laneSeen_)), 0.0f, kLaneChangeSeconds);
     } else if (!role->canMove) {
         road.laneChangeLeft = kLaneChangeSeconds;
     }
     if (role->isBigJump) {
-        road.jumpBlockedFor = std::clamp(static_cast<float>(kBigJumpSeconds - (now - bigJumpSeen_)), 0.0f, kBigJumpSeconds);
+        road.jumpBlockedFor =
+            std::clamp(static_cast<float>(kBigJumpSeconds - (now - bigJumpSeen_)), 0.0f, kBigJumpSeconds);
     } else if (!role->canJump) {
-        road.jumpBlockedFor = std::clamp(static_cast<float>(kJumpSeconds - (now - jumpSeen_)), 0.0f, kJumpSeconds);
+        road.jumpBlockedFor =
+            std::clamp(static_cast<float>(kJumpSeconds - (now - jumpSeen_)), 0.0f, kJumpSeconds);
     }
     // A counter of n has at least n - 1 whole seconds left: it ticks down once a second.
     road.invincibleFor = role->isInvincible > 0 ? static_cast<float>(role->isInvincible - 1) : 0;
@@ -209,7 +215,8 @@ void Autoplay::Steer() {
         for (const auto& [key, objects] : segment->barrierPool) {
             for (const auto& go : objects) {
                 if (!go->ActiveInHierarchy() || !go->GetComponentInChildren<Guai>()) continue;
-                if (auto collider = go->GetComponentInChildren<engine::Collider>()) seen[go.get()] = collider->WorldBounds().max.x;
+                if (auto collider = go->GetComponentInChildren<engine::Collider>())
+                    seen[go.get()] = collider->WorldBounds().max.x;
             }
         }
     }
@@ -261,9 +268,15 @@ void Autoplay::PlayPointer() {
     pointer_.pop_front();
     const glm::vec2 screen = context.Single<ui::UiRoot>().DesignToScreen(step.design);
     switch (step.kind) {
-        case PointerStep::Down: input.QueuePointerDown(screen); break;
-        case PointerStep::Move: input.QueuePointerMove(screen); break;
-        case PointerStep::Up: input.QueuePointerUp(screen); break;
+        case PointerStep::Down:
+            input.QueuePointerDown(screen);
+            break;
+        case PointerStep::Move:
+            input.QueuePointerMove(screen);
+            break;
+        case PointerStep::Up:
+            input.QueuePointerUp(screen);
+            break;
     }
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 class AppContext;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace parkour {
 
@@ -29,7 +29,7 @@ namespace parkour {
 /// collects, and so on to the next run. Every life (a start or a revival to the next failure)
 /// is logged with its length.
 class Autoplay : public engine::Component {
-public:
+  public:
     static constexpr const char* OBJECT_NAME = "Autoplay";
 
     /// Runs finished (coins collected) so far, and the best distance of any run.
@@ -41,10 +41,10 @@ public:
     int lives = 0;
     double distancePlayed = 0;
 
-protected:
+  protected:
     void OnUpdate() override;
 
-private:
+  private:
     void Steer();
     RoadSnapshot Look() const;
     void Press(const char* action);
@@ -61,6 +61,7 @@ private:
     AutoplayPlanner planner_;
     /// Where each object on the road was last frame, to tell how fast it closes in.
     std::map<const engine::SceneObject*, float> lastX_;
+    /// What a monster adds to the road's speed when it runs, until it is seen running.
     float monsterExtraSpeed_ = 2;
     /// A command given and not yet seen in the runner: nothing more is planned meanwhile.
     int pendingFrames_ = 0;

@@ -15,10 +15,14 @@ constexpr float kMarginY = 0.04f;
 
 float GainOf(RoadSnapshot::Kind kind) {
     switch (kind) {
-        case RoadSnapshot::Kind::Coin: return 1;
-        case RoadSnapshot::Kind::Invincible: return 30;  // nine seconds no hazard can end
-        case RoadSnapshot::Kind::Magnet: return 3;
-        default: return 0;
+        case RoadSnapshot::Kind::Coin:
+            return 1;
+        case RoadSnapshot::Kind::Invincible:
+            return 30;  // nine seconds no hazard can end
+        case RoadSnapshot::Kind::Magnet:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -51,11 +55,13 @@ void AutoplayPlanner::Tabulate() {
         // any, comes down and stays down.
         startZ_[static_cast<std::size_t>(sample)] =
             target + (road.z - target) * std::pow(keep, std::min(t, road.laneChangeLeft) / road.frameTime);
-        flight_[static_cast<std::size_t>(sample)] = std::max(0.0f, road.height + road.climb * t - rules_.gravity / 2 * t * t);
+        flight_[static_cast<std::size_t>(sample)] =
+            std::max(0.0f, road.height + road.climb * t - rules_.gravity / 2 * t * t);
     }
     easeLeft_.resize(static_cast<std::size_t>((laneSteps_ + 1) * kSamples + 1));
     for (std::size_t n = 0; n < easeLeft_.size(); ++n) {
-        const float eased = std::clamp(static_cast<float>(n) * sampleTime - delay, 0.0f, rules_.laneChangeSeconds);
+        const float eased =
+            std::clamp(static_cast<float>(n) * sampleTime - delay, 0.0f, rules_.laneChangeSeconds);
         easeLeft_[n] = std::pow(keep, eased / road.frameTime);
     }
     jumpHeight_.resize(static_cast<std::size_t>((jumpSteps_ + 1) * kSamples + 1));
@@ -92,7 +98,8 @@ AutoplayPlanner::Value AutoplayPlanner::Best(int step, int from, int to, int k, 
 
     const bool laneReady = from == kFromStart ? step >= startLaneReady_ : k == laneSteps_;
     // A jump with nothing to clear or reach during it only spends the next one.
-    const bool jumpReady = jump == jumpSteps_ && step >= startJumpReady_ && jumpUseful_[static_cast<std::size_t>(step)];
+    const bool jumpReady =
+        jump == jumpSteps_ && step >= startJumpReady_ && jumpUseful_[static_cast<std::size_t>(step)];
     Value best{0, 0};
     bool first = true;
     for (int laneStep : {0, -1, 1}) {
@@ -116,7 +123,8 @@ AutoplayPlanner::Value AutoplayPlanner::Best(int step, int from, int to, int k, 
                 const int before = kSamples - part;
                 const int since = nextFrom == kFromStart ? 0 : nextK * kSamples - before;
                 const int jumpSince = nextJump < jumpSteps_ ? nextJump * kSamples - before : -1;
-                const float touched = Touch(sample, LaneZ(nextFrom, nextTo, since, sample), Height(jumpSince, sample));
+                const float touched =
+                    Touch(sample, LaneZ(nextFrom, nextTo, since, sample), Height(jumpSince, sample));
                 gain = touched < 0 ? -1 : gain + touched;
             }
             Value value{0, 0};
@@ -193,8 +201,10 @@ PlannedMove AutoplayPlanner::Plan(const RoadSnapshot& road) {
     jumpUseful_.assign(kHorizonSteps + 1, false);
     for (int step = 0; step <= kHorizonSteps; ++step) {
         const int last = std::min(kHorizonSteps, step + jumpSteps_) * kSamples;
-        for (int sample = step * kSamples + 1; sample <= last && !jumpUseful_[static_cast<std::size_t>(step)]; ++sample) {
-            jumpUseful_[static_cast<std::size_t>(step)] = !atSample_[static_cast<std::size_t>(sample)].empty();
+        for (int sample = step * kSamples + 1; sample <= last && !jumpUseful_[static_cast<std::size_t>(step)];
+             ++sample) {
+            jumpUseful_[static_cast<std::size_t>(step)] =
+                !atSample_[static_cast<std::size_t>(sample)].empty();
         }
     }
 

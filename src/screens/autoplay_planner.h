@@ -25,16 +25,16 @@ struct RoadSnapshot {
     float runnerHalfZ = 0.15f;
     float runnerHeight = 0.55f;
 
-    int lane = 0;                  // the lane the runner is in or heading for, -1, 0, 1
-    float z = 0;                   // where it is now
-    float laneChangeLeft = 0;      // seconds before the current lane change ends and another may start
-    float jumpBlockedFor = 0;      // seconds before a jump may start
-    float height = 0, climb = 0;   // its feet above the ground, and their vertical speed
-    float invincibleFor = 0;       // seconds of invincibility it surely has left
-    float frameTime = 1.0f / 60;   // the frame's length, which sets how a lane change eases in
+    int lane = 0;                 // the lane the runner is in or heading for, -1, 0, 1
+    float z = 0;                  // where it is now
+    float laneChangeLeft = 0;     // seconds before the current lane change ends and another may start
+    float jumpBlockedFor = 0;     // seconds before a jump may start
+    float height = 0, climb = 0;  // its feet above the ground, and their vertical speed
+    float invincibleFor = 0;      // seconds of invincibility it surely has left
+    float frameTime = 1.0f / 60;  // the frame's length, which sets how a lane change eases in
 
-    float roadSpeed = 5;           // units per second, now
-    float boostFor = 0;            // seconds the power-up speed factor, already in roadSpeed, lasts
+    float roadSpeed = 5;  // units per second, now
+    float boostFor = 0;   // seconds the power-up speed factor, already in roadSpeed, lasts
     float boostFactor = 1.6f;
 
     std::vector<Item> items;
@@ -66,7 +66,7 @@ struct PlannedMove {
 /// within the horizon, on a grid of steps, and returns the first move of the sequence that stays
 /// clear of hazards longest, and among those picks up most. Staying put wins ties.
 class AutoplayPlanner {
-public:
+  public:
     static constexpr float kStep = 1.0f / 30;
     static constexpr int kHorizonSteps = 66;  // 2.2 s
     /// Looks at the runner's place this many times a step, at even intervals.
@@ -76,7 +76,7 @@ public:
 
     PlannedMove Plan(const RoadSnapshot& road);
 
-private:
+  private:
     struct Reach {
         int first = 0, last = -1;  // the samples at which the item overlaps the runner along the road
         float perSample = 0;       // its gain, spread over those samples
@@ -113,7 +113,7 @@ private:
     std::vector<float> startZ_, flight_;      // per sample: the move and the flight under way
     std::vector<float> easeLeft_;             // per sample since a lane command: the share still to go
     std::vector<float> jumpHeight_;           // per sample since a jump command: the feet's height
-    int startLaneReady_ = 0;           // first step at which a new lane change may start
+    int startLaneReady_ = 0;                  // first step at which a new lane change may start
     int startJumpReady_ = 0;
     int zStates_ = 0;
     std::vector<Value> memo_;

@@ -47,8 +47,8 @@ TEST(CommandLineE2eTest, EveryFaultIsOneLineAndStatusTwo) {
 TEST(CommandLineE2eTest, TheLargestSeedAndAMissingDataFolderAreTaken) {
     TempDir dir;
     const auto folder = dir.Path() / "new" / "data";
-    const FinishedRun run({PARKOUR_EXE, "--headless", "--seed", "18446744073709551615", "--data-dir", folder.string(),
-                           "--script", "-"},
+    const FinishedRun run({PARKOUR_EXE, "--headless", "--seed", "18446744073709551615", "--data-dir",
+                           folder.string(), "--script", "-"},
                           "echo ran\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.out.back(), HasSubstr("\"ran\""));

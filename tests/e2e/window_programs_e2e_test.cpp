@@ -20,18 +20,21 @@ using testing_support::TempDir;
 
 TEST(WindowProgramsTest, InAWindowEveryLogLineGoesToStandardErrorAndNoSoundIsOneLineOfTheGames) {
     TempDir data, shots;
-    const FinishedRun run({PARKOUR_EXE, "--screenshot", (shots.Path() / "shot.png").string(), "--screenshot-after",
-                           "0.5", "--data-dir", data.Path().string(), "--server", "http://127.0.0.1:9/"});
+    const FinishedRun run({PARKOUR_EXE, "--screenshot", (shots.Path() / "shot.png").string(),
+                           "--screenshot-after", "0.5", "--data-dir", data.Path().string(), "--server",
+                           "http://127.0.0.1:9/"});
     EXPECT_EQ(run.status, 0);
     for (const auto& line : run.out) EXPECT_THAT(line, testing::Not(HasSubstr("\"kind\":\"log\""))) << line;
     for (const auto& line : run.err) {
-        EXPECT_TRUE(line.starts_with("[info] ") || line.starts_with("[error] ")) << "not the game's own: " << line;
+        EXPECT_TRUE(line.starts_with("[info] ") || line.starts_with("[error] "))
+            << "not the game's own: " << line;
     }
     EXPECT_TRUE(std::any_of(run.err.begin(), run.err.end(), [&](const std::string& line) {
         return line.find(data.Path().string()) != std::string::npos;
     })) << "the first start's save line, written before the window opens, is there too";
-    const auto soundOff = std::count_if(run.err.begin(), run.err.end(),
-                                        [](const std::string& line) { return line.ends_with("sound is off"); });
+    const auto soundOff = std::count_if(run.err.begin(), run.err.end(), [](const std::string& line) {
+        return line.ends_with("sound is off");
+    });
     if (soundOff == 0) GTEST_SKIP() << "this machine has a sound device";
     EXPECT_EQ(soundOff, 1);
 }
@@ -52,11 +55,13 @@ TEST(WindowProgramsTest, TheMapEditorRunsAWindowScriptAsTheGameDoes) {
     const json state = next("state");
     ASSERT_TRUE(state.is_object());
     const json cell = state["value"]["cubes"][0];
-    editor.Write("list-click EditerView/n9 3\ntouch " + std::to_string(cell["screen"][0].get<double>()) + " " +
-                 std::to_string(cell["screen"][1].get<double>()) + "\nclick EditerView/n10\nscreenshot " + shot + "\n");
+    editor.Write("list-click EditerView/n9 3\ntouch " + std::to_string(cell["screen"][0].get<double>()) +
+                 " " + std::to_string(cell["screen"][1].get<double>()) +
+                 "\nclick EditerView/n10\nscreenshot " + shot + "\n");
     const json layout = next("layout");
     ASSERT_TRUE(layout.is_object());
-    EXPECT_THAT(layout["text"].get<std::string>(), HasSubstr("3")) << "the car placed by a click in the window";
+    EXPECT_THAT(layout["text"].get<std::string>(), HasSubstr("3"))
+        << "the car placed by a click in the window";
     const json screenshot = next("screenshot");
     ASSERT_TRUE(screenshot.is_object());
     EXPECT_GT(screenshot["width"].get<int>(), 0);

@@ -23,9 +23,15 @@ RoadSnapshot::Item At(Kind kind, int lane, float seconds, float length, float he
     item.maxY = height;
     return item;
 }
-RoadSnapshot::Item Car(int lane, float seconds) { return At(Kind::Hazard, lane, seconds, kCarLength, 1.08f); }
-RoadSnapshot::Item Barrier(int lane, float seconds) { return At(Kind::Hazard, lane, seconds, 0.3f, 0.29f); }
-RoadSnapshot::Item Coin(int lane, float seconds) { return At(Kind::Coin, lane, seconds, 0.2f, 0.4f); }
+RoadSnapshot::Item Car(int lane, float seconds) {
+    return At(Kind::Hazard, lane, seconds, kCarLength, 1.08f);
+}
+RoadSnapshot::Item Barrier(int lane, float seconds) {
+    return At(Kind::Hazard, lane, seconds, 0.3f, 0.29f);
+}
+RoadSnapshot::Item Coin(int lane, float seconds) {
+    return At(Kind::Coin, lane, seconds, 0.2f, 0.4f);
+}
 
 RoadSnapshot Road(int lane, std::vector<RoadSnapshot::Item> items) {
     RoadSnapshot road;
@@ -62,13 +68,16 @@ TEST(AutoplayPlannerTest, FirstMoveOfTheSafestPlan) {
         // Left is clear now but walled in further on; right stays clear.
         {"looks past the nearest car", Road(0, {Car(0, 0.6f), Car(-1, 1.0f), Car(0, 1.0f)}), 1, false},
         {"a car alongside blocks the way past it", Road(0, {Car(0, 0.5f), Car(1, -0.1f)}), -1, false},
-        {"a barrier with cars on both sides: jump", Road(0, {Barrier(0, 1.0f), Car(-1, 0.9f), Car(1, 0.9f)}), 0, true},
-        {"coins draw it into a clear lane", Road(1, {Coin(0, 0.6f), Coin(0, 0.8f), Coin(0, 1.0f)}), -1, false},
+        {"a barrier with cars on both sides: jump", Road(0, {Barrier(0, 1.0f), Car(-1, 0.9f), Car(1, 0.9f)}),
+         0, true},
+        {"coins draw it into a clear lane", Road(1, {Coin(0, 0.6f), Coin(0, 0.8f), Coin(0, 1.0f)}), -1,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AutoplayPlanner planner;
-        EXPECT_GE(planner.Plan(c.road).survives, AutoplayPlanner::kHorizonSteps * AutoplayPlanner::kStep - 1e-3f)
+        EXPECT_GE(planner.Plan(c.road).survives,
+                  AutoplayPlanner::kHorizonSteps * AutoplayPlanner::kStep - 1e-3f)
             << "a clear way exists";
         const PlannedMove move = FirstMove(c.road);
         EXPECT_EQ(move.laneStep, c.laneStep);

@@ -35,7 +35,7 @@ struct FinishedRun {
         err = Lines(files.Path() / "err");
     }
 
-private:
+  private:
     static std::string Quoted(const std::string& text) {
         std::string quoted(1, '\'');
         for (char c : text) {
