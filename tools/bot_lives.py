@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+import soak
+
 POLL = 0.1  # game seconds between two looks at the run
 # Screens a runner left alone still has to get through, in the order they are tried.
 SCREENS = ["ParkourFailView/n25", "ParkourFailView/n29", "ParkourFailView/n31", "ParkourFailView/n32",
@@ -25,29 +27,15 @@ SCREENS = ["ParkourFailView/n25", "ParkourFailView/n29", "ParkourFailView/n31", 
 REVIVALS = 10
 
 
-class Game:
-    def __init__(self, argv):
-        self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.count = 0
+class Game(soak.Game):
+    """The soak's game driver; a script error ends the measurement."""
 
     def do(self, commands):
-        self.count += 1
-        marker = f"lives-{self.count}"
-        self.process.stdin.write(commands + f"\necho {marker}\n")
-        self.process.stdin.flush()
-        lines = []
-        for raw in self.process.stdout:
-            line = json.loads(raw)
+        lines = super().do(commands)
+        for line in lines:
             if line.get("kind") == "error":
                 raise RuntimeError(line["text"])
-            if line.get("kind") == "echo" and line.get("text") == marker:
-                return lines
-            lines.append(line)
-        raise RuntimeError("the game ended early")
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=60)
+        return lines
 
 
 def state(lines, key):
