@@ -8,6 +8,7 @@
 #include "engine/collider.h"
 #include "engine/debug_gui.h"
 #include "engine/material.h"
+#include "engine/model_instance.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ Engine::Engine(EngineConfig config)
     // The engine's own components, so that templates can name them.
     Animator::Register(registry_);
     MeshRenderer::Register(registry_);
+    ModelInstance::Register(registry_);
     Camera::Register(registry_);
     RegisterPhysicsComponents(registry_);
 }

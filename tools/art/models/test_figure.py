@@ -28,27 +28,33 @@ def reset_scene():
     return scene
 
 
-def block(name, size, centre, colour):
+def block(name, size, centre):
     bpy.ops.mesh.primitive_cube_add(size=1, location=centre)
     obj = bpy.context.active_object
     obj.name = name
     obj.scale = size
-    bpy.ops.object.transform_apply(scale=True)
+    bpy.ops.object.transform_apply(location=True, scale=True)
     bevel = obj.modifiers.new("bevel", "BEVEL")
     bevel.width = 0.04
     bevel.segments = 2
     bpy.ops.object.modifier_apply(modifier=bevel.name)
-    layer = obj.data.color_attributes.new("Col", "FLOAT_COLOR", "CORNER")
-    for datum in layer.data:
-        datum.color = colour
     return obj
+
+
+def paint(body):
+    # A colour a block, told apart by height: legs, chest, head.
+    layer = body.data.color_attributes.new("Col", "BYTE_COLOR", "POINT")
+    for vertex in body.data.vertices:
+        z = vertex.co.z
+        layer.data[vertex.index].color = (0.20, 0.30, 0.75, 1) if z < 0.79 else (
+            (0.90, 0.35, 0.20, 1) if z < 1.51 else (0.95, 0.78, 0.60, 1))
 
 
 def build_mesh():
     parts = [
-        block("legs", (0.5, 0.35, 0.8), (0, 0, 0.4), (0.20, 0.30, 0.75, 1)),
-        block("chest", (0.6, 0.4, 0.7), (0, 0, 1.15), (0.90, 0.35, 0.20, 1)),
-        block("head", (0.45, 0.45, 0.45), (0, 0, 1.75), (0.95, 0.78, 0.60, 1)),
+        block("legs", (0.5, 0.35, 0.8), (0, 0, 0.4)),
+        block("chest", (0.6, 0.4, 0.7), (0, 0, 1.15)),
+        block("head", (0.45, 0.45, 0.45), (0, 0, 1.75)),
     ]
     for part in parts:
         part.select_set(True)
@@ -58,6 +64,7 @@ def build_mesh():
     body.name = "Body"
     body.data.name = "Body"
     bpy.ops.object.shade_smooth()
+    paint(body)
     material = bpy.data.materials.new("Figure")
     material.use_nodes = True
     shader = material.node_tree.nodes["Principled BSDF"]
