@@ -170,6 +170,12 @@ TEST(ModelReaderTest, ABrokenPartIsLeftOutWithALineAndTheRestKept) {
     noNode["animations"] = json::parse(R"([{"name": "wave", "samplers": [{"input": 1, "output": 0}],
         "channels": [{"sampler": 0, "target": {"node": 9, "path": "translation"}}]}])");
 
+    json signedJoints = Triangle();
+    signedJoints["accessors"].push_back({{"bufferView", 0}, {"componentType", 5120}, {"count", 3}, {"type", "VEC4"}});
+    signedJoints["meshes"].push_back(json::parse(R"({"name": "limb", "primitives": [
+        {"attributes": {"POSITION": 0, "JOINTS_0": 1, "WEIGHTS_0": 1}}]})"));
+    signedJoints["nodes"].push_back({{"name", "limb"}, {"mesh", 1}});
+
     struct Case {
         const char* name;
         json document;
@@ -179,6 +185,7 @@ TEST(ModelReaderTest, ABrokenPartIsLeftOutWithALineAndTheRestKept) {
         {"a skin past the joint limit", tooManyJoints, "skin 'big' has 65 joints"},
         {"an accessor past its buffer", outsideBuffer, "mesh 'huge' part 0 accessor 1 lies outside its buffer"},
         {"a channel aimed at no node", noNode, "clip 'wave' channel 0 aims at no node"},
+        {"joints that may be negative", signedJoints, "mesh 'limb' part 0 JOINTS_0 is not unsigned"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> problems;

@@ -8,7 +8,11 @@
 #include "engine/render_settings.h"
 #include "engine/screen.h"
 #include "font_library.h"
+#include "engine/model_library.h"
+#include "engine/render_report.h"
+#include "engine/scene_object.h"
 #include "gl.h"
+#include "model_renderer.h"
 #include "scene_renderer.h"
 #include "texture_cache.h"
 #include "ui/packages.h"
@@ -26,19 +30,24 @@ struct Renderer::Parts {
         : textures(context.GetEngine().GetResources(), context.GetEngine().GetLog()),
           fonts(context.GetEngine().GetLog()),
           scene(textures),
+          models(context.GetEngine().GetLog()),
           ui(textures, fonts, scene) {}
     TextureCache textures;
     FontLibrary fonts;
     SceneRenderer scene;
+    ModelRenderer models;
     UiRenderer ui;
 };
 
-Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std::make_unique<Parts>(context)) {}
+Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std::make_unique<Parts>(context)) {
+    // What is drawn needs every vertex and key of a model, not only its outline.
+    context.Single<engine::ModelLibrary>().SetDetail(engine::ModelDetail::Full);
+}
 
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!parts_->scene.Init(error)) return false;
+    if (!parts_->scene.Init(error) || !parts_->models.Init(error)) return false;
     return parts_->ui.Init(error);
 }
 
@@ -71,12 +80,25 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     const UiDrawList list = BuildUiDrawList(root, &packages);
     if (engine::Camera* camera = engine::Camera::Main()) {
         auto& scene = parts_->scene;
+        auto& models = parts_->models;
         scene.Begin();
-        for (const auto& object : engine.Roots()) scene.Gather(*object, list.uiObjects, camera->cullingMask);
-        scene.Draw(camera->ViewMatrix(), camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y),
-                   lighting);
+        models.Begin();
+        for (const auto& object : engine.Roots()) {
+            scene.Gather(*object, list.uiObjects, camera->cullingMask);
+            models.Gather(*object, list.uiObjects, camera->cullingMask);
+        }
+        const glm::mat4 view = camera->ViewMatrix();
+        const glm::mat4 projection = camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y);
+        ModelLighting modelLighting;
+        modelLighting.cameraPosition = camera->Object().GetTransform().Position();
+        // Models first: the scene's see-through surfaces then blend over them.
+        models.Draw(view, projection, lighting, modelLighting);
+        scene.Draw(view, projection, lighting);
         stats_.sceneDrawCalls = scene.DrawCalls();
         stats_.sceneInstances = scene.Instances();
+        stats_.modelDrawCalls = models.DrawCalls();
+        stats_.triangles = models.Triangles();
+        stats_.skinnedMeshes = models.SkinnedMeshes();
     }
 
     auto& ui = parts_->ui;
@@ -92,6 +114,12 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     ui.End();
     debugGui_.Clear();
     stats_.uiDrawCalls = ui.DrawCalls();
+    auto& report = context_.Single<engine::RenderReport>();
+    report.drawn = true;
+    report.drawCalls = stats_.DrawCalls();
+    report.triangles = stats_.triangles;
+    report.skinnedMeshes = stats_.skinnedMeshes;
+    report.textures = parts_->models.Textures();
 }
 
 }  // namespace backend

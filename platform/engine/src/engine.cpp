@@ -9,6 +9,7 @@
 #include "engine/debug_gui.h"
 #include "engine/material.h"
 #include "engine/model_instance.h"
+#include "engine/particles.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ Engine::Engine(EngineConfig config)
     Animator::Register(registry_);
     MeshRenderer::Register(registry_);
     ModelInstance::Register(registry_);
+    ParticleEmitter::Register(registry_);
     Camera::Register(registry_);
     RegisterPhysicsComponents(registry_);
 }

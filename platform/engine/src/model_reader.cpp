@@ -205,6 +205,10 @@ bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& sourc
         !Attribute(gltf, source, "WEIGHTS_0", {TINYGLTF_TYPE_VEC4}, count, weights, hasWeights, why)) {
         return false;
     }
+    if (hasJoints && joints.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+        joints.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+        return why = "JOINTS_0 is not unsigned bytes or shorts", false;
+    }
     out.skinned = hasJoints && hasWeights;
     out.material = source.material;
 
@@ -232,6 +236,9 @@ bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& sourc
         if (hasColors) v.color = Read(colors, i);
         if (out.skinned) {
             const glm::vec4 j = Read(joints, i);
+            if (glm::max(glm::max(j.x, j.y), glm::max(j.z, j.w)) >= static_cast<float>(kMaxSkinJoints)) {
+                return why = "JOINTS_0 names a joint past " + std::to_string(kMaxSkinJoints), false;
+            }
             v.joints = glm::u16vec4(j);
             v.weights = Read(weights, i);
             const float sum = v.weights.x + v.weights.y + v.weights.z + v.weights.w;
