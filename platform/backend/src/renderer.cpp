@@ -48,6 +48,7 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
     if (!parts_->scene.Init(error) || !parts_->models.Init(error)) return false;
+    parts_->ui.SetModels(&parts_->models);
     return parts_->ui.Init(error);
 }
 

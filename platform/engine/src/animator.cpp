@@ -276,7 +276,7 @@ double Animator::StateLength() { return EnsureLoaded() && state_ != nullptr ? Le
 
 double Animator::LengthOf(const AnimatorController::State& state) {
     if (state.lengthGiven || state.clip.empty()) return state.length;
-    auto instance = Object().GetComponent<ModelInstance>();
+    auto instance = Object().GetComponentInChildren<ModelInstance>();
     const ModelClip* clip = ClipOf(state, instance.get());
     return clip != nullptr && clip->duration > 0 ? clip->duration : state.length;
 }
@@ -293,7 +293,7 @@ const ModelClip* Animator::ClipOf(const AnimatorController::State& state, const 
 
 // Writes the sampled pose into the node objects that the playing clips animate.
 void Animator::Pose() {
-    auto instance = Object().GetComponent<ModelInstance>();
+    auto instance = Object().GetComponentInChildren<ModelInstance>();
     if (!instance || !instance->GetModel() || instance->GetModel()->detail != ModelDetail::Full) return;
     const Model& model = *instance->GetModel();
     const ModelClip* clip = ClipOf(*state_, instance.get());

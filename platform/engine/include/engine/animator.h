@@ -92,7 +92,7 @@ struct AnimatorController {
 /// A parameter or state the controller does not declare is logged once per name and ignored;
 /// reading an unknown parameter gives false or 0.
 ///
-/// On an object with a model (ModelInstance), each state's clip poses the model's nodes after
+/// On an object with a model (a ModelInstance on it or below it), each state's clip poses the model's nodes after
 /// play advances; a transition with a fade blends the old state's pose, still playing, into
 /// the new one's over its fade time. A clip the model lacks is logged once and that state
 /// poses nothing.
