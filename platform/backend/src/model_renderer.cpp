@@ -284,6 +284,8 @@ void ModelRenderer::Begin() {
     items_.clear();
     jointMatrices_.clear();
     skinned_ = 0;
+    drawCalls_ = 0;
+    triangles_ = 0;
 }
 
 void ModelRenderer::Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
@@ -330,8 +332,6 @@ void ModelRenderer::UploadJoints(const Item& item) {
 
 void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
                          const ModelLighting& modelLighting) {
-    drawCalls_ = 0;
-    triangles_ = 0;
     if (items_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -390,6 +390,10 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+bool ModelRenderer::HasCasters() const {
+    return std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.castShadows; });
 }
 
 void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {

@@ -54,7 +54,10 @@ public:
 
     /// Draws the gathered meshes that cast shadows into the bound depth target.
     void DrawDepth(const glm::mat4& lightViewProjection);
+    /// Whether anything gathered casts a shadow.
+    bool HasCasters() const;
 
+    /// Since Begin: the shadow pass's and the lit pass's.
     int DrawCalls() const { return drawCalls_; }
     int Triangles() const { return triangles_; }
     int SkinnedMeshes() const { return skinned_; }

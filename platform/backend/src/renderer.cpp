@@ -13,7 +13,10 @@
 #include "engine/scene_object.h"
 #include "gl.h"
 #include "model_renderer.h"
+#include "particle_renderer.h"
+#include "engine/shadow_volume.h"
 #include "scene_renderer.h"
+#include "shadow_map.h"
 #include "texture_cache.h"
 #include "ui/packages.h"
 #include "ui/ui_root.h"
@@ -23,6 +26,8 @@ namespace backend {
 namespace {
 // The sky behind the scene when there is no fog to blend into.
 constexpr glm::vec4 kSkyColor{0.53f, 0.71f, 0.86f, 1.0f};
+// How far along the view the sun's shadows reach: the road near the runner, where they are read.
+constexpr float kShadowDistance = 25.0f;
 }  // namespace
 
 struct Renderer::Parts {
@@ -36,6 +41,8 @@ struct Renderer::Parts {
     FontLibrary fonts;
     SceneRenderer scene;
     ModelRenderer models;
+    ParticleRenderer particles;
+    ShadowMap shadows;
     UiRenderer ui;
 };
 
@@ -47,8 +54,9 @@ Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std:
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!parts_->scene.Init(error) || !parts_->models.Init(error)) return false;
+    if (!parts_->scene.Init(error) || !parts_->models.Init(error) || !parts_->particles.Init(error)) return false;
     parts_->ui.SetModels(&parts_->models);
+    if (!parts_->shadows.Init()) context_.GetEngine().GetLog().Error("no depth target for shadows: drawn without them");
     return parts_->ui.Init(error);
 }
 
@@ -82,24 +90,41 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     if (engine::Camera* camera = engine::Camera::Main()) {
         auto& scene = parts_->scene;
         auto& models = parts_->models;
+        auto& particles = parts_->particles;
         scene.Begin();
         models.Begin();
+        particles.Begin();
         for (const auto& object : engine.Roots()) {
             scene.Gather(*object, list.uiObjects, camera->cullingMask);
             models.Gather(*object, list.uiObjects, camera->cullingMask);
+            particles.Gather(*object, list.uiObjects, camera->cullingMask);
         }
         const glm::mat4 view = camera->ViewMatrix();
         const glm::mat4 projection = camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y);
         ModelLighting modelLighting;
         modelLighting.cameraPosition = camera->Object().GetTransform().Position();
+        SceneLighting sceneLighting = lighting;
+        if (parts_->shadows.Ready() && models.HasCasters()) {
+            const glm::mat4 sun = engine::FitShadowVolume(view, projection, kShadowDistance, lighting.lightDirection,
+                                                          ShadowMap::kSize);
+            parts_->shadows.Begin();
+            models.DrawDepth(sun);
+            parts_->shadows.End(drawable.x, drawable.y);
+            sceneLighting.shadowMap = parts_->shadows.Texture();
+            sceneLighting.shadowMatrix = sun;
+            stats_.shadowMapSize = ShadowMap::kSize;
+        }
         // Models first: the scene's see-through surfaces then blend over them.
-        models.Draw(view, projection, lighting, modelLighting);
-        scene.Draw(view, projection, lighting);
+        models.Draw(view, projection, sceneLighting, modelLighting);
+        scene.Draw(view, projection, sceneLighting);
+        particles.Draw(view, projection);
         stats_.sceneDrawCalls = scene.DrawCalls();
         stats_.sceneInstances = scene.Instances();
         stats_.modelDrawCalls = models.DrawCalls();
         stats_.triangles = models.Triangles();
         stats_.skinnedMeshes = models.SkinnedMeshes();
+        stats_.particleDrawCalls = particles.DrawCalls();
+        stats_.particles = particles.Particles();
     }
 
     auto& ui = parts_->ui;
@@ -121,6 +146,8 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     report.triangles = stats_.triangles;
     report.skinnedMeshes = stats_.skinnedMeshes;
     report.textures = parts_->models.Textures();
+    report.shadowMapSize = stats_.shadowMapSize;
+    report.particles = stats_.particles;
 }
 
 }  // namespace backend

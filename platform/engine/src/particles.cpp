@@ -50,18 +50,24 @@ void ParticleEmitter::OnCreate() {
                                    "' is neither alpha nor additive; alpha is used");
         blend = "alpha";
     }
-    maxParticles = std::clamp(maxParticles, 0, 4096);
-    lifetime = std::max(lifetime, 0.01f);
-    pool_.resize(static_cast<std::size_t>(maxParticles));
+}
+
+void ParticleEmitter::TakePool() {
+    if (poolTaken_) return;
+    poolTaken_ = true;
+    pool_.resize(static_cast<std::size_t>(std::clamp(maxParticles, 0, 4096)));
 }
 
 void ParticleEmitter::OnStart() {
+    TakePool();
     playing_ = playOnStart;
     if (playOnStart) Emit(burst);
 }
 
 void ParticleEmitter::Emit(int count) {
     if (count <= 0 || IsDestroyed()) return;
+    TakePool();
+    const float life = std::max(lifetime, 0.01f);
     const auto& transform = Object().GetTransform();
     const glm::vec3 origin = transform.Position();
     const glm::quat rotation = transform.Rotation();
@@ -73,7 +79,7 @@ void ParticleEmitter::Emit(int count) {
         const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - cosAngle * cosAngle));
         const float turn = unit(random_) * glm::two_pi<float>();
         const glm::vec3 local(sinAngle * std::cos(turn), cosAngle, sinAngle * std::sin(turn));
-        pool_[live_++] = {origin, rotation * local * speed, 0.0f, lifetime};
+        pool_[live_++] = {origin, rotation * local * speed, 0.0f, life};
     }
 }
 

@@ -20,7 +20,10 @@ struct RenderStats {
     int modelDrawCalls = 0;
     int triangles = 0;  // of models
     int skinnedMeshes = 0;
-    int DrawCalls() const { return sceneDrawCalls + uiDrawCalls + modelDrawCalls; }
+    int shadowMapSize = 0;  // 0 when nothing cast a shadow
+    int particleDrawCalls = 0;
+    int particles = 0;
+    int DrawCalls() const { return sceneDrawCalls + uiDrawCalls + modelDrawCalls + particleDrawCalls; }
 };
 
 /// The debug labels of one frame, drawn in screen pixels over everything else through the UI's

@@ -24,7 +24,7 @@ class Engine;
 /// Particles leave the object's position at `speed` in a cone of `spread` degrees around its up
 /// axis, fall by `gravity`, and change size and colour linearly over their `lifetime`. `rate`
 /// emits continuously (per second) while playing; `burst` emits that many at once on start and on
-/// every Burst(). They live in a pool of `maxParticles` taken when the emitter is created, so a
+/// every Burst(). They live in a pool of `maxParticles` taken when the emitter starts, so a
 /// steady effect allocates nothing; an emission past the pool's size is dropped. Headless the
 /// particles advance too, so that tests can see them; only drawing needs a window.
 class ParticleEmitter : public Component {
@@ -74,7 +74,10 @@ protected:
     void OnDisable() override { live_ = 0; }
 
 private:
+    void TakePool();
+
     std::vector<Particle> pool_;  // the first live_ are alive
+    bool poolTaken_ = false;
     std::size_t live_ = 0;
     double owed_ = 0;  // part of a particle carried to the next frame
     bool playing_ = false;
