@@ -99,6 +99,18 @@ TEST_F(ModelAnimationTest, ATransitionWithAFadeBlendsTheOldPoseIntoTheNewOverIts
     EXPECT_NEAR(ChestDegrees(), 36.0f, 1.0f);
 }
 
+TEST_F(ModelAnimationTest, APoseRateSpeedsOneStatesPoseButNotItsTimeOrEvents) {
+    animator->SetPoseRate("run", 2);
+    engine().RunFrames(15);  // 0.25 s of state time, 0.5 s of pose
+    EXPECT_NEAR(animator->StateTime(), 0.25, 1e-6);
+    EXPECT_NEAR(ChestDegrees(), 90.0f, 0.5f);
+    engine().RunFrames(15);
+    EXPECT_EQ(steps->times.size(), 1u) << "the event at 0.5 s of state time, as without a rate";
+    animator->SetBool("isJump", true);
+    engine().RunFrames(30);
+    EXPECT_NEAR(animator->PoseTime(), animator->StateTime(), 1e-6) << "another state keeps its pose at its time";
+}
+
 TEST_F(ModelAnimationTest, AClipTheModelLacksIsLoggedOnceAndThatStatePosesNothing) {
     engine().RunFrames(10);
     const float before = ChestDegrees();

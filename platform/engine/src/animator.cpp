@@ -246,6 +246,7 @@ void Animator::Enter(const AnimatorController::State& state, double fade) {
         fadeLength_ = 0;
     }
     fadeElapsed_ = 0;
+    poseTime_ = 0;
     state_ = &state;
     time_ = 0;
     reachedEnd_ = false;
@@ -259,6 +260,13 @@ void Animator::OnUpdate() {
     const int entered = entered_;
     Advance(delta * speed_);
     if (IsDestroyed() || state_ == nullptr) return;
+    if (entered == entered_) {
+        const double length = LengthOf(*state_);
+        poseTime_ += delta * speed_ * (state_->name == poseRateState_ ? poseRate_ : 1.0f);
+        poseTime_ = state_->loop ? std::fmod(poseTime_, length) : std::min(poseTime_, length);
+    } else {
+        poseTime_ = time_;
+    }
     if (fadeFrom_ != nullptr && entered == entered_) {
         fadeElapsed_ += delta;
         const double length = LengthOf(*fadeFrom_);
@@ -300,7 +308,7 @@ void Animator::Pose() {
     const ModelClip* from = fadeFrom_ != nullptr ? ClipOf(*fadeFrom_, instance.get()) : nullptr;
     if (clip == nullptr && from == nullptr) return;
     RestPose(model, pose_);
-    if (clip != nullptr) SampleClip(*clip, static_cast<float>(time_), pose_);
+    if (clip != nullptr) SampleClip(*clip, static_cast<float>(poseTime_), pose_);
     const float weight = FadeWeight();
     if (from != nullptr && weight < 1) {
         RestPose(model, fadePose_);

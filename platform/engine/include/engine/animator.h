@@ -124,6 +124,16 @@ public:
     void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
     float Speed() const { return speed_; }
 
+    /// A presentation rate for one state's pose alone: its clip is sampled `rate` times as fast,
+    /// while its time, events and transitions keep the playback speed (a run cycle matched to
+    /// the road's speed, so that the feet keep to the ground). Rates of 0 or less count as 1.
+    void SetPoseRate(std::string_view state, float rate) {
+        poseRateState_ = state;
+        poseRate_ = rate > 0 ? rate : 1;
+    }
+    /// Seconds into the current state's clip as its pose is sampled.
+    double PoseTime() const { return poseTime_; }
+
     /// How far the current cross-fade has come: 1 when none is running.
     float FadeWeight() const { return fadeLength_ > 0 ? static_cast<float>(std::min(fadeElapsed_ / fadeLength_, 1.0)) : 1.0f; }
     /// Seconds the current state lasts at speed 1: its own length, or its clip's.
@@ -150,6 +160,9 @@ private:
     std::map<std::string, AnimatorController::Value, std::less<>> values_;
     const AnimatorController::State* state_ = nullptr;
     double time_ = 0;
+    double poseTime_ = 0;
+    std::string poseRateState_;
+    float poseRate_ = 1;
     bool reachedEnd_ = false;  // played to the end, or through a loop, since it was entered
     float speed_ = 1;
     // The state faded out of, still advancing while the fade runs.
