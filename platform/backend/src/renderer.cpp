@@ -17,6 +17,7 @@
 #include "engine/shadow_volume.h"
 #include "scene_renderer.h"
 #include "shadow_map.h"
+#include "sky_renderer.h"
 #include "texture_cache.h"
 #include "ui/packages.h"
 #include "ui/ui_root.h"
@@ -43,6 +44,7 @@ struct Renderer::Parts {
     ModelRenderer models;
     ParticleRenderer particles;
     ShadowMap shadows;
+    SkyRenderer sky;
     UiRenderer ui;
 };
 
@@ -54,7 +56,10 @@ Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std:
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!parts_->scene.Init(error) || !parts_->models.Init(error) || !parts_->particles.Init(error)) return false;
+    if (!parts_->scene.Init(error) || !parts_->models.Init(error) || !parts_->particles.Init(error) ||
+        !parts_->sky.Init(error)) {
+        return false;
+    }
     parts_->ui.SetModels(&parts_->models);
     if (!parts_->shadows.Init()) context_.GetEngine().GetLog().Error("no depth target for shadows: drawn without them");
     return parts_->ui.Init(error);
@@ -114,6 +119,11 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
             sceneLighting.shadowMatrix = sun;
             stats_.shadowMapSize = ShadowMap::kSize;
         }
+        SkyRenderer::Look sky;
+        sky.lightDirection = lighting.lightDirection;
+        // Fog fades the far street into the sky's horizon, so the two share its colour.
+        if (settings.fog) sky.horizon = glm::vec3(settings.fogColor);
+        parts_->sky.Draw(view, projection, sky);
         // Models first: the scene's see-through surfaces then blend over them.
         models.Draw(view, projection, sceneLighting, modelLighting);
         scene.Draw(view, projection, sceneLighting);
