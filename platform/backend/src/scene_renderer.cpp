@@ -75,13 +75,9 @@ void main() {
     if (uTextured) base *= texture(uTexture, vUv);
     float sunlit = 1.0;
     if (uShadows) {
-        // Four filtered taps a texel apart: a soft edge.
-        vec3 at = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-        vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-        sunlit = 0.25 * (texture(uShadowMap, at + vec3(-texel.x, -texel.y, 0.0) * 0.75) +
-                         texture(uShadowMap, at + vec3(texel.x, -texel.y, 0.0) * 0.75) +
-                         texture(uShadowMap, at + vec3(-texel.x, texel.y, 0.0) * 0.75) +
-                         texture(uShadowMap, at + vec3(texel.x, texel.y, 0.0) * 0.75));
+        // The map's filtered comparison blends four texels: edges a texel or two soft, at the
+        // cost of one lookup where a software rasteriser shades every pixel of the street.
+        sunlit = texture(uShadowMap, vShadow.xyz / vShadow.w * 0.5 + 0.5);
     }
     vec3 lit = base.rgb * (vAmbient + vSun * sunlit);
     if (uFog) {

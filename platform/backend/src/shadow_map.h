@@ -10,7 +10,7 @@ namespace backend {
 /// with comparison by the surfaces that receive shadows. Needs a current GL context.
 class ShadowMap {
 public:
-    static constexpr int kSize = 2048;
+    static constexpr int kSize = 1024;
 
     ShadowMap() = default;
     ~ShadowMap();
