@@ -157,6 +157,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     values_.clear();
     if (!controller_) return;
     values_ = controller_->parameters;
+    namesClips_ = std::any_of(controller_->states.begin(), controller_->states.end(),
+                              [](const auto& state) { return !state.clip.empty(); });
     Enter(*controller_->FindState(controller_->defaultState));
 }
 
@@ -273,7 +275,7 @@ void Animator::OnUpdate() {
         fadeFromTime_ += delta * speed_;
         fadeFromTime_ = fadeFrom_->loop ? std::fmod(fadeFromTime_, length) : std::min(fadeFromTime_, length);
     }
-    Pose();
+    if (namesClips_) Pose();
     if (fadeFrom_ != nullptr && fadeElapsed_ >= fadeLength_) {
         fadeFrom_ = nullptr;
         fadeLength_ = 0;

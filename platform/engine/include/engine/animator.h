@@ -157,6 +157,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     bool loadTried_ = false;
+    bool namesClips_ = false;  // some state plays a clip: only then is a model looked for
     std::map<std::string, AnimatorController::Value, std::less<>> values_;
     const AnimatorController::State* state_ = nullptr;
     double time_ = 0;
