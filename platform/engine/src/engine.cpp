@@ -102,6 +102,10 @@ void Engine::Awaken(SceneObject& root) {
 }
 
 void Engine::ChangeScene() {
+    if (inFrame_) {
+        sceneChangeAsked_ = true;
+        return;
+    }
     const auto roots = roots_;
     for (const auto& root : roots) {
         if (!root->keptAcrossScenes_) DestroyNow(*root);
@@ -283,6 +287,7 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::RunFrame() {
+    inFrame_ = true;
     clock_.AdvanceFrame();
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::HostMessages);
@@ -320,6 +325,11 @@ void Engine::RunFrame() {
     }
     RunPhase(FramePhase::Draw);
     DestroyQueued();
+    inFrame_ = false;
+    if (sceneChangeAsked_) {
+        sceneChangeAsked_ = false;
+        ChangeScene();
+    }
 }
 
 }  // namespace engine
