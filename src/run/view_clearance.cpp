@@ -35,28 +35,28 @@ ViewAxis AxisOf(const engine::Camera& camera) {
 
 void Extend(const ViewAxis& axis, const engine::SceneObject& object, std::optional<DepthSpan>& span) {
     if (!object.ActiveInHierarchy()) return;
-    const auto renderers = object.GetComponents<engine::MeshRenderer>();
-    if (!renderers.empty()) {
-        const glm::mat4 model = object.GetTransform().LocalToWorld();
-        const float centre = glm::dot(glm::vec3(model[3]) - axis.origin, axis.forward);
+    std::optional<glm::mat4> model;
+    object.ForEachComponent<engine::MeshRenderer>([&](const engine::MeshRenderer& renderer) {
+        if (!model) model = object.GetTransform().LocalToWorld();
+        const float centre = glm::dot(glm::vec3((*model)[3]) - axis.origin, axis.forward);
         // A box's corners reach, along the view, its centre's depth plus or minus the sum of its
         // half axes' lengths along it: the same span as its eight corners, without visiting them.
-        const glm::vec3 reach{std::abs(glm::dot(glm::vec3(model[0]), axis.forward)),
-                              std::abs(glm::dot(glm::vec3(model[1]), axis.forward)),
-                              std::abs(glm::dot(glm::vec3(model[2]), axis.forward))};
-        for (const auto& renderer : renderers) {
-            const float half = glm::dot(reach, HalfExtent(renderer->mesh));
-            if (!span) span = DepthSpan{centre - half, centre + half};
-            span->nearest = std::min(span->nearest, centre - half);
-            span->farthest = std::max(span->farthest, centre + half);
-        }
-    }
+        const glm::vec3 reach{std::abs(glm::dot(glm::vec3((*model)[0]), axis.forward)),
+                              std::abs(glm::dot(glm::vec3((*model)[1]), axis.forward)),
+                              std::abs(glm::dot(glm::vec3((*model)[2]), axis.forward))};
+        const float half = glm::dot(reach, HalfExtent(renderer.mesh));
+        if (!span) span = DepthSpan{centre - half, centre + half};
+        span->nearest = std::min(span->nearest, centre - half);
+        span->farthest = std::max(span->farthest, centre + half);
+    });
     for (const auto& child : object.Children()) Extend(axis, *child, span);
 }
 
 void CollectRenderers(const engine::SceneObject& object, std::vector<std::shared_ptr<engine::MeshRenderer>>& out) {
     if (!object.ActiveInHierarchy()) return;
-    for (auto& renderer : object.GetComponents<engine::MeshRenderer>()) out.push_back(std::move(renderer));
+    object.ForEachComponent<engine::MeshRenderer>([&](engine::MeshRenderer& renderer) {
+        out.push_back(std::static_pointer_cast<engine::MeshRenderer>(renderer.shared_from_this()));
+    });
     for (const auto& child : object.Children()) CollectRenderers(*child, out);
 }
 
@@ -86,7 +86,9 @@ void ViewClearance::Visit(const engine::Camera& camera, float runnerNearest, eng
 
 void ViewClearance::Update(const engine::Camera& camera, float runnerNearest,
                            const std::vector<std::shared_ptr<engine::SceneObject>>& roots) {
-    std::vector<std::shared_ptr<engine::MeshRenderer>> inTheWay;
+    // Kept between frames so that a steady run allocates nothing here.
+    auto& inTheWay = inTheWay_;
+    inTheWay.clear();
     for (const auto& root : roots) Visit(camera, runnerNearest, *root, inTheWay);
     for (const auto& weak : leftOut_) {
         auto renderer = weak.lock();
@@ -94,7 +96,8 @@ void ViewClearance::Update(const engine::Camera& camera, float runnerNearest,
             renderer->SetEnabled(true);
         }
     }
-    std::vector<std::weak_ptr<engine::MeshRenderer>> still;
+    auto& still = still_;
+    still.clear();
     for (const auto& renderer : inTheWay) {
         const bool ours = std::any_of(leftOut_.begin(), leftOut_.end(),
                                       [&](const auto& weak) { return weak.lock() == renderer; });
@@ -103,7 +106,8 @@ void ViewClearance::Update(const engine::Camera& camera, float runnerNearest,
         renderer->SetEnabled(false);
         still.push_back(renderer);
     }
-    leftOut_ = std::move(still);
+    std::swap(leftOut_, still);
+    inTheWay.clear();
 }
 
 void ViewClearance::Restore() {

@@ -48,6 +48,9 @@ private:
                std::vector<std::shared_ptr<engine::MeshRenderer>>& inTheWay) const;
 
     std::vector<std::weak_ptr<engine::MeshRenderer>> leftOut_;
+    // Scratch lists of Update, kept for their storage.
+    std::vector<std::shared_ptr<engine::MeshRenderer>> inTheWay_;
+    std::vector<std::weak_ptr<engine::MeshRenderer>> still_;
 };
 
 }  // namespace parkour
