@@ -66,6 +66,7 @@ TEST_F(DocumentFaultsTest, AMemberOfTheWrongKindIsRefusedAtLoadWithOneLine) {
         {&kTemplate, R"({"children": [{"components": [{"type": "MeshRenderer", "color": "red"}]}]})",
          "/children/0/components/0/color"},
         {&kTemplate, R"({"components": [{"type": "MeshRenderer", "enabled": 1}]})", "/components/0/enabled"},
+        {&kTemplate, R"({"components": [{"type": "CapsuleCollider", "direction": 1.5}]})", "/components/0/direction"},
         {&kController, R"({"states": [{"name": "a", "loop": "yes"}]})", "/states/0/loop"},
         {&kController, R"({"states": [{"name": "a", "events": [{"time": "soon", "method": "M"}]}]})",
          "/states/0/events/0/time"},

@@ -30,8 +30,8 @@ Template::ComponentSpec ReadComponent(const JsonReader& in, const ComponentRegis
             if (setter == type->fields.end()) value.Fail(spec.type + " has no field \"" + field + "\"");
             try {
                 setter->second(*probe, value.Json());
-            } catch (const json::exception& e) {
-                value.Fail(spec.type + "." + field + ": " + JsonReader::Message(e));
+            } catch (const JsonFault& fault) {
+                value.Fail(spec.type + "." + field + ": " + fault.what);
             }
         }
         spec.fields[field] = value.Json();
