@@ -70,6 +70,8 @@ bool DesktopOverlay::Build(Overlay& overlay, const char* objectName, const char*
     overlay.window->SetName(objectName);
     overlay.window->SetContentPane(panel->UiShared());
     overlay.window->SetModal(true);
+    // A game window opened while the host's screen shows (the gift after its ad) goes under it.
+    overlay.window->SetAlwaysOnTop(true);
     return true;
 }
 

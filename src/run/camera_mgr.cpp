@@ -4,6 +4,8 @@
 #include <glm/common.hpp>
 
 #include "data/game_data.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/engine.h"
 #include "run/role.h"
 
@@ -38,5 +40,29 @@ void CameraMgr::OnUpdate() {
         if (fx->ActiveSelf() != powered) fx->SetActive(powered);
     }
 }
+
+void CameraMgr::OnLateUpdate() {
+    auto runner = role();
+    auto camera = Object().GetComponent<engine::Camera>();
+    if (!runner || !camera || !runner->Object().ActiveInHierarchy()) {
+        clearance_.Restore();
+        return;
+    }
+    // Where the runner's body begins, seen from the camera.
+    float nearest = camera->ToScreen(runner->GetTransform().Position()).z;
+    if (runner->collider) {
+        const engine::Bounds body = runner->collider->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 at{corner & 1 ? body.max.x : body.min.x, corner & 2 ? body.max.y : body.min.y,
+                               corner & 4 ? body.max.z : body.min.z};
+            nearest = std::min(nearest, camera->ToScreen(at).z);
+        }
+    }
+    clearance_.Update(*camera, nearest, GetEngine().Roots());
+}
+
+void CameraMgr::OnDisable() { clearance_.Restore(); }
+
+void CameraMgr::OnDestroy() { clearance_.Restore(); }
 
 }  // namespace parkour

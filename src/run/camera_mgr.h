@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "run/view_clearance.h"
 
 namespace engine {
 class SceneObject;
@@ -15,6 +16,7 @@ class Role;
 
 /// The run camera: follows the runner's lane sideways and its height exactly, and shows the
 /// speed effect `fx` while the runner is powered up. Its x stays where the runner's ReSet puts it.
+/// The road's objects that come between it and the runner are left out of the picture.
 class CameraMgr : public engine::Component {
 public:
     /// The main camera with this component and its speed effect, for the run's scene.
@@ -39,6 +41,13 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    /// After the road and the runner have moved in this frame.
+    void OnLateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    ViewClearance clearance_;
 };
 
 }  // namespace parkour

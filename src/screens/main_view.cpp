@@ -232,11 +232,25 @@ void MainView::RequestConfig(const std::vector<SystemConfig>& configs) {
     data.configs = configs;
     const bool on = SwitchedOn(data.configs, 0);
     if (veloraCom) veloraCom->SetVisible(on);
-    if (on && data.isFirst && ScreenReady<PosterView>(GetEngine(), "MainView")) {
-        UIMgr::Ins().showNextView<PosterView>(*data.configs);
-        data.isFirst = false;
-    }
+    OpenFirstPoster();
 }
+
+void MainView::OpenFirstPoster() {
+    auto& data = GameData::Instance();
+    if (!data.isFirst || !SwitchedOn(data.configs, 0)) return;
+    // The list may arrive during a run or under a pop-up: the poster waits for the main screen,
+    // so that nothing goes on out of sight behind it.
+    if (!UIMgr::Ins().IsTopView(*this)) return;
+    if (!ScreenReady<PosterView>(GetEngine(), "MainView")) {
+        data.isFirst = false;
+        return;
+    }
+    data.isFirst = false;
+    UIMgr::Ins().showNextView<PosterView>(*data.configs);
+    StopRole();
+}
+
+void MainView::OnUpdate() { OpenFirstPoster(); }
 
 void MainView::OnClickStart() {
     UIMgr::Ins().showNextView<ParkourView>();

@@ -75,17 +75,24 @@ class MainView : public BaseView {
     /// Degrees the preview turns per move of a swipe.
     static constexpr float TURN_DEGREES = 5;
     // Graph holders draw 100 design units per world unit: these give a runner about 480 units
-    // tall standing on a shadow about 300 wide, as the shop's preview does.
+    // tall standing on a shadow about 300 wide, as the shop's preview does, with its feet just
+    // above the start button so that all of it shows.
     static constexpr float ROLE_SCALE = 8;
     static constexpr float SHADOW_SCALE = 3.5f;
-    static constexpr glm::vec2 ROLE_AT{360, 1209};
-    static constexpr glm::vec2 SHADOW_AT{366, 1222};
+    static constexpr glm::vec2 ROLE_AT{360, 985};
+    static constexpr glm::vec2 SHADOW_AT{366, 998};
 
   private:
     void ShowRole();
     /// Stops the preview's routines and pose timer when the screen is left for another.
     void StopRole();
     void SendConfigRequest();
+    /// Opens the posters on the launch that made the save, once the list has switched them on
+    /// and the main screen is on top.
+    void OpenFirstPoster();
+
+  protected:
+    void OnUpdate() override;
 };
 
 }  // namespace parkour

@@ -5,6 +5,7 @@
 #include "engine/app_context.h"
 #include "engine/scene_object.h"
 #include "ui/ui_component.h"
+#include "ui/ui_root.h"
 
 namespace parkour {
 
@@ -34,6 +35,15 @@ int UIMgr::currentMaxOrder(const BaseView& baseView) const {
         if (view->SortingOrder() >= own) found = view->SortingOrder();
     }
     return own <= found ? found + 1 : own;
+}
+
+bool UIMgr::IsTopView(const BaseView& baseView) const {
+    if (!baseView.IsShown()) return false;
+    for (const auto& view : baseViews) {
+        if (view.get() == &baseView || IsTouchLayer(*view) || !view->IsShown()) continue;
+        if (view->SortingOrder() >= baseView.SortingOrder()) return false;
+    }
+    return engine::AppContext::Current().Single<ui::UiRoot>().Popups().empty();
 }
 
 std::shared_ptr<BaseView> UIMgr::FindViewOf(const std::type_info& type) const {

@@ -45,6 +45,9 @@ class UIMgr {
     /// The order `baseView` must take to be drawn above the visible views at or above its own:
     /// one more than the last such view's order in list order, or its own order when none.
     int currentMaxOrder(const BaseView& baseView) const;
+    /// Whether the player sees `baseView` on top: it is shown, no other shown view but the touch
+    /// layer is drawn above it, and no pop-up window is open.
+    bool IsTopView(const BaseView& baseView) const;
 
     template <class T>
     std::shared_ptr<T> findView() const {

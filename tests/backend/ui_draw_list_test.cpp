@@ -112,6 +112,26 @@ TEST_F(UiDrawListTest, GraphHoldersOwnTheirObjectsEvenWhileHidden) {
     EXPECT_TRUE(list.uiObjects.contains(hiddenTarget.get()));
 }
 
+TEST_F(UiDrawListTest, ChildrenOfAClippingComponentAreDrawnInsideItsRectangleOnly) {
+    root().SetScreenSize({360, 640});  // half the design: half the pixels
+    auto back = Add<ui::Shape>(root().Root(), {0, 0}, {720, 1280});
+    auto frame = Add<ui::UiComponent>(root().Root(), {100, 200}, {400, 600});
+    frame->SetClipsChildren(true);
+    auto inner = Add<ui::UiComponent>(*frame, {200, -100}, {400, 300});
+    inner->SetClipsChildren(true);
+    auto row = Add<ui::Shape>(*inner, {0, 250}, {100, 100});
+    auto outside = Add<ui::UiComponent>(*frame, {500, 0}, {50, 50});
+    outside->SetClipsChildren(true);
+    Add<ui::Shape>(*outside, {0, 0}, {50, 50});
+
+    const auto list = Build();
+    ASSERT_EQ(list.items.size(), 2u) << "nothing of the clipped-away component";
+    EXPECT_FALSE(list.items[0].clip.has_value());
+    EXPECT_EQ(list.items[0].size, back->Size());
+    ASSERT_TRUE(list.items[1].clip.has_value());
+    EXPECT_EQ(*list.items[1].clip, glm::vec4(150, 100, 250, 200)) << "both rectangles meet, in pixels";
+}
+
 TEST_F(UiDrawListTest, PictureItemUrlsBecomeResourcePaths) {
     testing_support::TempDir assets;
     engine().GetResources().SetRoots({assets.Path()});

@@ -1,12 +1,15 @@
 // Distance tasks and posters through the real executable against the reference server: a coin
 // task and a code task claimed from the main screen, the code read back after a restart, and
-// the poster screen that a first launch opens once.
+// the poster screen that a first launch opens once, also when the list comes late.
 
 #include <gmock/gmock.h>
+#include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -45,6 +48,36 @@ class Game : public e2e_testing::GameSession {
         }
         return out;
     }
+};
+
+/// A server whose configuration list (the shipped one) is held back until Release, so that it
+/// arrives at a moment the test picks.
+class HeldConfigServer {
+  public:
+    HeldConfigServer() {
+        std::ifstream file(std::filesystem::path(PARKOUR_SERVER_DATA) / "config.json");
+        const json envelope{{"status", {{"code", 0}, {"msg", "ok"}, {"success", true}}},
+                            {"enity", json::parse(file)}};
+        server_.Get("/config/list", [this, body = envelope.dump()](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 1000 && !released_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.set_content(body, "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~HeldConfigServer() {
+        released_ = true;
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    void Release() { released_ = true; }
+
+  private:
+    httplib::Server server_;
+    std::atomic<bool> released_{false};
+    int port_ = 0;
+    std::thread thread_;
 };
 
 class TasksE2eTest : public testing::Test {
@@ -136,6 +169,26 @@ TEST_F(TasksE2eTest, AFirstLaunchOpensThePostersOnceAndTheirBackButtonLeadsToThe
         ToMainScreen(game);
         EXPECT_THAT(game.VisibleViews(), testing::Not(testing::Contains("PosterView"))) << "only the launch that made the save";
     }
+}
+
+TEST_F(TasksE2eTest, APosterListArrivingDuringARunWaitsForTheMainScreenAndOpensOnce) {
+    HeldConfigServer late;
+    Game game(data, late.Url());
+    game.Do("step\nwait 2\nclick PrivacyView/n14\nwait 1.1\nhost onLoginSucess\nstep 2\nclick MainView/n4\nwait 1");
+    late.Release();
+    ASSERT_TRUE(Eventually(game, [&] { return !game.State("configs").is_null(); }));
+    game.Do("wait 1");
+    EXPECT_THAT(game.VisibleViews(), testing::AllOf(testing::Contains("ParkourView"), testing::Not(testing::Contains("PosterView"))))
+        << "never over the run";
+    EXPECT_TRUE(game.State("run")["isStart"].get<bool>());
+
+    game.Do("click ParkourView/n3\nstep 2");
+    EXPECT_THAT(game.VisibleViews(), testing::Not(testing::Contains("PosterView"))) << "nor over the pause page";
+    game.Do("click ParkourFailView/n28\nstep 20");
+    EXPECT_THAT(game.VisibleViews(), testing::Contains("PosterView")) << "the main screen came back on top";
+    game.Do("click PosterView/n4\nwait 0.5");
+    EXPECT_THAT(game.VisibleViews(), testing::AllOf(testing::Contains("MainView"), testing::Not(testing::Contains("PosterView"))))
+        << "once per first launch";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/system_services.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
@@ -11,8 +13,12 @@
 #include "host/desktop_overlay.h"
 #include "host/sdk_controller.h"
 #include "host/sdk_mgr.h"
+#include "screens/gift_packge_window.h"
+#include "ui/popup_window.h"
+#include "view/ui_mgr.h"
 #include "screens_fixture.h"
 #include "temp_dir.h"
+#include "ui/packages.h"
 #include "ui/ui_paths.h"
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
@@ -76,6 +82,25 @@ TEST_F(DesktopOverlayTest, AnAdCountsDownOnTopOfEverythingAndPaysOnceAtItsEnd) {
     EXPECT_THAT(reported, ElementsAre("PlayAdVideo")) << "the desktop host reports the rest";
 }
 
+TEST_F(DesktopOverlayTest, AGameWindowOpenedUnderAHostScreenStaysUnderIt) {
+    // The gift window opens right after the interstitial ad its button asks for.
+    for (const char* call : {"ShowInterstitialAd", "ShowSplashAD", "OnBack"}) {
+        SCOPED_TRACE(call);
+        context().Single<hostlink::HostLink>().CallHost(call);
+        parkour::UIMgr::Ins().showWindow<parkour::GiftPackgeWindow>();
+        engine().RunFrame();
+        auto popups = context().Single<ui::UiRoot>().Popups();
+        ASSERT_EQ(popups.size(), 2u);
+        ASSERT_EQ(popups.front(), parkour::UIMgr::Ins().FindWindow<parkour::GiftPackgeWindow>().get());
+        // What the player sees and touches at the centre is the host's screen.
+        const ui::UiObject* hit = context().Single<ui::UiRoot>().ObjectAt(ui::UiRoot::kDesignSize * 0.5f);
+        while (hit != nullptr && hit != popups.back()) hit = hit->Parent();
+        EXPECT_EQ(hit, popups.back());
+        EXPECT_TRUE(popups.back()->AlwaysOnTop());
+        for (auto* popup : popups) popup->HideImmediately();
+    }
+}
+
 TEST_F(DesktopOverlayTest, ClosingTheAdEarlyPaysNothingAndTheNextAdStillPays) {
     PlayAd();
     Seconds(1);
@@ -123,6 +148,30 @@ TEST_F(DesktopOverlayTest, OnBackAsksAndStayingKeepsTheGame) {
     context().Single<hostlink::HostLink>().CallHost("OnBack");
     EXPECT_TRUE(overlay->Back()) << "the back key stays too";
     EXPECT_FALSE(context().Single<engine::SystemServices>().QuitRequested());
+}
+
+TEST_F(DesktopOverlayTest, TheExitDialogWearsTheGamesPopupPictures) {
+    context().Single<hostlink::HostLink>().CallHost("OnBack");
+    auto* dialog = dynamic_cast<ui::UiComponent*>(OnScreen("DesktopExitDialog"));
+    ASSERT_NE(dialog, nullptr);
+    int pictures = 0;
+    std::function<void(const ui::UiObject&)> visit = [&](const ui::UiObject& object) {
+        if (const auto* image = dynamic_cast<const ui::Image*>(&object)) {
+            const std::string path = context().Single<ui::UiPackages>().PicturePath(image->Url());
+            static constexpr std::string_view kPng[] = {".png"};
+            EXPECT_TRUE(engine().GetResources().Resolve(path, kPng).has_value()) << image->Name() << ": " << path;
+            ++pictures;
+        }
+        // The dimmed screen behind is the only plain shape: no bare white box.
+        if (dynamic_cast<const ui::Shape*>(&object)) {
+            EXPECT_EQ(object.Name(), "bg");
+        }
+        if (const auto* component = dynamic_cast<const ui::UiComponent*>(&object)) {
+            for (const auto& child : component->Children()) visit(*child);
+        }
+    };
+    visit(*dialog);
+    EXPECT_GE(pictures, 3) << "the frame and both buttons";
 }
 
 TEST_F(DesktopOverlayTest, QuittingFromTheExitDialogEndsTheGame) {

@@ -1,6 +1,10 @@
 // The run camera, the effect factory, texture scrolling and the animation-event relays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <glm/mat4x4.hpp>
+
 #include "engine/camera.h"
 #include "engine/material.h"
 #include "engine/screen.h"
@@ -8,6 +12,7 @@
 #include "run/charactor_event_listener.h"
 #include "run/fx_mgr.h"
 #include "run/uv_animation.h"
+#include "run/view_clearance.h"
 #include "runner_fixture.h"
 #include "ui/graph_holder.h"
 #include "ui/ui_component.h"
@@ -79,6 +84,89 @@ TEST_F(CameraTest, KeepsTheRunnerAndTheNextSegmentInView) {
             }
         }
     }
+}
+
+/// The share of the screen that the drawn meshes of `object` cover, by the rectangle their boxes
+/// project to; 1 for one that reaches behind the camera.
+float ScreenShare(const engine::Camera& camera, const engine::SceneObject& object, glm::vec2 screen) {
+    glm::vec2 lo{screen}, hi{0, 0};
+    bool drawn = false, behind = false;
+    std::function<void(const engine::SceneObject&)> visit = [&](const engine::SceneObject& o) {
+        for (const auto& renderer : o.GetComponents<engine::MeshRenderer>()) {
+            if (!renderer->Enabled()) continue;
+            drawn = true;
+            const glm::mat4 model = o.GetTransform().LocalToWorld();
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec3 local{c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f};
+                const glm::vec3 p = camera.ToScreen(glm::vec3(model * glm::vec4(local, 1)));
+                if (p.z <= camera.nearPlane) behind = true;
+                lo = glm::min(lo, glm::vec2(p));
+                hi = glm::max(hi, glm::vec2(p));
+            }
+        }
+        for (const auto& child : o.Children()) visit(*child);
+    };
+    visit(object);
+    if (!drawn) return 0;
+    if (behind) return 1;
+    const glm::vec2 size = glm::max(glm::min(hi, screen) - glm::max(lo, glm::vec2(0)), glm::vec2(0));
+    return size.x * size.y / (screen.x * screen.y);
+}
+
+TEST_F(CameraTest, ARoadObjectNeverCoversTheScreenFromBetweenTheCameraAndTheRunner) {
+    // A car of the road's size in the next lane, driving past the runner towards the camera.
+    auto car = engine().GetTemplates().Instantiate("Game/Scene1/Prefabs/ob3");
+    ASSERT_NE(car, nullptr);
+    car->GetTransform().SetLocalScale({0.2492f, 0.24f, 0.24f});
+    engine().RunFrame();
+    const auto* camera = cameraObject->GetComponent<engine::Camera>().get();
+    const glm::vec2 screen = context().Single<engine::Screen>().Size();
+    const float eye = CameraPosition().x;
+    const float runner = RunnerPosition().x;
+    struct Case {
+        const char* where;
+        float x;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"far ahead", runner - 8, true},
+        {"beside the runner", runner, true},
+        {"just passed", (runner + eye) / 2, false},
+        {"at the camera", eye, false},
+        {"ahead again, from the pool", runner - 8, true},
+    };
+    for (const auto& c : cases) {
+        car->GetTransform().SetPosition({c.x, kRoadY, 0.6f});
+        engine().RunFrame();
+        const auto span = MeshDepths(*camera, *car);
+        ASSERT_TRUE(span.has_value());
+        EXPECT_EQ(car->FindByPath("body")->GetComponent<engine::MeshRenderer>()->Enabled(), c.drawn) << c.where;
+        EXPECT_LT(ScreenShare(*camera, *car, screen), 0.25f) << c.where;
+    }
+}
+
+TEST_F(CameraTest, TheSpeedEffectKeepsToTheEdgesOfThePicture) {
+    role->OnInvincible();
+    RunFor(0.1);
+    ASSERT_TRUE(cameraMgr->fx->ActiveSelf());
+    const auto* camera = cameraObject->GetComponent<engine::Camera>().get();
+    const float width = context().Single<engine::Screen>().Size().x;
+    int parts = 0;
+    for (const auto& part : cameraMgr->fx->Children()) {
+        if (part->GetComponents<engine::MeshRenderer>().empty()) continue;
+        ++parts;
+        float lo = width, hi = 0;
+        const glm::mat4 model = part->GetTransform().LocalToWorld();
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 local{c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f};
+            const float x = camera->ToScreen(glm::vec3(model * glm::vec4(local, 1))).x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        // Nothing of it crosses the road and the houses in the middle.
+        EXPECT_TRUE(hi <= 0.15f * width || lo >= 0.85f * width) << part->Name() << ": " << lo << " to " << hi;
+    }
+    EXPECT_GT(parts, 0);
 }
 
 TEST_F(CameraTest, UvAnimationScrollsAndPutsTheSharedOffsetBack) {

@@ -15,10 +15,13 @@
 #include "run_screens_fixture.h"
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
+#include "screens/poster_view.h"
 #include "screens/privacy_view.h"
 #include "screens/screen_ready.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
+#include "ui/popup_window.h"
+#include "ui/ui_root.h"
 
 namespace {
 
@@ -60,6 +63,21 @@ TEST_F(MainViewTest, ShowsTheBestDistanceCoinsAndAStillPreviewOfTheChosenRoleAnd
     // The banner is asked for once until the shop closes it.
     mgr().showNextView<MainView>();
     EXPECT_THAT(HostMethods(), ElementsAre("InitRewardAD", "InitInterstitialAd", "PlayBanner"));
+}
+
+TEST_F(MainViewTest, ThePreviewStandsClearOfTheStartButton) {
+    auto view = Open();
+    ASSERT_NE(view->role, nullptr);
+    // The runner's body in design units: graph holders draw 100 units per world unit, y down.
+    const engine::Bounds body = view->role->collider->WorldBounds();
+    const glm::vec2 centre = view->roleGraph->CenterInRoot();
+    const glm::vec2 top{centre.x + 100 * body.min.x, centre.y - 100 * body.max.y};
+    const glm::vec2 bottom{centre.x + 100 * body.max.x, centre.y - 100 * body.min.y};
+    const auto* start = view->SearchChild("n4");
+    const glm::vec2 buttonTop = start->LocalToRoot({0, 0});
+    EXPECT_GT(bottom.y - top.y, 300) << "a runner of a good size";
+    EXPECT_LE(bottom.y, buttonTop.y) << "feet at " << bottom.y << ", button from " << buttonTop.y;
+    EXPECT_GT(top.y, 0);
 }
 
 TEST_F(MainViewTest, ASaveNamingARoleTheTablesLackPreviewsRole1InItsBaseSkin) {
@@ -153,6 +171,27 @@ TEST_F(MainViewTest, TheConfigurationListSwitchesThePromotionAndAnEmptyOrShortLi
     view->RequestConfig({});
     EXPECT_FALSE(velora->Visible());
     EXPECT_TRUE(GameData::Instance().configs->empty());
+}
+
+TEST_F(MainViewTest, TheFirstLaunchsPostersWaitForAPopupWindowToCloseAndOpenOnce) {
+    auto view = Open();
+    GameData::Instance().isFirst = true;
+    auto window = std::make_shared<ui::PopupWindow>();  // a window the main screen opened
+    context().Single<ui::UiRoot>().ShowPopup(*window);
+    view->RequestConfig({SystemConfig{1, "a.example/x", 1}});
+    engine().RunFrames(3);
+    EXPECT_EQ(mgr().findView<parkour::PosterView>(), nullptr) << "not over the window";
+
+    window->HideImmediately();
+    engine().RunFrames(2);
+    auto poster = mgr().findView<parkour::PosterView>();
+    ASSERT_NE(poster, nullptr);
+    EXPECT_TRUE(poster->IsShown());
+    EXPECT_FALSE(GameData::Instance().isFirst);
+
+    mgr().showNextView<MainView>();
+    engine().RunFrames(2);
+    EXPECT_FALSE(poster->IsShown()) << "once";
 }
 
 // Screens that later work brings: a class and a descriptor, but no package among the resources.

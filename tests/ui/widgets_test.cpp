@@ -3,6 +3,7 @@
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/virtual_list.h"
+#include "ui/ui_root.h"
 #include "ui/widgets.h"
 #include "ui_fixture.h"
 
@@ -67,6 +68,33 @@ TEST_F(VirtualListTest, AClickedRowIsSelectedAndReported) {
     EXPECT_TRUE(list->ClickItem(1));
     EXPECT_FALSE(list->ClickItem(5));
     EXPECT_THAT(clicked, ElementsAre("task 4", "task 1"));
+}
+
+TEST_F(VirtualListTest, ADragAlongItScrollsWithoutClickingAndRowsOutsideItTakeNoPointer) {
+    // The list spans y 300..550 on the root; row 1 spans 410..510 before scrolling.
+    auto& root = context().Single<ui::UiRoot>();
+    root.Root().AddChild(main);
+    list->SetNumItems(40);
+    int clicks = 0;
+    list->OnClickItem().Add([&](UiComponent&) { ++clicks; });
+
+    root.PointerDown({100, 450});
+    for (float y : {445.0f, 420.0f, 350.0f}) root.PointerMove({100, y});
+    root.PointerUp({100, 350});
+    EXPECT_EQ(list->ScrollPosition(), 100) << "the rows follow the finger";
+    EXPECT_EQ(root.ObjectAt({100, 350}), list->RowAt(1)) << "the same row is under the finger";
+    EXPECT_EQ(clicks, 0) << "a drag is no click";
+
+    root.PointerDown({100, 350});
+    root.PointerMove({100, 353});  // within the threshold: still a tap
+    root.PointerUp({100, 353});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list->SelectedIndex(), 1);
+
+    list->ScrollToTop();
+    ASSERT_NE(list->RowAt(2), nullptr);  // 520..620, half outside the list
+    EXPECT_EQ(root.ObjectAt({100, 530}), list->RowAt(2));
+    EXPECT_NE(root.ObjectAt({100, 580}), list->RowAt(2)) << "clipped away, so not touchable";
 }
 
 TEST(HitTestTest, TheTopmostObjectThatTakesThePointerWinsAndOthersLetItThrough) {

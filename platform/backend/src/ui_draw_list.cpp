@@ -1,5 +1,9 @@
 #include "backend/ui_draw_list.h"
 
+#include <algorithm>
+#include <glm/common.hpp>
+#include <limits>
+
 #include "engine/scene_object.h"
 #include "ui/graph_holder.h"
 #include "ui/packages.h"
@@ -43,7 +47,8 @@ class Builder {
 public:
     Builder(UiDrawList& list, const ui::UiPackages* packages) : list_(list), packages_(packages) {}
 
-    void Visit(const ui::UiObject& object, const glm::mat3& parentToScreen, float parentAlpha) {
+    void Visit(const ui::UiObject& object, const glm::mat3& parentToScreen, float parentAlpha,
+               const std::optional<glm::vec4>& clip) {
         if (!object.Visible() || object.Disposed()) return;
         const float alpha = parentAlpha * object.Alpha();
         if (alpha <= 0) return;
@@ -52,6 +57,7 @@ public:
         UiDrawItem item;
         item.toScreen = toScreen;
         item.size = object.Size();
+        item.clip = clip;
         if (const auto* shape = dynamic_cast<const ui::Shape*>(&object)) {
             item.kind = UiDrawItem::Kind::Fill;
             item.color = shape->Fill();
@@ -81,11 +87,33 @@ public:
             }
         }
         if (const auto* component = dynamic_cast<const ui::UiComponent*>(&object)) {
-            for (const auto& child : component->Children()) Visit(*child, toScreen, alpha);
+            std::optional<glm::vec4> inner = clip;
+            if (component->ClipsChildren()) {
+                inner = Intersect(clip, ScreenRect(toScreen, object.Size()));
+                if (inner->z <= inner->x || inner->w <= inner->y) return;
+            }
+            for (const auto& child : component->Children()) Visit(*child, toScreen, alpha, inner);
         }
     }
 
 private:
+    /// The screen rectangle that an object's own rectangle covers (its bounds when turned).
+    static glm::vec4 ScreenRect(const glm::mat3& toScreen, glm::vec2 size) {
+        glm::vec2 lo{std::numeric_limits<float>::max()};
+        glm::vec2 hi{std::numeric_limits<float>::lowest()};
+        for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(size.x, 0), size, glm::vec2(0, size.y)}) {
+            const glm::vec3 p = toScreen * glm::vec3(corner, 1.0f);
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+        return {lo, hi};
+    }
+    static glm::vec4 Intersect(const std::optional<glm::vec4>& outer, glm::vec4 rect) {
+        if (!outer) return rect;
+        return {std::max(outer->x, rect.x), std::max(outer->y, rect.y), std::min(outer->z, rect.z),
+                std::min(outer->w, rect.w)};
+    }
+
     void Add(UiDrawItem item, float alpha) {
         item.color.a *= alpha;
         if (item.color.a <= 0 && item.kind != UiDrawItem::Kind::Graph) return;
@@ -103,7 +131,7 @@ UiDrawList BuildUiDrawList(ui::UiRoot& root, const ui::UiPackages* packages) {
     UiDrawList list;
     const float scale = root.ContentScale();
     const glm::mat3 designToScreen = Translate(root.DesignToScreen({0, 0})) * Scale({scale, scale});
-    Builder(list, packages).Visit(root.Root(), designToScreen, 1.0f);
+    Builder(list, packages).Visit(root.Root(), designToScreen, 1.0f, std::nullopt);
     CollectUiObjects(root.Root(), list);
     return list;
 }

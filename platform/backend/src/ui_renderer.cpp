@@ -122,8 +122,9 @@ void UiRenderer::End() { Flush(); }
 
 void UiRenderer::Quad(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, GLuint texture,
                       bool alphaTexture, bool ellipse) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().alphaTexture != alphaTexture) {
-        batches_.push_back({texture, alphaTexture, vertices_.size(), 0});
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().alphaTexture != alphaTexture ||
+        batches_.back().clip != clip_) {
+        batches_.push_back({texture, alphaTexture, vertices_.size(), 0, clip_});
     }
     const float e = ellipse ? 1.0f : 0.0f;
     // corners: top-left, top-right, bottom-right, bottom-left.
@@ -145,6 +146,7 @@ void UiRenderer::ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 si
 void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting) {
     const glm::vec2 white = atlas_.WhiteUv();
     for (const auto& item : list.items) {
+        clip_ = item.clip;
         switch (item.kind) {
             case UiDrawItem::Kind::Fill:
                 ItemQuad(item, {0, 0}, item.size, white, white, item.color, atlas_.Texture(), true, item.ellipse);
@@ -163,6 +165,21 @@ void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting)
                 break;
         }
     }
+    clip_.reset();
+}
+
+void UiRenderer::Scissor(const std::optional<glm::vec4>& clip) const {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // GL counts rows from the bottom of the screen.
+    const int left = static_cast<int>(std::floor(clip->x));
+    const int right = static_cast<int>(std::ceil(clip->z));
+    const int bottom = static_cast<int>(std::floor(screen_.y - clip->w));
+    const int top = static_cast<int>(std::ceil(screen_.y - clip->y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
 }
 
 std::vector<std::string> UiRenderer::WrapLines(TTF_Font* font, std::string_view text, int maxWidth) const {
@@ -271,9 +288,11 @@ void UiRenderer::Flush() {
         glBindSampler(0, batch.alphaTexture ? 0 : pictureSampler_);  // the text atlas keeps its own
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glUniform1i(uniformAlphaTexture_, batch.alphaTexture ? 1 : 0);
+        Scissor(batch.clip);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
         ++drawCalls_;
     }
+    Scissor(std::nullopt);
     glBindSampler(0, 0);
     glBindVertexArray(0);
     vertices_.clear();
@@ -303,7 +322,9 @@ void UiRenderer::Graph(const UiDrawItem& item, const SceneLighting& lighting) {
     glClear(GL_DEPTH_BUFFER_BIT);
     scene_.Begin();
     scene_.Gather(*item.target, {});
+    Scissor(item.clip);
     scene_.Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting);
+    Scissor(std::nullopt);
     drawCalls_ += scene_.DrawCalls();
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,10 @@ private:
         GLuint texture;
         bool alphaTexture;
         std::size_t first, count;
+        std::optional<glm::vec4> clip;
     };
+    /// Limits the drawing that follows to `clip` (screen pixels, left top right bottom), or not.
+    void Scissor(const std::optional<glm::vec4>& clip) const;
 
     void Quad(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, GLuint texture,
               bool alphaTexture, bool ellipse);
@@ -90,6 +94,7 @@ private:
     GLint uniformScreen_ = -1, uniformAlphaTexture_ = -1, uniformTexture_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::optional<glm::vec4> clip_;  // of the draw item being added
     glm::vec2 screen_{1, 1};
     float contentScale_ = 1;
     std::string defaultFont_;

@@ -84,6 +84,7 @@ void UiComponent::ApplyRules(const PageController& controller) {
 
 UiObject* UiComponent::HitTest(glm::vec2 local) {
     if (!Visible() || !Touchable() || Disposed()) return nullptr;
+    if (clipsChildren_ && !ContainsLocal(local)) return nullptr;
     // Topmost first: the last child is drawn last.
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         UiObject& child = **it;

@@ -101,8 +101,14 @@ void UiRoot::ShowPopup(PopupWindow& window) {
     auto shared = std::static_pointer_cast<PopupWindow>(window.shared_from_this());
     const bool showing = IsShowing(window);
     std::erase(popups_, shared);
-    popups_.push_back(shared);
-    popupLayer_->AddChild(shared);
+    // At the front of its own tier: windows that stay on top keep their place above the others.
+    auto at = popups_.end();
+    if (!window.AlwaysOnTop()) {
+        at = std::find_if(popups_.begin(), popups_.end(), [](const auto& p) { return p->AlwaysOnTop(); });
+    }
+    popups_.insert(at, shared);
+    if (modalLayer_->Parent() != nullptr) popupLayer_->RemoveChild(*modalLayer_);
+    for (std::size_t i = 0; i < popups_.size(); ++i) popupLayer_->AddChildAt(popups_[i], static_cast<int>(i));
     UpdateModalLayer();
     if (showing) return;
     if (!window.initialized_) {
@@ -195,8 +201,13 @@ void UiRoot::PointerUp(glm::vec2 design) {
     }
     auto pressed = pressed_.lock();
     pressed_.reset();
-    // A click is a press and a release on the same object, which must still be on screen.
-    if (pressed && !pressed->Disposed() && ObjectAt(design) == pressed.get()) pressed->OnClick().Call();
+    // A click is a press and a release on the same object, which must still be on screen and
+    // not taken by an ancestor (a dragged list).
+    if (!pressed || pressed->Disposed() || ObjectAt(design) != pressed.get()) return;
+    for (const UiObject* o = pressed.get(); o != nullptr; o = o->Parent()) {
+        if (o->CapturedPress()) return;
+    }
+    pressed->OnClick().Call();
 }
 
 void UiRoot::DispatchInput() {

@@ -5,6 +5,26 @@
 
 namespace ui {
 
+VirtualList::VirtualList() {
+    SetOpaque(true);
+    SetClipsChildren(true);
+    // Presses on rows reach the list too, as their ancestor: a drag along it scrolls it.
+    OnTouchBegin().Add([this](const TouchEvent& event) {
+        pressed_ = true;
+        dragged_ = false;
+        pressY_ = event.position.y;
+        pressScroll_ = scroll_;
+    });
+    OnTouchMove().Add([this](const TouchEvent& event) {
+        if (!pressed_) return;
+        const float moved = event.position.y - pressY_;
+        if (!dragged_ && (std::abs(moved) <= kDragThreshold || ContentHeight() <= Size().y)) return;
+        dragged_ = true;
+        SetScrollPosition(pressScroll_ - moved / std::max(Scale().y, 0.01f));
+    });
+    OnTouchEnd().Add([this](const TouchEvent&) { pressed_ = false; });
+}
+
 void VirtualList::SetNumItems(int count) {
     numItems_ = std::max(0, count);
     if (selected_ >= numItems_) selected_ = -1;

@@ -3,6 +3,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -37,11 +38,15 @@ struct UiDrawItem {
     const ui::TextField* text = nullptr;
     /// Graph: the scene object its holder shows.
     engine::SceneObject* target = nullptr;
+    /// Drawn only inside this screen rectangle (pixels: left, top, right, bottom), the
+    /// intersection of every clipping ancestor's; unset: the whole screen.
+    std::optional<glm::vec4> clip;
 };
 
 /// The UI root's tree flattened for drawing: panels by sorting order, then pop-ups with the
 /// modal layer, each object before its children. Hidden objects and those whose alpha comes to
-/// 0 are left out with their subtrees. `packages` (may be nullptr) turns ui:// URLs into paths.
+/// 0 are left out with their subtrees, and so are the children of a clipping component that
+/// leave nothing of themselves inside it. `packages` (may be nullptr) turns ui:// URLs into paths.
 struct UiDrawList {
     std::vector<UiDrawItem> items;
     /// Every object a graph holder on the tree shows, hidden ones too: they belong to the UI,

@@ -28,6 +28,9 @@ public:
     void Center();
     bool Modal() const { return modal_; }
     void SetModal(bool modal) { modal_ = modal; }
+    /// Kept above every pop-up that is not: a window opened later goes under it.
+    bool AlwaysOnTop() const { return alwaysOnTop_; }
+    void SetAlwaysOnTop(bool onTop) { alwaysOnTop_ = onTop; }
 
     void Show();
     void Hide();
@@ -47,6 +50,7 @@ private:
     friend class UiRoot;
     std::shared_ptr<UiComponent> content_;
     bool modal_ = false;
+    bool alwaysOnTop_ = false;
     bool initialized_ = false;
 };
 

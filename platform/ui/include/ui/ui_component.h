@@ -42,6 +42,10 @@ public:
     /// every change of the controller.
     void AddPageRule(PageController& controller, UiObject& child, std::set<int> pages);
 
+    /// Children show and take the pointer only inside this object's own rectangle.
+    bool ClipsChildren() const { return clipsChildren_; }
+    void SetClipsChildren(bool clips) { clipsChildren_ = clips; }
+
     UiObject* HitTest(glm::vec2 local) override;
     void Dispose() override;
 
@@ -56,6 +60,7 @@ private:
     std::vector<std::shared_ptr<UiObject>> children_;
     std::vector<std::unique_ptr<PageController>> controllers_;
     std::vector<PageRule> rules_;
+    bool clipsChildren_ = false;
 };
 
 }  // namespace ui

@@ -76,6 +76,9 @@ public:
     /// The topmost object at `local` (this object's space) that takes pointer events: this one
     /// or a descendant. nullptr when nothing there takes them, so that they fall through.
     virtual UiObject* HitTest(glm::vec2 local);
+    /// True when this object took the press in progress for itself (a list being dragged): the
+    /// release then clicks nothing beneath it.
+    virtual bool CapturedPress() const { return false; }
     bool TakesPointer() const;
 
     Listeners<>& OnClick() { return onClick_; }

@@ -60,8 +60,9 @@ public:
     const std::vector<UiPanel*>& Panels() const { return panels_; }
 
     // --- pop-ups ---
-    /// Puts the window on screen above everything (its first time: init hook, then the
-    /// show-animation hook). Already showing: brought to the front only.
+    /// Puts the window on screen above everything but the windows that stay on top (its first
+    /// time: init hook, then the show-animation hook). Already showing: brought to the front
+    /// only.
     void ShowPopup(PopupWindow& window);
     /// Asks a showing window to close through its hide-animation hook.
     void HidePopup(PopupWindow& window);

@@ -15,7 +15,10 @@ public:
     using ItemFactory = std::function<std::shared_ptr<UiComponent>()>;
     using ItemRenderer = std::function<void(int index, UiComponent& row)>;
 
-    VirtualList() { SetOpaque(true); }
+    /// A press that moves this far (design units) along the list drags it instead of clicking.
+    static constexpr float kDragThreshold = 8;
+
+    VirtualList();
     std::string_view Kind() const override { return "list"; }
 
     void SetItemFactory(ItemFactory factory) { factory_ = std::move(factory); }
@@ -50,6 +53,8 @@ public:
     bool ClickItem(int index);
 
     void SetSize(glm::vec2 size) override;
+    /// True from a press that dragged the list until the next press: its release clicks nothing.
+    bool CapturedPress() const override { return dragged_; }
 
 private:
     float RowHeight() const;
@@ -67,6 +72,11 @@ private:
     std::vector<std::shared_ptr<UiComponent>> pool_;  // rows out of view, for reuse
     std::vector<std::pair<int, std::shared_ptr<UiComponent>>> rows_;  // in view: index, row
     Listeners<UiComponent&> onClickItem_;
+    // The press in progress: where it began and the scroll position then.
+    bool pressed_ = false;
+    bool dragged_ = false;
+    float pressY_ = 0;
+    float pressScroll_ = 0;
 };
 
 }  // namespace ui

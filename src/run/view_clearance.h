@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+class SceneObject;
+}  // namespace engine
+
+namespace parkour {
+
+/// How far an object reaches along a camera's view: the nearest and the farthest depth (world
+/// units in front of the camera) of the boxes of its meshes.
+struct DepthSpan {
+    float nearest = 0;
+    float farthest = 0;
+};
+
+/// The span of every mesh of `object` and its active descendants, drawn or not; nothing when it
+/// has none.
+std::optional<DepthSpan> MeshDepths(const engine::Camera& camera, const engine::SceneObject& object);
+
+/// Keeps the road's objects (every object with a road item) out of the picture while they come
+/// between the camera and the runner, where they would cover the screen: a car just passed, an
+/// obstacle knocked towards the camera. Their meshes are switched off while in the way and on
+/// again once they are not, or once they have gone back to the pools.
+class ViewClearance {
+public:
+    /// Nearer than this to the camera, an object is in the way wherever the runner is.
+    static constexpr float kNearClearance = 0.5f;
+
+    /// Whether an object of `item`'s span is in the way of a runner whose body starts at depth
+    /// `runnerNearest`: its middle is nearer than the runner, or it reaches the camera.
+    static bool InTheWay(DepthSpan item, float runnerNearest);
+
+    /// Looks at every road object under `roots` and leaves out those in the way of the runner
+    /// whose body is seen from depth `runnerNearest`.
+    void Update(const engine::Camera& camera, float runnerNearest,
+                const std::vector<std::shared_ptr<engine::SceneObject>>& roots);
+    /// Puts every mesh left out back.
+    void Restore();
+
+private:
+    void Visit(const engine::Camera& camera, float runnerNearest, engine::SceneObject& object,
+               std::vector<std::shared_ptr<engine::MeshRenderer>>& inTheWay) const;
+
+    std::vector<std::weak_ptr<engine::MeshRenderer>> leftOut_;
+};
+
+}  // namespace parkour
