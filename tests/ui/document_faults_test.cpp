@@ -80,12 +80,24 @@ TEST_F(DocumentFaultsTest, AMemberOfTheWrongKindIsRefusedAtLoadWithOneLine) {
         const std::string path = std::string(c.kind->folder) + "/bad" + std::to_string(n++);
         SCOPED_TRACE(path + " " + c.json);
         assets.Write(path + ".json", c.json);
-        log.lines.clear();
+        log.Clear();
         EXPECT_FALSE(c.kind->load(*this, path));
         EXPECT_EQ(log.ErrorCount(), 1u);
         EXPECT_TRUE(log.HasError({path + " is malformed: ", c.where})) << (log.lines.empty() ? "" : log.lines[0].text);
     }
     EXPECT_EQ(packages().FindByName("P"), nullptr);
+}
+
+TEST_F(DocumentFaultsTest, ANumberBeyondTheRangeOfTheReaderIsRefusedWithOneLine) {
+    for (const Kind* kind : {&kPackage, &kTemplate, &kController, &kMaterial}) {
+        const std::string path = std::string(kind->folder) + "/huge";
+        SCOPED_TRACE(path);
+        assets.Write(path + ".json", R"({"scale": 1e400, "states": [{"name": "a", "length": 1e400}]})");
+        log.Clear();
+        EXPECT_FALSE(kind->load(*this, path));
+        EXPECT_EQ(log.ErrorCount(), 1u);
+        EXPECT_TRUE(log.HasError({path, "not valid JSON", "overflow"}));
+    }
 }
 
 TEST_F(DocumentFaultsTest, TheSameMembersOfTheRightKindAreAccepted) {
