@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/json_reader.h"
+#include "engine/model_instance.h"
 
 namespace engine {
 
@@ -23,10 +24,12 @@ std::optional<AnimatorController::Value> ToValue(const JsonReader& in) {
 }
 
 AnimatorController::State ReadState(const JsonReader& in) {
-    in.OnlyMembers({"name", "length", "loop", "events"});
+    in.OnlyMembers({"name", "clip", "length", "loop", "events"});
     AnimatorController::State state;
     state.name = in.Member("name").Get<std::string>();
     if (state.name.empty() || state.name == "*") in.Member("name").Fail("needs a name other than \"*\"");
+    state.clip = in.Get("clip", std::string());
+    state.lengthGiven = in.Has("length");
     state.length = in.Get("length", 1.0);
     if (!(state.length > 0)) in.Member("length").Fail("must be above 0 seconds");
     state.loop = in.Get("loop", true);
@@ -37,7 +40,9 @@ AnimatorController::State ReadState(const JsonReader& in) {
             event.time = at.Member("time").Get<double>();
             event.method = at.Member("method").Get<std::string>();
             event.arg = at.Get("arg", std::string());
-            const bool inside = state.loop ? event.time < state.length : event.time <= state.length;
+            // A clip's length is known once the model is: until then only the start is checked.
+            const bool clipLength = !state.lengthGiven && !state.clip.empty();
+            const bool inside = clipLength || (state.loop ? event.time < state.length : event.time <= state.length);
             if (event.time < 0 || !inside) at.Member("time").Fail("lies outside the state");
             if (event.method.empty()) at.Member("method").Fail("needs a method name");
             state.events.push_back(std::move(event));
@@ -71,11 +76,13 @@ AnimatorController AnimatorController::Read(const JsonReader& in) {
     if (!result.FindState(result.defaultState)) in.Member("default").Fail("names no state");
     if (auto transitions = in.FindMember("transitions")) {
         transitions->ForEachElement([&](std::size_t, const JsonReader& at) {
-            at.OnlyMembers({"from", "to", "when", "atEnd"});
+            at.OnlyMembers({"from", "to", "when", "atEnd", "fade"});
             Transition transition;
             transition.from = at.Get("from", std::string("*"));
             transition.to = at.Member("to").Get<std::string>();
             transition.atEnd = at.Get("atEnd", false);
+            transition.fade = at.Get("fade", 0.0);
+            if (!(transition.fade >= 0)) at.Member("fade").Fail("must be 0 seconds or more");
             if (transition.from != "*" && !result.FindState(transition.from)) at.Member("from").Fail("names no state");
             if (!result.FindState(transition.to)) at.Member("to").Fail("names no state");
             if (auto when = at.FindMember("when")) {
@@ -113,9 +120,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     loadTried_ = true;
     state_ = nullptr;
+    fadeFrom_ = nullptr;
+    fadeLength_ = 0;
     values_.clear();
     if (!controller_) return;
     values_ = controller_->parameters;
+    namesClips_ = std::any_of(controller_->states.begin(), controller_->states.end(),
+                              [](const auto& state) { return !state.clip.empty(); });
     Enter(*controller_->FindState(controller_->defaultState));
 }
 
@@ -190,7 +201,17 @@ const std::string& Animator::CurrentState() {
     return EnsureLoaded() && state_ != nullptr ? state_->name : kNone;
 }
 
-void Animator::Enter(const AnimatorController::State& state) {
+void Animator::Enter(const AnimatorController::State& state, double fade) {
+    if (fade > 0 && state_ != nullptr) {
+        fadeFrom_ = state_;
+        fadeFromTime_ = time_;
+        fadeLength_ = fade;
+    } else {
+        fadeFrom_ = nullptr;
+        fadeLength_ = 0;
+    }
+    fadeElapsed_ = 0;
+    poseTime_ = 0;
     state_ = &state;
     time_ = 0;
     reachedEnd_ = false;
@@ -200,7 +221,77 @@ void Animator::Enter(const AnimatorController::State& state) {
 void Animator::OnUpdate() {
     if (!EnsureLoaded() || state_ == nullptr) return;
     CheckTransitions();
-    Advance(static_cast<double>(GetEngine().GetClock().DeltaTime()) * speed_);
+    const double delta = GetEngine().GetClock().DeltaTime();
+    const int entered = entered_;
+    Advance(delta * speed_);
+    if (IsDestroyed() || state_ == nullptr) return;
+    if (entered == entered_) {
+        const double length = LengthOf(*state_);
+        poseTime_ += delta * speed_ * (state_->name == poseRateState_ ? poseRate_ : 1.0f);
+        poseTime_ = state_->loop ? std::fmod(poseTime_, length) : std::min(poseTime_, length);
+    } else {
+        poseTime_ = time_;
+    }
+    if (fadeFrom_ != nullptr && entered == entered_) {
+        fadeElapsed_ += delta;
+        const double length = LengthOf(*fadeFrom_);
+        fadeFromTime_ += delta * speed_;
+        fadeFromTime_ = fadeFrom_->loop ? std::fmod(fadeFromTime_, length) : std::min(fadeFromTime_, length);
+    }
+    if (namesClips_) Pose();
+    if (fadeFrom_ != nullptr && fadeElapsed_ >= fadeLength_) {
+        fadeFrom_ = nullptr;
+        fadeLength_ = 0;
+    }
+}
+
+double Animator::StateLength() { return EnsureLoaded() && state_ != nullptr ? LengthOf(*state_) : 0; }
+
+double Animator::LengthOf(const AnimatorController::State& state) {
+    if (state.lengthGiven || state.clip.empty()) return state.length;
+    auto instance = Object().GetComponentInChildren<ModelInstance>();
+    const ModelClip* clip = ClipOf(state, instance.get());
+    return clip != nullptr && clip->duration > 0 ? clip->duration : state.length;
+}
+
+const ModelClip* Animator::ClipOf(const AnimatorController::State& state, const ModelInstance* instance) {
+    if (state.clip.empty() || instance == nullptr || !instance->GetModel()) return nullptr;
+    const ModelClip* clip = instance->GetModel()->FindClip(state.clip);
+    if (clip == nullptr) {
+        LogOnce("clip " + state.clip, "model " + instance->Path() + " has no clip '" + state.clip + "' (state '" +
+                                          state.name + "' of animator " + Where() + "): that state poses nothing");
+    }
+    return clip;
+}
+
+// Writes the sampled pose into the node objects that the playing clips animate.
+void Animator::Pose() {
+    auto instance = Object().GetComponentInChildren<ModelInstance>();
+    if (!instance || !instance->GetModel() || instance->GetModel()->detail != ModelDetail::Full) return;
+    const Model& model = *instance->GetModel();
+    const ModelClip* clip = ClipOf(*state_, instance.get());
+    const ModelClip* from = fadeFrom_ != nullptr ? ClipOf(*fadeFrom_, instance.get()) : nullptr;
+    if (clip == nullptr && from == nullptr) return;
+    RestPose(model, pose_);
+    if (clip != nullptr) SampleClip(*clip, static_cast<float>(poseTime_), pose_);
+    const float weight = FadeWeight();
+    if (from != nullptr && weight < 1) {
+        RestPose(model, fadePose_);
+        SampleClip(*from, static_cast<float>(fadeFromTime_), fadePose_);
+    }
+    for (const ModelClip* playing : {clip, from}) {
+        if (playing == nullptr) continue;
+        for (const auto& channel : playing->channels) {
+            SceneObject* node = instance->Node(channel.node);
+            if (node == nullptr) continue;
+            const std::size_t n = static_cast<std::size_t>(channel.node);
+            const NodePose pose = from != nullptr && weight < 1 ? BlendPose(fadePose_[n], pose_[n], weight) : pose_[n];
+            auto& transform = node->GetTransform();
+            transform.SetLocalPosition(pose.translation);
+            transform.SetLocalRotation(pose.rotation);
+            transform.SetLocalScale(pose.scale);
+        }
+    }
 }
 
 void Animator::CheckTransitions() {
@@ -213,7 +304,7 @@ void Animator::CheckTransitions() {
             return value != values_.end() && value->second == condition.second;
         });
         if (!holds) continue;
-        Enter(*controller_->FindState(transition.to));
+        Enter(*controller_->FindState(transition.to), transition.fade);
         return;
     }
 }
@@ -221,7 +312,7 @@ void Animator::CheckTransitions() {
 void Animator::Advance(double seconds) {
     if (seconds <= 0) return;
     const int entered = entered_;
-    const double length = state_->length;
+    const double length = LengthOf(*state_);
     if (!state_->loop) {
         if (time_ >= length) return;
         const double from = time_;

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/app_context.h"
 #include "engine/json_reader.h"
+#include "engine/model_instance.h"
+#include "engine/model_library.h"
+#include "engine/resources.h"
 
 namespace engine {
 
@@ -51,6 +55,9 @@ Template::Node ReadNode(const JsonReader& in, const ComponentRegistry* registry)
             node.layer = value.Get<std::string>();
         } else if (key == "tag") {
             node.tag = value.Get<std::string>();
+        } else if (key == "model") {
+            node.model = value.Get<std::string>();
+            if (!Resources::IsSafePath(node.model)) value.Fail("must be a relative resource path");
         } else if (key == "position") {
             node.position = value.Get<glm::vec3>();
         } else if (key == "rotation") {
@@ -140,6 +147,12 @@ std::shared_ptr<SceneObject> Templates::Build(const Template& tmpl, const Templa
         }
         component->enabled_ = spec.enabled;
         object->Attach(component, false);
+    }
+    // A model that cannot be read leaves the object without it; its file was logged.
+    if (!node.model.empty() && AppContext::HasCurrent()) {
+        if (auto model = AppContext::Current().Single<ModelLibrary>().Get(node.model)) {
+            ModelInstance::Build(*object, node.model, std::move(model));
+        }
     }
     for (const auto& child : node.children) Build(tmpl, child, object.get());
     return object;
