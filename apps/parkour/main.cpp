@@ -14,6 +14,7 @@
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
+#include "backend/font_metrics.h"
 #include "backend/window.h"
 #include "engine/resources.h"
 #include "view/view_dump.h"
@@ -118,6 +119,8 @@ int RunHeadless(const Settings& settings) {
     parkour::AddNetDumpKeys(driver);
     parkour::AddHostDumpKeys(driver);
     driver::AddUiCommands(driver, context);
+    // Cut texts are judged with the fonts the window draws, headless too.
+    backend::InstallFontMetrics(context);
     // UI paths and the views and windows dumps go by view and window class.
     parkour::AddViewDumpKeys(driver, context);
     parkour::RegisterViewComponents(engine.GetComponentRegistry());

@@ -107,4 +107,13 @@ TTF_Font* FontLibrary::Get(std::string_view family, int pixelSize) {
     return font;
 }
 
+ui::FitCharacters FontFit(TTF_Font* font) {
+    return [font](std::string_view text, int maxWidth) {
+        const std::string piece(text);
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &count) != 0) return -1;
+        return count;
+    };
+}
+
 }  // namespace backend

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/text_metrics.h"
+
 typedef struct _TTF_Font TTF_Font;
 typedef struct _FcConfig FcConfig;
 
@@ -46,5 +48,9 @@ private:
     std::map<std::string, Face, std::less<>> faces_;  // by requested family; empty file: none
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by file#index and size
 };
+
+/// How many characters of a text fit in a width with `font` (pixels), for ui::WrapText; -1
+/// when the font cannot measure it.
+ui::FitCharacters FontFit(TTF_Font* font);
 
 }  // namespace backend

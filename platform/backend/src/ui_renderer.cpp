@@ -9,6 +9,7 @@
 #include "font_library.h"
 #include "scene_renderer.h"
 #include "texture_cache.h"
+#include "ui/text_metrics.h"
 #include "ui/widgets.h"
 
 namespace backend {
@@ -59,16 +60,6 @@ void main() {
     fragColor = color;
 }
 )";
-
-/// The byte length of the first `characters` UTF-8 characters of `text`.
-std::size_t Utf8Prefix(std::string_view text, int characters) {
-    std::size_t i = 0;
-    for (int c = 0; c < characters && i < text.size(); ++c) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-}
 
 }  // namespace
 
@@ -183,31 +174,7 @@ void UiRenderer::Scissor(const std::optional<glm::vec4>& clip) const {
 }
 
 std::vector<std::string> UiRenderer::WrapLines(TTF_Font* font, std::string_view text, int maxWidth) const {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-        while (maxWidth > 0 && !paragraph.empty()) {
-            const std::string piece(paragraph);
-            int extent = 0, count = 0;
-            if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &count) != 0) break;
-            std::size_t fit = Utf8Prefix(paragraph, count);
-            if (fit >= paragraph.size()) break;
-            if (fit == 0) fit = Utf8Prefix(paragraph, 1);  // one character wider than the field
-            // Latin words break at a space when there is one; CJK text breaks anywhere.
-            const std::size_t space = paragraph.substr(0, fit).rfind(' ');
-            if (space != std::string_view::npos && space > 0) fit = space;
-            lines.emplace_back(paragraph.substr(0, fit));
-            paragraph.remove_prefix(fit);
-            while (!paragraph.empty() && paragraph.front() == ' ') paragraph.remove_prefix(1);
-        }
-        lines.emplace_back(paragraph);
-        start = end + 1;
-    }
-    return lines;
+    return ui::WrapText(text, maxWidth, FontFit(font));
 }
 
 void UiRenderer::Text(const UiDrawItem& item) {
