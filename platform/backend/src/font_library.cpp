@@ -9,7 +9,8 @@
 namespace backend {
 
 FontLibrary::FontLibrary(engine::Log& log) : log_(log) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Counted: every library's start is paired with its own TTF_Quit, so two can live at once.
+    if (TTF_Init() != 0) {
         log_.Error(std::string("text is off: SDL2_ttf does not start (") + TTF_GetError() + ")");
         return;
     }
