@@ -69,6 +69,10 @@ class ShopTest : public screens_testing::RunScreensTest {
         auto* c1 = component ? component->GetController("c1") : nullptr;
         return c1 ? c1->SelectedIndex() : -1;
     }
+    bool OnScreen(const std::string& path) {
+        auto* object = At(path);
+        return object && context().Single<ui::UiPaths>().IsOnScreen(*object);
+    }
     /// Clicked as the driver clicks: refused when it is not on screen.
     bool ClickAt(const std::string& path) {
         auto* object = At(path);
@@ -210,6 +214,18 @@ TEST_F(ShopTest, OneCoinMoreThanThePriceUnlocksTheRoleWithItsBaseSkinAndSaysSo) 
     EXPECT_EQ(PageAt("SuitView/n11/#1"), SuitView::ROW_OWNED);
     EXPECT_EQ(PageAt("SuitView/n13/n15/#0"), SuitView::ROW_OWNED);
     EXPECT_EQ(Bar(), SuitView::PAGE_USE);
+}
+
+// Locked rows wear their price, by coins or by ads watched of those asked for; owned rows none.
+TEST_F(ShopTest, LockedRowsShowTheirPriceWithTheCoinOrTheAdMarkAndOwnedRowsShowNone) {
+    Open([](SaveData& s) { s.getAdTask = "3,1;"; });
+    EXPECT_FALSE(OnScreen("SuitView/n11/#0/tag")) << "the owned first role";
+    EXPECT_EQ(TextAt("SuitView/n11/#1/tag/price"), "300");
+    EXPECT_TRUE(OnScreen("SuitView/n11/#1/tag/coin"));
+    EXPECT_FALSE(OnScreen("SuitView/n11/#1/tag/play"));
+    EXPECT_EQ(TextAt("SuitView/n11/#2/tag/price"), "1/3");
+    EXPECT_TRUE(OnScreen("SuitView/n11/#2/tag/play"));
+    EXPECT_FALSE(OnScreen("SuitView/n11/#2/tag/coin"));
 }
 
 TEST_F(ShopTest, AnAdUnlockedRoleCountsEachWatchedAdAndTheNextPressAfterTheLastUnlocksWithoutAnAd) {
