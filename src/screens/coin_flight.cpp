@@ -68,6 +68,7 @@ void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
     }
     auto plus = std::make_shared<ui::TextField>();
     plus->SetFontSize(36);
+    plus->SetFont("Comfortaa:style=Bold");
     plus->SetTextColor({1.0f, 0.86f, 0.3f, 1});
     plus->SetSize({200, 48});
     plus->SetTouchable(false);

@@ -28,9 +28,11 @@ bool FontLibrary::FindFamily(std::string_view family, std::string& file, int& in
     if (config_ == nullptr) return false;
     FcConfig* config = config_;
     bool found = false;
-    const std::string name(family);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    // A fontconfig pattern: the family, then properties if any ("Comfortaa:style=Bold").
+    const std::string patternText(family);
+    const std::string name = patternText.substr(0, patternText.find(':'));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText.c_str()));
+    if (pattern == nullptr) return false;
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

@@ -29,7 +29,8 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// nullptr when no font can be had. An empty family means the fallback family; a list
+    /// nullptr when no font can be had. A family may carry fontconfig properties after a colon
+    /// ("Comfortaa:style=Bold"). An empty family means the fallback family; a list
     /// separated by commas takes the first installed one.
     TTF_Font* Get(std::string_view family, int pixelSize);
 
