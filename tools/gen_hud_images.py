@@ -7,6 +7,9 @@ Writes RGBA PNG files into assets/Game/UI/Parkour/:
   ring_00.png .. ring_24.png            the time ring, from empty to full in 24 steps, clockwise
                                         from the top
   goal.png                              the plate of the next task's distance
+and into assets/Game/UI/Common/ the pictures of the reward effects:
+  sparkle.png                           a four-pointed sparkle
+  glow.png                              a soft round glow
 Drawing helpers are shared with gen_poster_images.py. Same output on every run.
 
     python3 tools/gen_hud_images.py [--out ASSETS_DIR]
@@ -118,6 +121,25 @@ def goal():
     return c.png()
 
 
+def sparkle():
+    c = Canvas(64, 64)
+    for (a, b, w) in (((32, 2), (32, 62), 7), ((2, 32), (62, 32), 7)):
+        c.triangle([a, (32 - w, 32), (32 + w, 32)] if a[0] == 32 else [a, (32, 32 - w), (32, 32 + w)], (255, 214, 80))
+        c.triangle([b, (32 - w, 32), (32 + w, 32)] if b[0] == 32 else [b, (32, 32 - w), (32, 32 + w)], (255, 214, 80))
+    c.disc(32, 32, 9, (255, 255, 255))
+    return c.png()
+
+
+def glow():
+    c = Canvas(128, 128)
+    for y in range(128):
+        for x in range(128):
+            d = math.hypot(x + 0.5 - 64, y + 0.5 - 64) / 64
+            if d < 1:
+                c.blend(x, y, (255, 230, 140), (1 - d) ** 2)
+    return c.png()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
@@ -133,6 +155,9 @@ def main():
     }
     for step in range(RING_STEPS + 1):
         files["ring_%02d.png" % step] = ring(step)
+    common = os.path.join(args.out, "Game", "UI", "Common")
+    files[os.path.join(common, "sparkle.png")] = sparkle()
+    files[os.path.join(common, "glow.png")] = glow()
     os.makedirs(base, exist_ok=True)
     for name, data in files.items():
         path = os.path.join(base, name)

@@ -18,6 +18,10 @@ constexpr const char* kCoinPicture = "Game/UI/Main/coin";
 constexpr float kCoinSize = 44;
 constexpr float kBurstReach = 120;
 constexpr float kPop = 1.2f;
+constexpr const char* kSparklePicture = "Game/UI/Common/sparkle";
+constexpr const char* kGlowPicture = "Game/UI/Common/glow";
+constexpr float kGlowSeconds = 0.7f;
+constexpr int kSparkles = 12;
 
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 
@@ -36,9 +40,9 @@ CoinFlight::~CoinFlight() {
     layer_->RemoveFromParent();
 }
 
-std::shared_ptr<ui::Image> CoinFlight::Coin(float size) {
+std::shared_ptr<ui::Image> CoinFlight::Picture(const char* path, float size) {
     auto coin = std::make_shared<ui::Image>();
-    coin->SetUrl(kCoinPicture);
+    coin->SetUrl(path);
     coin->SetSize({size, size});
     coin->SetPivot({0.5f, 0.5f});
     coin->SetTouchable(false);
@@ -47,12 +51,41 @@ std::shared_ptr<ui::Image> CoinFlight::Coin(float size) {
     return coin;
 }
 
-void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
-    if (amount <= 0) return;
-    auto& root = context_.Single<ui::UiRoot>().Root();
+void CoinFlight::Raise() {
     // Always the topmost layer: above the pop-up that paid.
     layer_->RemoveFromParent();
-    root.AddChild(layer_);
+    context_.Single<ui::UiRoot>().Root().AddChild(layer_);
+}
+
+void CoinFlight::Pop(ui::UiObject& object) {
+    auto& tweens = engine::AppContext::Current().Single<ui::Tweens>();
+    tweens.KillAll(object);
+    object.SetPivot({0.5f, 0.5f});
+    object.SetScale(glm::vec2(kPop));
+    tweens.TweenScale(object, {1, 1}, 0.15f).SetEase(ui::Ease::QuadOut);
+}
+
+void CoinFlight::Celebrate(glm::vec2 at, ui::UiObject* pedestal) {
+    Raise();
+    const double now = engine_.GetClock().Time();
+    pieces_.push_back(Piece{.object = Picture(kGlowPicture, 260), .motion = Motion::Glow, .from = at, .bend = at,
+                            .to = at, .start = now, .seconds = kGlowSeconds, .amount = 0, .counter = {}});
+    for (int wave = 0; wave < 2; ++wave) {
+        for (int i = 0; i < kSparkles; ++i) {
+            const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f * static_cast<float>(wave)) / kSparkles;
+            const float reach = wave == 0 ? 230.0f : 150.0f;
+            const glm::vec2 out{std::cos(angle) * reach, std::sin(angle) * reach * 0.8f};
+            pieces_.push_back(Piece{.object = Picture(kSparklePicture, wave == 0 ? 40.0f : 28.0f), .motion = Motion::Burst,
+                                    .from = at, .bend = at, .to = at + out, .start = now + 0.12 * wave,
+                                    .seconds = kGlowSeconds, .amount = 0, .counter = {}});
+        }
+    }
+    if (pedestal != nullptr) Pop(*pedestal);
+}
+
+void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
+    if (amount <= 0) return;
+    Raise();
     const double now = engine_.GetClock().Time();
     const glm::vec2 to = counter.CenterInRoot();
     const int coins = std::clamp(amount / 50 + 3, 3, kMaxCoins);
@@ -60,9 +93,9 @@ void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
         // Spread around the start, then a curve that leaves sideways and comes in from above.
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(coins);
         const glm::vec2 spread{std::cos(angle) * 60, std::sin(angle) * 40};
-        pieces_.push_back(Piece{.object = Coin(kCoinSize * 0.6f), .motion = Motion::Burst, .from = from, .bend = from,
+        pieces_.push_back(Piece{.object = Picture(kCoinPicture, kCoinSize * 0.6f), .motion = Motion::Burst, .from = from, .bend = from,
                                 .to = from + spread * (kBurstReach / 60), .start = now, .seconds = kBurstSeconds, .amount = 0, .counter = {}});
-        pieces_.push_back(Piece{.object = Coin(kCoinSize), .motion = Motion::Flight, .from = from + spread,
+        pieces_.push_back(Piece{.object = Picture(kCoinPicture, kCoinSize), .motion = Motion::Flight, .from = from + spread,
                                 .bend = from + spread * 2.5f + glm::vec2(0, -200), .to = to, .start = now + kStagger * i,
                                 .seconds = kFlightSeconds, .amount = 0, .counter = counter.weak_from_this()});
     }
@@ -79,7 +112,6 @@ void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
 
 void CoinFlight::Step() {
     const double now = engine_.GetClock().Time();
-    auto& tweens = context_.Single<ui::Tweens>();
     for (auto it = pieces_.begin(); it != pieces_.end();) {
         Piece& piece = *it;
         const float t = std::clamp(static_cast<float>(now - piece.start) / piece.seconds, 0.0f, 1.0f);
@@ -98,6 +130,11 @@ void CoinFlight::Step() {
                 object.SetScale(glm::vec2(1 - 0.35f * s));
                 break;
             }
+            case Motion::Glow:
+                at = piece.from;
+                object.SetScale(glm::vec2(0.3f + 1.9f * s));
+                object.SetAlpha(1 - t * t);
+                break;
             case Motion::Count: {
                 // "+N" counting up from nothing while it rises, then fading.
                 auto& text = static_cast<ui::TextField&>(object);
@@ -116,13 +153,8 @@ void CoinFlight::Step() {
             continue;
         }
         if (piece.motion == Motion::Flight) {
-            if (auto counter = piece.counter.lock()) {
-                // The counter pops at each arrival.
-                tweens.KillAll(*counter);
-                counter->SetPivot({0.5f, 0.5f});
-                counter->SetScale(glm::vec2(kPop));
-                tweens.TweenScale(*counter, {1, 1}, 0.15f).SetEase(ui::Ease::QuadOut);
-            }
+            // The counter pops at each arrival.
+            if (auto counter = piece.counter.lock()) Pop(*counter);
         }
         object.RemoveFromParent();
         it = pieces_.erase(it);

@@ -38,11 +38,14 @@ class CoinFlight {
 
     /// `amount` coins paid, seen from design point `from` into `counter` (design units).
     void Play(glm::vec2 from, ui::UiObject& counter, int amount);
+    /// An unlock's celebration at design point `at`: a glow swelling and sparkles bursting out,
+    /// and `pedestal` (may be null) popping.
+    void Celebrate(glm::vec2 at, ui::UiObject* pedestal);
     /// Pieces still on screen.
     std::size_t Pieces() const { return pieces_.size(); }
 
   private:
-    enum class Motion { Burst, Flight, Count };
+    enum class Motion { Burst, Flight, Count, Glow };
     struct Piece {
         std::shared_ptr<ui::UiObject> object;
         Motion motion = Motion::Flight;
@@ -53,7 +56,9 @@ class CoinFlight {
         std::weak_ptr<ui::UiObject> counter;
     };
     void Step();
-    std::shared_ptr<ui::Image> Coin(float size);
+    std::shared_ptr<ui::Image> Picture(const char* path, float size);
+    void Raise();
+    static void Pop(ui::UiObject& object);
 
     engine::AppContext& context_;
     engine::Engine& engine_;

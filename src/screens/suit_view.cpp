@@ -1,3 +1,5 @@
+#include "engine/app_context.h"
+#include "screens/coin_flight.h"
 #include "screens/suit_view.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "screens/get_coin_tips_window.h"
 #include "screens/main_view.h"
 #include "screens/role_preview.h"
+#include "ui/ui_root.h"
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
@@ -430,6 +433,13 @@ void SuitView::CallBackAd() {
     Refresh();
 }
 
+void SuitView::Celebrate() {
+    // The new look on its pedestal: a glow, sparkles and the turntable popping under it.
+    ui::UiObject* pedestal = clickCom ? clickCom->GetChild("turntable") : nullptr;
+    const glm::vec2 at = pedestal ? pedestal->CenterInRoot() - glm::vec2(0, 300) : ui::UiRoot::kDesignSize * 0.5f;
+    engine::AppContext::Current().Single<CoinFlight>().Celebrate(at, pedestal);
+}
+
 void SuitView::GetRole() {
     const GameActorConfig* browsed = BrowsedRole();
     if (!browsed) return;
@@ -448,6 +458,7 @@ void SuitView::GetRole() {
     }
     if (roleList) roleList->SetSelectedIndex(currentRoleIndex);
     Refresh();
+    Celebrate();
     UIMgr::Ins().ShowTipsView(UNLOCK_TIP);
 }
 
@@ -468,6 +479,7 @@ void SuitView::GetSkin() {
     }
     if (skinList) skinList->SetSelectedIndex(currentSkinIndex);
     Refresh();
+    Celebrate();
 }
 
 void SuitView::OnClickConfirm() {

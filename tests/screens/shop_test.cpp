@@ -17,6 +17,7 @@
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
 #include "screens/suit_view.h"
+#include "screens/coin_flight.h"
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
@@ -208,6 +209,8 @@ TEST_F(ShopTest, OneCoinMoreThanThePriceUnlocksTheRoleWithItsBaseSkinAndSaysSo) 
     EXPECT_NE(SavedFile().find(R"("getActor":"1,2")"), std::string::npos);
     EXPECT_EQ(TextAt("SuitView/n1"), "1");
     EXPECT_EQ(TextAt("TipsView/n1"), SuitView::UNLOCK_TIP);
+    EXPECT_GT(context().Single<parkour::CoinFlight>().Pieces(), 0u) << "celebrated on its pedestal";
+    EXPECT_GT(At("SuitView/n17/turntable")->Scale().x, 1.0f) << "the pedestal pops";
     EXPECT_FALSE(WindowShowing("GetCoinTipsWindow"));
     // Still browsing role 2, now owned, in its now owned base skin.
     EXPECT_EQ(shop->currentRoleIndex, 1);
