@@ -1,50 +1,60 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
-#include <mutex>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace parkour_server {
 
-/// The activation codes to hand out, by code type, and the ones already handed out. The codes
-/// file is read once; handed-out codes are remembered in a file beside it (its name plus
-/// ".used"), rewritten atomically before a code leaves, so no code goes out twice, not even
-/// across a crash or a restart. Any thread.
+/// Codes by decimal type, in the order they are handed out.
+using CodeLists = std::map<std::int32_t, std::vector<std::string>>;
+
+/// The activation codes to hand out, by type, and which of them went out. A code marked handed
+/// out is never handed out again, across crashes, restarts and servers sharing one database.
+/// One instance is one database connection: use it from one thread at a time.
 class CodeStore {
 public:
     enum class Outcome { Drawn, UnknownType, NoneLeft, NotRecorded };
     struct Draw {
         Outcome outcome;
-        std::string code;  // when Drawn
+        /// The code when Drawn; the database's error text when NotRecorded (never a code).
+        std::string text;
+    };
+    struct ImportCount {
+        std::int64_t added = 0;
+        std::int64_t markedUsed = 0;
     };
 
-    /// Reads both files (a missing used-file is an empty one); false with `error` set when
-    /// either is not what it should be.
-    bool Load(const std::filesystem::path& codesFile, std::string& error);
+    virtual ~CodeStore() = default;
 
-    /// The next code of `type` not yet handed out, recorded as handed out.
-    Draw DrawCode(std::int32_t type);
+    /// Takes the first code of `type` not handed out and marks it handed out, in one transaction
+    /// committed before the code is returned. NotRecorded when the mark could not be stored:
+    /// then nothing went out.
+    virtual Draw DrawCode(std::int32_t type) = 0;
 
-    std::filesystem::path UsedFile() const;
-    /// Codes of `type` still to hand out.
-    std::size_t Left(std::int32_t type) const;
+    /// Adds the codes of `codes` not stored yet (a type with an empty list still becomes known)
+    /// and marks those of `used` handed out, adding any it lacks as handed out, in one
+    /// transaction. With `onlyIfEmpty` nothing is done when the store already knows a type
+    /// (`imported` false): servers starting together import once.
+    virtual bool Import(const CodeLists& codes, const CodeLists& used, bool onlyIfEmpty, bool& imported,
+                        ImportCount& count, std::string& error) = 0;
 
-    /// A code the game can keep in its save and scramble unit by unit: printable ASCII, no
-    /// white space, and neither "," nor ";", which separate its save lists.
-    static bool IsValidCode(const std::string& code);
+    /// Whether the store knows no code type yet.
+    virtual bool IsEmpty(bool& empty, std::string& error) = 0;
 
-private:
-    bool WriteUsed(std::string& error) const;
+    /// Codes not handed out, by known type (0 for a type with none left).
+    virtual bool Left(std::map<std::int32_t, std::int64_t>& left, std::string& error) = 0;
 
-    mutable std::mutex mutex_;
-    std::filesystem::path codesFile_;
-    std::map<std::int32_t, std::vector<std::string>> codes_;
-    std::map<std::int32_t, std::set<std::string>> used_;
+    /// A round trip to the database.
+    virtual bool Ping(std::string& error) = 0;
 };
+
+/// A code the game can keep in its save and scramble unit by unit: printable ASCII, no white
+/// space, and neither "," nor ";", which separate its save lists.
+bool IsValidCode(const std::string& code);
+
+/// Reads {"1": ["CODE", ...], ...}; false with `error` set when the file is not that.
+bool ReadCodeLists(const std::string& file, CodeLists& lists, std::string& error);
 
 }  // namespace parkour_server

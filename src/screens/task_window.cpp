@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/game_data.h"
+#include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
 #include "engine/app_context.h"
@@ -205,6 +206,7 @@ void TaskWindow::GetAward() {
         AddTask(data.Save(), task.id);
         data.WriteSave();
         Refresh();
+        GameSounds::PlayDialog(GameSounds::kClaim);
         EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TOTAL_GLOD);
     } else {
         DrawCode(task);
@@ -251,6 +253,7 @@ void TaskWindow::RequestCode(int32_t taskId, const Code& reply) {
     AddTask(data.Save(), taskId);
     data.WriteSave();
     Refresh();
+    GameSounds::PlayDialog(GameSounds::kClaim);
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TOTAL_GLOD);
 }
 

@@ -1,12 +1,14 @@
 // The reference server as the real executable on loopback: codes handed out once, across
-// restarts too; malformed forms refused in the envelope; broken start-up input refused; clean
-// stops. Then the game's server-link flags.
+// restarts too, and never one that an earlier server's record says went out; codes imported into
+// a database that holds some; malformed forms refused in the envelope; broken start-up input
+// refused; clean stops. Then the game's server-link flags.
 
 #include <httplib.h>
 
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "../net/server_process.h"
@@ -55,8 +57,7 @@ TEST_F(ServerE2eTest, EachCodeGoesOutOnceAcrossARestartThenNoneIsLeft) {
         EXPECT_EQ(Unscramble(reply["enity"]["code"], "KPZ.RVN"), "AAA111");
         EXPECT_EQ(server.Stop(SIGTERM), 0);
     }
-    std::ifstream used(dir.Path() / "codes.json.used");
-    EXPECT_THAT(json::parse(used)["1"], testing::ElementsAre("AAA111"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "codes.json.used")) << "the database is the record";
 
     ServerProcess again(Flags());
     EXPECT_EQ(Unscramble(Post(again, "type=1")["enity"]["code"], "KPZ.RVN"), "BBB222");
@@ -65,6 +66,74 @@ TEST_F(ServerE2eTest, EachCodeGoesOutOnceAcrossARestartThenNoneIsLeft) {
     EXPECT_EQ(none["status"]["code"], 2);
     EXPECT_EQ(none["status"]["msg"], "no code left of type 1");
     EXPECT_EQ(Post(again, "type=4")["status"]["code"], 2);
+}
+
+TEST_F(ServerE2eTest, AFirstStartTakesTheOldUsedRecordAndImportAddsCodesToAFullDatabase) {
+    dir.Write("codes.json.used", R"({"1": ["AAA111"], "4": ["OLD444"]})");
+    {
+        ServerProcess server(Flags());
+        EXPECT_EQ(Unscramble(Post(server, "type=1")["enity"]["code"], "KPZ.RVN"), "BBB222");
+        EXPECT_EQ(Post(server, "type=1")["status"]["code"], 2);
+        EXPECT_EQ(Post(server, "type=4")["status"]["code"], 2) << "a code only the record knows stays handed out";
+        EXPECT_EQ(server.Stop(), 0);
+    }
+    // The codes file grows: a restart does not read it again, an import adds what is new.
+    dir.Write("codes.json", R"({"1": ["AAA111", "BBB222", "CCC333"], "5": ["EEE555"]})");
+    ServerProcess before(Flags());
+    EXPECT_EQ(Post(before, "type=1")["status"]["code"], 2);
+    EXPECT_EQ(Post(before, "type=5")["status"]["code"], 1);
+    const auto db = (dir.Path() / "codes.json.db").string();
+    testing_support::ChildProcess import(
+        {PARKOUR_SERVER_EXE, "import", "--db", db, "--codes", (dir.Path() / "codes.json").string()});
+    EXPECT_THAT(import.ReadAll(), testing::ElementsAre("imported 2 new codes, 0 marked handed out, into " + db));
+    EXPECT_EQ(import.Wait(), 0);
+    EXPECT_EQ(Unscramble(Post(before, "type=1")["enity"]["code"], "KPZ.RVN"), "CCC333") << "the running server sees them";
+    EXPECT_EQ(Unscramble(Post(before, "type=5")["enity"]["code"], "KPZ.RVN"), "EEE555");
+    EXPECT_EQ(Post(before, "type=1")["status"]["code"], 2);
+}
+
+TEST_F(ServerE2eTest, ADatabaseThatCannotBeWrittenRefusesWithCode4AndHandsOutNothingUnrecorded) {
+    std::string list;
+    for (int i = 0; i < 60; ++i) list += (i ? ",\"C" : "\"C") + std::to_string(100 + i) + "\"";
+    dir.Write("codes.json", "{\"1\": [" + list + "]}");
+    EXPECT_EQ(ServerProcess(Flags()).Stop(), 0) << "the first start imports the codes";
+    std::set<std::string> received;
+    {
+        // A file size limit stands for a full file system: the write-ahead log cannot grow.
+        std::vector<std::string> argv{"/usr/bin/prlimit", "--fsize=40000", PARKOUR_SERVER_EXE, "--port", "0"};
+        for (const auto& flag : Flags()) argv.push_back(flag);
+        testing_support::ChildProcess limited(argv);
+        std::string url;
+        while (auto line = limited.ReadLine()) {
+            if (line->rfind("listening on ", 0) == 0) url = line->substr(13);
+            if (!url.empty()) break;
+        }
+        ASSERT_FALSE(url.empty());
+        httplib::Client client(url.substr(0, url.size() - 1));
+        int refused = 0;
+        for (int i = 0; i < 60 && refused < 3; ++i) {
+            const auto reply = json::parse(client.Post("/code/draw", "type=1", "application/x-www-form-urlencoded")->body);
+            if (reply["status"]["success"] == true) {
+                EXPECT_TRUE(received.insert(Unscramble(reply["enity"]["code"], "KPZ.RVN")).second);
+            } else {
+                EXPECT_EQ(reply["status"]["code"], 4);
+                EXPECT_EQ(reply["status"]["msg"], "no code can be handed out now");
+                ++refused;
+            }
+        }
+        EXPECT_EQ(refused, 3) << "the log filled up";
+        EXPECT_EQ(limited.Stop(SIGKILL), 128 + SIGKILL);
+    }
+    ServerProcess again(Flags());
+    for (;;) {
+        const auto reply = Post(again, "type=1");
+        if (reply["status"]["success"] != true) {
+            EXPECT_EQ(reply["status"]["code"], 2);
+            break;
+        }
+        EXPECT_TRUE(received.insert(Unscramble(reply["enity"]["code"], "KPZ.RVN")).second) << "handed out twice";
+    }
+    EXPECT_EQ(received.size(), 60u) << "a refused draw marked nothing";
 }
 
 TEST_F(ServerE2eTest, MalformedFormsAndUnknownTypesAnswerSuccessFalse) {
@@ -116,8 +185,8 @@ TEST_F(ServerE2eTest, ItLogsOneLinePerRequestWithoutTheCodeAndStopsCleanlyOnSigi
     EXPECT_EQ(server.Stop(SIGINT), 0);
     while (auto line = server.ReadLine(std::chrono::milliseconds(500))) lines.push_back(*line);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "GET /config/list 200 success");
-    EXPECT_EQ(lines[1], "POST /code/draw 200 success type=1");
+    EXPECT_THAT(lines[0], testing::MatchesRegex(R"(127\.0\.0\.1 GET /config/list 200 success [0-9.]+ ms)"));
+    EXPECT_THAT(lines[1], testing::MatchesRegex(R"(127\.0\.0\.1 POST /code/draw 200 success type=1 [0-9.]+ ms)"));
     EXPECT_EQ(lines[2], "stopping on SIGINT");
     EXPECT_EQ(lines[3], "stopped");
 }
