@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/game_sounds.h"
 #include "engine/app_context.h"
 #include "engine/engine.h"
 #include "ui/tweens.h"
@@ -86,6 +87,7 @@ void CoinFlight::Celebrate(glm::vec2 at, ui::UiObject* pedestal) {
 void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
     if (amount <= 0) return;
     Raise();
+    GameSounds::PlayDialog(GameSounds::kCoinFly);
     const double now = engine_.GetClock().Time();
     const glm::vec2 to = counter.CenterInRoot();
     const int coins = std::clamp(amount / 50 + 3, 3, kMaxCoins);

@@ -249,6 +249,7 @@ TEST_F(MainViewTest, APaymentFliesItsCoinsIntoTheCounterAndSpendingDoesNot) {
     parkour::EventMgr::Ins().DispachEvent(parkour::EventConfig::CHANGE_TOTAL_GLOD);
     EXPECT_EQ(Text(*view, "n6"), std::to_string(start + 500));
     EXPECT_GT(flight.Pieces(), 0u);
+    EXPECT_TRUE(Played("dialog play Audio/coinFly"));
     float largest = 0;
     auto* counter = view->goldText;
     for (int i = 0; i < 120 && flight.Pieces() > 0; ++i) {
