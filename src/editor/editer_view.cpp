@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "editor/editor_texts.h"
 #include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/material.h"
 #include "engine/physics_world.h"
 #include "engine/scene_object.h"
 #include "run/road.h"
@@ -34,6 +36,13 @@ constexpr TypeInfo kTypes[EditerView::TYPES] = {
 
 bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
 
+// The cube template's own colour, and the tints of marked cells.
+constexpr glm::vec4 kCubeColor{0.36f, 0.42f, 0.52f, 1.0f};
+constexpr glm::vec4 kMarkedColor{0.86f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kUnreachableColor{0.9f, 0.62f, 0.12f, 1.0f};
+constexpr glm::vec4 kFairTextColor{0.61f, 0.91f, 0.61f, 1.0f};
+constexpr glm::vec4 kUnfairTextColor{1.0f, 0.54f, 0.5f, 1.0f};
+
 }  // namespace
 
 const char* EditerView::MarkerName(int type) {
@@ -56,6 +65,7 @@ void EditerView::OnStart() {
     InitUI();
     InitEditer();
     if (!initialLayout.empty()) LoadLayout(initialLayout);
+    Recheck();
 }
 
 void EditerView::InitUI() {
@@ -111,6 +121,8 @@ void EditerView::OnClickItem(ui::UiObject& item) {
 }
 
 void EditerView::OnUpdate() {
+    // Edits of the last frame are checked once, however many cells they changed.
+    if (fairnessStale_) Recheck();
     auto& context = engine::AppContext::Current();
     const auto& input = context.Single<engine::Input>();
     if (!input.PointerDown()) return;
@@ -131,6 +143,11 @@ void EditerView::OnUpdate() {
 
 void EditerView::EditCell(int row, int column, int type) {
     if (row < 0 || row >= ROWS || column < 0 || column >= MAX || !IsType(type)) return;
+    SetCell(row, column, type);
+}
+
+void EditerView::SetCell(int row, int column, int type) {
+    fairnessStale_ = true;
     if (map[row][column] != 0) {
         if (goMap[row][column]) RemoveToPool(map[row][column], std::move(goMap[row][column]));
         map[row][column] = 0;
@@ -179,6 +196,42 @@ std::shared_ptr<engine::SceneObject> EditerView::CreateMarker(int type) {
     return GetEngine().GetTemplates().Instantiate(*tmpl, editer.get());
 }
 
+void EditerView::Recheck() {
+    fairness = CheckFairness(map);
+    fairnessStale_ = false;
+    ShowFairness();
+}
+
+const Fairness& EditerView::CurrentFairness() {
+    if (fairnessStale_) Recheck();
+    return fairness;
+}
+
+void EditerView::ShowFairness() {
+    // Marked cells stand out in red, cells with a coin or pick-up that cannot be reached in amber.
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < MAX; ++c) {
+            const auto& cube = cubes[r][c];
+            auto renderer = cube ? cube->GetComponent<engine::MeshRenderer>() : nullptr;
+            if (!renderer) continue;
+            glm::vec4 color = kCubeColor;
+            for (const auto& mark : fairness.marks) {
+                if (mark.row != r || mark.column != c) continue;
+                color = mark.kind == FairnessMark::ItemUnreachable ? kUnreachableColor : kMarkedColor;
+                if (mark.kind != FairnessMark::ItemUnreachable) break;
+            }
+            renderer->SharedMaterial()->SetColor(color);
+        }
+    }
+    auto* verdict = ui ? ui->GetChildAs<ui::TextField>("n13") : nullptr;
+    if (verdict == nullptr) return;
+    std::string text = fairness.fair ? editor_texts::LayoutFair()
+                                     : editor_texts::LayoutUnfair(static_cast<int>(fairness.marks.size()));
+    for (const auto& mark : fairness.marks) text += "\n" + mark.reason;
+    verdict->SetText(text);
+    verdict->SetTextColor(fairness.fair ? kFairTextColor : kUnfairTextColor);
+}
+
 std::string EditerView::LayoutText() const {
     std::string text;
     for (const auto& row : map) {
@@ -225,7 +278,7 @@ bool EditerView::LoadLayout(std::string_view text) {
         return false;
     }
     for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < MAX; ++c) EditCell(r, c, grid[r][c]);
+        for (int c = 0; c < MAX; ++c) SetCell(r, c, grid[r][c]);
     }
     return true;
 }

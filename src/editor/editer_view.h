@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "editor/layout_fairness.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -55,6 +56,10 @@ public:
     /// The cubes by row and column, as InitEditer built them.
     std::array<std::array<std::shared_ptr<engine::SceneObject>, MAX>, ROWS> cubes{};
 
+    /// The fairness of the grid as it stands: worked out again in the first frame after an edit,
+    /// or at once by CurrentFairness.
+    Fairness fairness;
+
     /// Applied once the grid stands (a layout to edit rather than redraw); empty: none.
     std::string initialLayout;
     /// Called with every layout text written, after its log line.
@@ -73,6 +78,8 @@ public:
 
     /// Sets one cell as a click with `type` selected would: an erase for 0.
     void EditCell(int row, int column, int type);
+    /// The fairness of the grid, worked out first if an edit came since.
+    const Fairness& CurrentFairness();
     /// The grid in the map-string form: three rows of ten cells, each row ending in ";".
     std::string LayoutText() const;
     /// Replaces the grid with a layout, read the way the road reads it. A text the road cannot
@@ -103,9 +110,16 @@ protected:
 private:
     void RenderItem(int index, ui::UiComponent& row);
     void PlaceMarker(int row, int column, int type);
+    /// EditCell without the check, for changes of many cells at once.
+    void SetCell(int row, int column, int type);
+    /// Works the fairness out for the grid, tints the cubes of marked cells and shows the verdict
+    /// and its reasons in "n13".
+    void Recheck();
+    void ShowFairness();
     engine::Routine HideNoteAfter(float seconds);
 
     engine::RoutineHandle noteRoutine_{};
+    bool fairnessStale_ = true;
 };
 
 }  // namespace parkour

@@ -356,4 +356,19 @@ TEST_F(EditorTest, TheRoadReadsTheWrittenTextAsTheSameCodesInTheSameLanesAndColu
     EXPECT_EQ(Normalised(*road).size(), 1u + 5u + 1u + 3u + 5u);
 }
 
+TEST_F(EditorTest, DumpSaysWhetherTheGridIsFairAndMarksTheCellsWithoutAWayThrough) {
+    EXPECT_TRUE(parkour::EditerToJson(*view)["fair"].get<bool>());
+    // Cars across the road in column 5, drawn with the pointer; the next frame checks them.
+    for (int r = 0; r < 3; ++r) Place(3, r, 5);
+    engine().RunFrame();
+    EXPECT_FALSE(view->fairness.fair);
+    const auto dump = parkour::EditerToJson(*view);
+    EXPECT_FALSE(dump["fair"].get<bool>());
+    ASSERT_GE(dump["marks"].size(), 3u);
+    EXPECT_EQ(dump["marks"][0], nlohmann::ordered_json::parse(
+        R"({"row":0,"col":5,"kind":"blocked","factor":1.0,"reason":"第1道第6列：速度系数 1.0 时三条车道都被挡住"})"));
+    Place(0, 1, 5);
+    EXPECT_TRUE(parkour::EditerToJson(*view)["fair"].get<bool>());
+}
+
 }  // namespace
