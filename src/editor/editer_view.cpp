@@ -86,6 +86,8 @@ void EditerView::InitUI() {
     } else {
         GetEngine().GetLog().Error("EditerView: the UI has no write button n10");
     }
+    if (auto* undo = ui->GetChildAs<ui::UiComponent>("n14")) undo->OnClick().Set([this] { Undo(); });
+    if (auto* redo = ui->GetChildAs<ui::UiComponent>("n15")) redo->OnClick().Set([this] { Redo(); });
 }
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
@@ -143,7 +145,39 @@ void EditerView::OnUpdate() {
 
 void EditerView::EditCell(int row, int column, int type) {
     if (row < 0 || row >= ROWS || column < 0 || column >= MAX || !IsType(type)) return;
+    if (map[row][column] != type) Remember();
     SetCell(row, column, type);
+}
+
+void EditerView::Remember() {
+    undo_.push_back(map);
+    redo_.clear();
+}
+
+void EditerView::ApplyGrid(const Grid& grid) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < MAX; ++c) {
+            if (map[r][c] != grid[r][c]) SetCell(r, c, grid[r][c]);
+        }
+    }
+}
+
+bool EditerView::Undo() {
+    if (undo_.empty()) return false;
+    redo_.push_back(map);
+    const Grid back = undo_.back();
+    undo_.pop_back();
+    ApplyGrid(back);
+    return true;
+}
+
+bool EditerView::Redo() {
+    if (redo_.empty()) return false;
+    undo_.push_back(map);
+    const Grid forward = redo_.back();
+    redo_.pop_back();
+    ApplyGrid(forward);
+    return true;
 }
 
 void EditerView::SetCell(int row, int column, int type) {
@@ -277,6 +311,7 @@ bool EditerView::LoadLayout(std::string_view text) {
         GetEngine().GetLog().Error("EditerView: layout refused, " + error);
         return false;
     }
+    if (grid != map) Remember();
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < MAX; ++c) SetCell(r, c, grid[r][c]);
     }

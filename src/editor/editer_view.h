@@ -76,8 +76,14 @@ public:
     /// Writes the layout text as an error-level log line, then hands it to `onLayout`.
     void OnClickCreate();
 
-    /// Sets one cell as a click with `type` selected would: an erase for 0.
+    /// Sets one cell as a click with `type` selected would: an erase for 0. A change can be
+    /// undone.
     void EditCell(int row, int column, int type);
+    /// Takes the grid back to before the last change (a cell edited, a layout loaded), or forward
+    /// again to after the last change undone; false when there is none. A new change forgets
+    /// what was undone.
+    bool Undo();
+    bool Redo();
     /// The fairness of the grid, worked out first if an edit came since.
     const Fairness& CurrentFairness();
     /// The grid in the map-string form: three rows of ten cells, each row ending in ";".
@@ -120,6 +126,11 @@ private:
 
     engine::RoutineHandle noteRoutine_{};
     bool fairnessStale_ = true;
+    std::vector<Grid> undo_;
+    std::vector<Grid> redo_;
+    /// Records the grid as it stands before a change.
+    void Remember();
+    void ApplyGrid(const Grid& grid);
 };
 
 }  // namespace parkour

@@ -371,4 +371,33 @@ TEST_F(EditorTest, DumpSaysWhetherTheGridIsFairAndMarksTheCellsWithoutAWayThroug
     EXPECT_TRUE(parkour::EditerToJson(*view)["fair"].get<bool>());
 }
 
+TEST_F(EditorTest, UndoAndRedoStepThroughChangesAndANewChangeForgetsWhatWasUndone) {
+    Place(3, 0, 2);
+    Place(5, 0, 2);
+    ASSERT_TRUE(view->LoadLayout(kEmpty));  // already empty but for one cell: one change
+    EXPECT_EQ(view->map[0][2], 0);
+
+    const auto click = [this](const char* button) {
+        auto* found = view->ui->GetChild(button);
+        ASSERT_NE(found, nullptr) << button;
+        found->OnClick().Call();
+    };
+    click("n14");
+    EXPECT_EQ(view->map[0][2], 5);
+    ASSERT_TRUE(view->Undo());
+    EXPECT_EQ(view->map[0][2], 3);
+    ASSERT_NE(view->goMap[0][2], nullptr);  // the marker comes back with the type
+    ASSERT_TRUE(view->Undo());
+    EXPECT_EQ(view->LayoutText(), kEmpty);
+    EXPECT_FALSE(view->Undo());
+
+    click("n15");
+    EXPECT_EQ(view->map[0][2], 3);
+    Place(8, 1, 1);  // a new change: the rest of what was undone is gone
+    EXPECT_FALSE(view->Redo());
+    ASSERT_TRUE(view->Undo());
+    EXPECT_EQ(view->map[1][1], 0);
+    EXPECT_EQ(view->map[0][2], 3);
+}
+
 }  // namespace
