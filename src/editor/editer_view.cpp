@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/editor_texts.h"
+#include "editor/layout_file.h"
 #include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -88,6 +89,7 @@ void EditerView::InitUI() {
     }
     if (auto* undo = ui->GetChildAs<ui::UiComponent>("n14")) undo->OnClick().Set([this] { Undo(); });
     if (auto* redo = ui->GetChildAs<ui::UiComponent>("n15")) redo->OnClick().Set([this] { Redo(); });
+    if (auto* save = ui->GetChildAs<ui::UiComponent>("n16")) save->OnClick().Set([this] { SaveLayout(); });
 }
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
@@ -160,6 +162,22 @@ void EditerView::ApplyGrid(const Grid& grid) {
             if (map[r][c] != grid[r][c]) SetCell(r, c, grid[r][c]);
         }
     }
+}
+
+bool EditerView::SaveLayout() {
+    if (layoutFile.empty()) {
+        ShowNote(editor_texts::NoFileToSaveTo());
+        return false;
+    }
+    std::string error;
+    if (!WriteLayoutFile(layoutFile, LayoutText(), error)) {
+        GetEngine().GetLog().Error("EditerView: the layout was not saved: " + error);
+        ShowNote(editor_texts::LayoutNotSaved());
+        return false;
+    }
+    GetEngine().GetLog().Info("EditerView: layout saved to " + layoutFile);
+    ShowNote(editor_texts::LayoutSaved());
+    return true;
 }
 
 bool EditerView::Undo() {

@@ -62,6 +62,8 @@ public:
 
     /// Applied once the grid stands (a layout to edit rather than redraw); empty: none.
     std::string initialLayout;
+    /// The file the save button writes the layout to; empty: none.
+    std::string layoutFile;
     /// Called with every layout text written, after its log line.
     std::function<void(const std::string&)> onLayout;
 
@@ -84,6 +86,9 @@ public:
     /// what was undone.
     bool Undo();
     bool Redo();
+    /// The save button ("n16"): writes the layout text to `layoutFile` atomically, and says on
+    /// screen whether it did (a failure also as a log line). False when nothing was written.
+    bool SaveLayout();
     /// The fairness of the grid, worked out first if an edit came since.
     const Fairness& CurrentFairness();
     /// The grid in the map-string form: three rows of ten cells, each row ending in ";".

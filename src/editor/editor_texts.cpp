@@ -44,4 +44,10 @@ std::string TestRunFailed(int row, int column, float factor) {
 
 std::string TestRunFailedOffGrid(float factor) { return "试跑（速度系数 " + Factor(factor) + "）：失败"; }
 
+std::string LayoutSaved() { return "布局已保存"; }
+
+std::string LayoutNotSaved() { return "布局未能保存，见日志"; }
+
+std::string NoFileToSaveTo() { return "没有布局文件：用 --load-file 或 --save-file 启动"; }
+
 }  // namespace parkour::editor_texts

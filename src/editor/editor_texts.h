@@ -16,5 +16,8 @@ std::string LayoutUnfair(int marks);
 std::string TestRunSurvived(float factor);
 std::string TestRunFailed(int row, int column, float factor);
 std::string TestRunFailedOffGrid(float factor);
+std::string LayoutSaved();
+std::string LayoutNotSaved();
+std::string NoFileToSaveTo();
 
 }  // namespace parkour::editor_texts
