@@ -41,6 +41,8 @@ bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
 constexpr glm::vec4 kCubeColor{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr glm::vec4 kMarkedColor{0.86f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kUnreachableColor{0.9f, 0.62f, 0.12f, 1.0f};
+constexpr glm::vec4 kLabelColor{0.12f, 0.16f, 0.24f, 1.0f};
+constexpr int kLabelFontSize = 20;
 constexpr glm::vec4 kFairTextColor{0.61f, 0.91f, 0.61f, 1.0f};
 constexpr glm::vec4 kUnfairTextColor{1.0f, 0.54f, 0.5f, 1.0f};
 
@@ -65,6 +67,7 @@ void EditerView::OnStart() {
     GameDriver::Create(GetEngine());
     InitUI();
     InitEditer();
+    AddGridLabels();
     if (!initialLayout.empty()) LoadLayout(initialLayout);
     Recheck();
 }
@@ -113,6 +116,38 @@ void EditerView::InitEditer() {
             go->GetTransform().SetLocalPosition({static_cast<float>(n) - 51.0f, 4.0f, 2.5f * static_cast<float>(a) - 2.5f});
             cubes[a][(100 - n) / 10] = go;
         }
+    }
+}
+
+void EditerView::AddGridLabels() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!ui || camera == nullptr || !cubes[0][0] || !cubes[1][0] || !cubes[0][1]) return;
+    auto& root = engine::AppContext::Current().Single<ui::UiRoot>();
+    const auto design = [&](int row, int column) {
+        const auto at = camera->ToScreen(cubes[row][column]->GetTransform().Position());
+        return root.ScreenToDesign({at.x, at.y});
+    };
+    // Lanes run across the screen and columns up it; the labels keep clear of the cubes.
+    const glm::vec2 acrossLanes = design(1, 0) - design(0, 0);
+    const glm::vec2 alongColumns = design(0, 1) - design(0, 0);
+    const auto label = [&](const std::string& name, const std::string& text, glm::vec2 centre, float width) {
+        auto field = std::make_shared<ui::TextField>();
+        field->SetName(name);
+        field->SetText(text);
+        field->SetFontSize(kLabelFontSize);
+        field->SetTextColor(kLabelColor);
+        field->SetAlign("center");
+        field->SetTouchable(false);
+        field->SetSize({width, kLabelFontSize + 8.0f});
+        field->SetPosition(centre - glm::vec2{width / 2, (kLabelFontSize + 8.0f) / 2});
+        ui->AddChild(std::move(field));
+    };
+    for (int r = 0; r < ROWS; ++r) {
+        label("lane" + std::to_string(r), "第" + std::to_string(r + 1) + "道", design(r, MAX - 1) + alongColumns * 0.55f,
+              std::abs(acrossLanes.x));
+    }
+    for (int c = 0; c < MAX; ++c) {
+        label("col" + std::to_string(c), std::to_string(c + 1), design(0, c) - acrossLanes * 0.5f, 30);
     }
 }
 

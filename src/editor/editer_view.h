@@ -69,6 +69,9 @@ public:
 
     void InitUI();
     void InitEditer();
+    /// Labels the lanes above the grid and the columns beside it, counted from 1, where the main
+    /// camera shows the cubes: "lane0" to "lane2", "col0" to "col9" on `ui`.
+    void AddGridLabels();
     /// The clicked row of the type list.
     void OnClickItem(ui::UiObject& item);
     void RemoveToPool(int type, std::shared_ptr<engine::SceneObject> go);
