@@ -14,6 +14,7 @@ struct EditorSettings : driver::ProgramFlags {
     /// else the loaded file).
     std::optional<std::string> loadFile;
     std::optional<std::string> saveFile;
+    std::string windowScript;  // in a window: driver commands on fixed frames, then exit
 
     engine::EngineConfig ToEngineConfig() const;
     hostlink::HostMode HostOrDefault() const;

@@ -8,6 +8,8 @@
 #include "driver/media_commands.h"
 #include "driver/script_driver.h"
 #include "data/game_data.h"
+#include "data/game_sounds.h"
+#include "engine/audio.h"
 #include "data/save_dump.h"
 #include "run/runner_dump.h"
 #include "run/run_dump.h"
@@ -36,11 +38,8 @@
 
 namespace {
 
-/// The game in a window on real time, set up as for a script; log lines go to standard error.
+/// The game in a window on real time, set up as for a script.
 int RunInWindow(engine::AppContext& context, const Settings& settings) {
-    auto& log = context.GetEngine().GetLog();
-    log.ClearSinks();
-    log.AddSink(engine::Log::StandardErrorSink());
     std::string error;
     auto& store = context.Single<parkour::GameSettingsStore>();
     backend::WindowOptions options;
@@ -53,6 +52,8 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
         std::fprintf(stderr, "parkour: %s\n", error.c_str());
         return 1;
     }
+    // With the window's sound device in place: every effect decoded now, none at its first play.
+    parkour::GameSounds::PreloadShortSounds(context.Single<engine::AudioSystem>());
     window->SetEventHandler([&context](backend::WindowEvent event) {
         using parkour::WindowChange;
         WindowChange change = WindowChange::Restored;
@@ -95,7 +96,13 @@ int RunHeadless(const Settings& settings) {
     engine::AppContext context(settings.ToEngineConfig());
     auto& engine = context.GetEngine();
     driver::ScriptDriver driver(engine, std::cout);
-    driver.CaptureLog();
+    // A script reads the log among its output lines; a player's window writes it to standard
+    // error, from the first line on.
+    if (settings.headless || !settings.windowScript.empty()) {
+        driver.CaptureLog();
+    } else {
+        engine.GetLog().AddSink(engine::Log::StandardErrorSink());
+    }
     driver::MediaCommands media(driver, context);
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
@@ -137,7 +144,8 @@ int RunHeadless(const Settings& settings) {
         auto& bot = parkour::StartAutoplay(context);
         driver.AddDumpKey("autoplay", [&bot] {
             return nlohmann::ordered_json{{"runs", bot.runs}, {"lastDistance", bot.lastDistance},
-                                          {"bestDistance", bot.bestDistance}, {"revives", bot.revives}};
+                                          {"bestDistance", bot.bestDistance}, {"revives", bot.revives},
+                                          {"lives", bot.lives}, {"distancePlayed", static_cast<int64_t>(bot.distancePlayed)}};
         });
     }
     // The player's volumes and mute, from the settings file beside the save.
@@ -145,7 +153,7 @@ int RunHeadless(const Settings& settings) {
 
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript,
-                                  [&](std::istream& script) { return RunWindowScript(context, driver, script); });
+                                  [&](std::istream& script) { return RunWindowScript(context, driver, script, {}); });
     }
     if (!settings.headless) return RunInWindow(context, settings);
     return driver::WithScript(driver, settings.script, [&driver](std::istream& script) { return driver.Run(script); });

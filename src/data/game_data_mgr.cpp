@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "data/save_data.h"
 #include "data/serialize_json_conf.h"
 #include "engine/app_context.h"
+#include "engine/regular_file.h"
 
 namespace parkour {
 
@@ -83,24 +82,18 @@ std::optional<std::vector<T>> GameDataMgr::LoadJsonFile() {
 }
 
 std::optional<std::string> GameDataMgr::ReadText(const std::string& typeName) {
-    auto& log = context_.GetEngine().GetLog();
     const fs::path path = PathOf(typeName);
-    std::error_code error;
-    const auto status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return std::nullopt;
-    auto unreadable = [&] {
+    auto file = engine::ReadRegularFile(path, kMaxFileBytes);
+    if (file.status == engine::FileReadStatus::Missing) return std::nullopt;
+    if (!file) {
         writeBlocked_ = true;
-        log.Error("cannot read " + path.string() + "; it is kept as it is and nothing will be saved");
+        context_.GetEngine().GetLog().Error("cannot read " + path.string() + " (it " +
+                                            engine::FileReadProblem(file, kMaxFileBytes) +
+                                            "); it is kept as it is and nothing will be saved");
         return std::nullopt;
-    };
-    if (status.type() != fs::file_type::regular) return unreadable();
-    const auto size = fs::file_size(path, error);
-    if (error) return unreadable();
-    if (size == 0) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(text << in.rdbuf()) || in.bad()) return unreadable();
-    return std::move(text).str();
+    }
+    if (file.text.empty()) return std::nullopt;
+    return std::move(file.text);
 }
 
 void GameDataMgr::SetAside(const std::string& typeName, const std::string& reason) {
@@ -139,10 +132,12 @@ bool GameDataMgr::WriteText(const std::string& typeName, const std::string& text
         log.Error("not saving " + path.string() + ": the file there could not be read and is kept");
         return false;
     }
+    std::error_code error;
+    const bool hadSave = fs::exists(path, error);
     const auto written = engine::WriteFileDurably(path, text, &faults_);
     if (!written) {
         log.Error(std::string("cannot ") + engine::FileWriteStepName(*written.failed) + " " + path.string() + ": " +
-                  std::strerror(written.error) + "; the previous save is kept");
+                  std::strerror(written.error) + (hadSave ? "; the previous save is kept" : "; nothing is saved yet"));
         return false;
     }
     if (!written.folderSynced) {

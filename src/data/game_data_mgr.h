@@ -32,6 +32,10 @@ class GameDataMgr {
 
     static GameDataMgr& Instance();
 
+    /// A stored file larger than this is not read (treated as unreadable); a save is a few
+    /// hundred bytes.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
     /// Writes `data` as the file of type T, replacing its previous content.
     template <class T>
     void SaveJsonFile(const std::vector<T>& data);

@@ -1,5 +1,7 @@
 #include "data/save_lists.h"
 
+#include <algorithm>
+
 #include "data/decimal_text.h"
 #include "data/save_data.h"
 #include "engine/app_context.h"
@@ -81,11 +83,17 @@ void AddTask(SaveData& save, int32_t taskId) {
     save.task += std::to_string(taskId) + ",";
 }
 
+bool IsStorableCode(std::string_view code) {
+    if (code.empty() || code.size() > kMaxCodeLength) return false;
+    return std::all_of(code.begin(), code.end(), [](char c) { return c > ' ' && c <= '~' && c != ',' && c != ';'; });
+}
+
 bool AddActivationCode(SaveData& save, int32_t taskId, std::string_view code) {
-    if (code.empty() || code.find_first_of(",;") != std::string_view::npos) {
-        engine::AppContext::Current().GetEngine().GetLog().Error("activation code for task " +
-                                                                 std::to_string(taskId) +
-                                                                 " is empty or holds ',' or ';'; not stored");
+    if (!IsStorableCode(code)) {
+        engine::AppContext::Current().GetEngine().GetLog().Error(
+            "activation code for task " + std::to_string(taskId) + " is not 1 to " + std::to_string(kMaxCodeLength) +
+            " printable ASCII characters without white space, ',' or ';' (it has " + std::to_string(code.size()) +
+            " bytes); not stored");
         return false;
     }
     save.activationCode += std::to_string(taskId) + "," + std::string(code) + ";";

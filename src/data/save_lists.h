@@ -37,7 +37,12 @@ void AddActor(SaveData& save, int32_t roleId);
 void AddSkin(SaveData& save, int32_t skinId);
 /// Appends a claimed task: "3," becomes "3,4,".
 void AddTask(SaveData& save, int32_t taskId);
-/// Appends "task,code;". A code holding "," or ";" would break the list: refused and logged.
+/// The longest activation code the server hands out.
+inline constexpr std::size_t kMaxCodeLength = 64;
+/// A code as the server makes them: 1 to kMaxCodeLength printable ASCII characters, no white
+/// space, neither "," nor ";" (which would break the save's code list).
+bool IsStorableCode(std::string_view code);
+/// Appends "task,code;". Any other code than IsStorableCode allows is refused and logged.
 bool AddActivationCode(SaveData& save, int32_t taskId, std::string_view code);
 /// Rewrites getAdTask whole from `counts`, in their order.
 void WriteAdTaskCounts(SaveData& save, const AdTaskCounts& counts);

@@ -111,7 +111,7 @@ void DesktopOverlay::Call(const hostlink::HostCall& call) {
         ad_.endsAt = now + options_.adSeconds;
         shownSeconds_ = -1;
         ShowCountdown(options_.adSeconds);
-        adRunning_ = true;
+        SetAdRunning(true);
         Show(ad_);
     } else if (call.method == "ShowSplashAD") {
         Report(call);
@@ -132,6 +132,18 @@ void DesktopOverlay::Call(const hostlink::HostCall& call) {
     }
 }
 
+void DesktopOverlay::SetAdRunning(bool running) {
+    if (running == adRunning_) return;
+    adRunning_ = running;
+    // The music ducks under the ad for as long as it shows.
+    auto& root = context_.Single<ui::UiRoot>();
+    if (running) {
+        root.HoldMusicDuck();
+    } else {
+        root.ReleaseMusicDuck();
+    }
+}
+
 void DesktopOverlay::ShowCountdown(double remaining) {
     const int seconds = static_cast<int>(std::ceil(remaining));
     if (seconds == shownSeconds_ || !countdown_) return;
@@ -143,7 +155,7 @@ void DesktopOverlay::Tick() {
     const double now = engine_.GetClock().Time();
     if (adRunning_) {
         if (now >= ad_.endsAt) {
-            adRunning_ = false;
+            SetAdRunning(false);
             Hide(ad_);
             engine_.GetLog().Info("DesktopOverlay: the ad was watched to the end");
             link_.PostToReceiver("onCompleteSeeAd");
@@ -160,7 +172,7 @@ void DesktopOverlay::Tick() {
 
 void DesktopOverlay::CloseAd() {
     if (!adRunning_) return;
-    adRunning_ = false;
+    SetAdRunning(false);
     Hide(ad_);
     engine_.GetLog().Info("DesktopOverlay: the ad was closed early; no reward");
 }

@@ -78,6 +78,7 @@ private:
     void Report(const hostlink::HostCall& call);
     void Tick();
     void ShowCountdown(double remaining);
+    void SetAdRunning(bool running);
 
     engine::AppContext& context_;
     engine::Engine& engine_;

@@ -1,16 +1,10 @@
 #include "net/net_mgr.h"
 
 #include "engine/app_context.h"
+#include "engine/log.h"
 #include "net/net_header_config.h"
 
 namespace parkour {
-
-namespace {
-
-// How much of a refused, oversized body still goes to the log.
-constexpr std::size_t kLoggedPrefixBytes = 256;
-
-}  // namespace
 
 NetMgr::NetMgr(engine::AppContext& context)
     : log_(context.GetEngine().GetLog()), client_(context.Single<http::HttpClient>()) {}
@@ -30,22 +24,22 @@ std::string NetMgr::DoRequestHead(std::string_view path, const http::FormFields&
 }
 
 void NetMgr::RefuseReply(const std::string& url, std::string_view why) {
-    log_.Error("reply from " + url + " refused: " + std::string(why));
+    log_.Error("reply from " + url + " refused: " + engine::Quoted(why));
 }
 
 void NetMgr::LogFailedRequest(const http::HttpRequest& request) {
     const std::string error = request.ErrorText();
-    log_.Info(error.empty() ? "request to " + request.Url() + " failed" : error);
+    log_.Info(error.empty() ? "request to " + request.Url() + " failed" : engine::Quoted(error));
 }
 
 std::optional<nlohmann::json> NetMgr::AcceptedEnity(const std::string& url, const std::string& body) {
+    // The body is the server's text: the line quotes its start only.
+    log_.Info("<color=green>Response Data: " + engine::Quoted(body) + "</color>");
     if (body.size() > kMaxReplyBytes) {
-        log_.Info("<color=green>Response Data: " + body.substr(0, kLoggedPrefixBytes) + "...</color>");
         RefuseReply(url, "its body has " + std::to_string(body.size()) + " bytes, more than the limit of " +
                                  std::to_string(kMaxReplyBytes));
         return std::nullopt;
     }
-    log_.Info("<color=green>Response Data: " + body + "</color>");
 
     const auto reply = nlohmann::json::parse(body, nullptr, false);
     if (reply.is_discarded()) {
@@ -64,7 +58,7 @@ std::optional<nlohmann::json> NetMgr::AcceptedEnity(const std::string& url, cons
         return std::nullopt;
     }
     if (status.success != Status::OK) {
-        log_.Info("request error  code " + std::to_string(status.code) + "  msg: " + status.msg);
+        log_.Info("request error  code " + std::to_string(status.code) + "  msg: " + engine::Quoted(status.msg));
         return std::nullopt;
     }
     auto enity = reply.find("enity");

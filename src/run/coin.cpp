@@ -8,7 +8,6 @@
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
 #include "run/game_mgr.h"
-#include "run/reach_index.h"
 #include "run/role.h"
 
 namespace parkour {
@@ -48,25 +47,6 @@ void Coin::OnTriggerEnter(engine::Collider& other) {
     EventMgr::Ins().DispachEvent(EventConfig::GET_COIN_AUDIO);
     Object().SetActive(false);
     isFly = false;
-}
-
-void Coin::OnEnable() { ReachIndex::Ins().Add(*this); }
-
-void Coin::OnDisable() {
-    if (auto* index = ReachIndex::Find()) index->Remove(*this);
-}
-
-void Coin::OnDestroy() {
-    if (auto* index = ReachIndex::Find()) index->Remove(*this);
-}
-
-engine::Collider* Coin::ReachCollider() {
-    auto collider = collider_.lock();
-    if (!collider || collider->IsDestroyed()) {
-        collider = Object().GetComponent<engine::Collider>();
-        collider_ = collider;
-    }
-    return collider.get();
 }
 
 }  // namespace parkour

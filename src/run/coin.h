@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "run/road_item.h"
+#include "run/reachable_item.h"
 
 namespace parkour {
 
 /// A coin ("ob4", layer "Coin"): counted once when the runner touches it; flies to the runner
 /// while `isFly` (set by the runner's magnet) and always spins.
-class Coin : public RoadItem {
+class Coin : public ReachableItem<Coin> {
 public:
     /// Flying to the runner.
     bool isFly = false;
@@ -17,18 +17,9 @@ public:
 
     void ResetState() override { isFly = false; }
 
-    /// The trigger the runner's reach is measured against; found on first use.
-    engine::Collider* ReachCollider();
-
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
-
-private:
-    std::weak_ptr<engine::Collider> collider_;
 };
 
 }  // namespace parkour

@@ -7,7 +7,6 @@
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
 #include "run/game_mgr.h"
-#include "run/reach_index.h"
 #include "run/role.h"
 
 namespace parkour {
@@ -66,25 +65,6 @@ void Guai::OnTriggerEnter(engine::Collider& other) {
     }
     if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->GameFail();
     GetEngine().GetLog().Error("Guai  GameFail");
-}
-
-void Guai::OnEnable() { ReachIndex::Ins().Add(*this); }
-
-void Guai::OnDisable() {
-    if (auto* index = ReachIndex::Find()) index->Remove(*this);
-}
-
-void Guai::OnDestroy() {
-    if (auto* index = ReachIndex::Find()) index->Remove(*this);
-}
-
-engine::Collider* Guai::ReachCollider() {
-    auto collider = collider_.lock();
-    if (!collider || collider->IsDestroyed()) {
-        collider = Object().GetComponent<engine::Collider>();
-        collider_ = collider;
-    }
-    return collider.get();
 }
 
 }  // namespace parkour

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "run/road_item.h"
+#include "run/reachable_item.h"
 
 namespace engine {
 class Animator;
@@ -13,7 +13,7 @@ namespace parkour {
 /// A monster ("M1014", obstacle rows of type 8, layer "Guai"): runs towards the runner along
 /// its own forward axis while the runner keeps it awake, fails the run on contact unless the
 /// runner is invincible, in which case it is knocked away for a second and hides.
-class Guai : public RoadItem {
+class Guai : public ReachableItem<Guai> {
 public:
     /// Units per second.
     float speed = 6;
@@ -31,19 +31,12 @@ public:
 
     static constexpr double RUN_SECONDS = 2.0;
 
-    /// The trigger the runner's reach is measured against; found on first use.
-    engine::Collider* ReachCollider();
-
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    std::weak_ptr<engine::Collider> collider_;
     // Deadlines checked every frame instead of routines: the runner wakes a monster every frame,
     // and neither waking nor a knock-away should allocate.
     double runUntil_ = 0;  // game time

@@ -13,6 +13,10 @@ namespace parkour {
 
 namespace {
 template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
 void Erase(std::vector<T*>& list, T* item) {
     auto found = std::find(list.begin(), list.end(), item);
     if (found != list.end()) list.erase(found);  // keeps the order; no allocation
@@ -27,13 +31,9 @@ ReachIndex* ReachIndex::Find() {
     return context.HasSingle<ReachIndex>() ? &context.Single<ReachIndex>() : nullptr;
 }
 
-void ReachIndex::Add(Coin& coin) {
-    if (std::find(coins_.begin(), coins_.end(), &coin) == coins_.end()) coins_.push_back(&coin);
-}
+void ReachIndex::Add(Coin& coin) { AddOnce(coins_, &coin); }
 void ReachIndex::Remove(Coin& coin) { Erase(coins_, &coin); }
-void ReachIndex::Add(Guai& guai) {
-    if (std::find(monsters_.begin(), monsters_.end(), &guai) == monsters_.end()) monsters_.push_back(&guai);
-}
+void ReachIndex::Add(Guai& guai) { AddOnce(monsters_, &guai); }
 void ReachIndex::Remove(Guai& guai) { Erase(monsters_, &guai); }
 
 bool WithinReach(const engine::Collider& collider, glm::vec3 center, float radius, std::uint32_t mask) {

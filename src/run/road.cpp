@@ -4,6 +4,7 @@
 
 #include "data/json_config.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/scene_object.h"
 #include "run/pool_mgr.h"
 
@@ -55,7 +56,7 @@ bool Road::ParseMap(std::string_view text, Grid& grid, std::string& error) {
             }
             int value = 0;
             if (!ParseCell(cell, value)) {
-                error = "cell \"" + std::string(cell) + "\" of row " + std::to_string(row) + " is not a decimal integer";
+                error = "cell \"" + engine::Quoted(cell) + "\" of row " + std::to_string(row) + " is not a decimal integer";
                 return false;
             }
             parsed[row][column++] = value;
@@ -82,7 +83,7 @@ void Road::CreateBarrier(std::span<const GameMapConfig> mapConfigs, bool isFirst
         if (!ParseMap(mapConfigs[k].map, grid, error)) {
             // A broken layout must not half-fill the segment or end the run: the segment stays empty.
             GetEngine().GetLog().Error("Road CreateBarrier: layout " + std::to_string(mapConfigs[k].id) +
-                                       " cannot be parsed (" + error + "): \"" + mapConfigs[k].map + "\"");
+                                       " cannot be parsed (" + error + "): \"" + engine::Quoted(mapConfigs[k].map) + "\"");
             return;
         }
     }

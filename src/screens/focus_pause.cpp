@@ -8,16 +8,9 @@
 #include "run/game_mgr.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
-#include "ui/ui_root.h"
 #include "view/ui_mgr.h"
 
 namespace parkour {
-
-FocusPause::FocusPause(engine::AppContext& context) : context_(context) {
-    hook_ = context.GetEngine().AddFrameHook(engine::FramePhase::Ui, [this] { WatchResume(); });
-}
-
-FocusPause::~FocusPause() { context_.GetEngine().RemoveFrameHook(hook_); }
 
 bool FocusPause::OnWindowChange(WindowChange change) {
     if (change != WindowChange::FocusLost && change != WindowChange::Minimised) return false;
@@ -33,27 +26,9 @@ bool FocusPause::Pause(const char* why) {
     // The failure page may be on its way in while the run is still flagged as going.
     if (auto result = views.findView<ParkourFailView>(); result && result->IsShown()) return false;
 
-    run->OnClickStop();
-    auto& root = context_.Single<ui::UiRoot>();
-    if (root.Background()) {
-        heldMusic_ = root.Background();
-        root.StopBackground();
-    }
+    run->OnClickStop();  // which holds the music too
     context_.GetEngine().GetLog().Info(std::string(why) + ": the run is paused");
     return true;
-}
-
-void FocusPause::WatchResume() {
-    if (!heldMusic_) return;
-    auto gameMgr = GameData::Instance().GetGameMgr();
-    auto run = UIMgr::Ins().findView<ParkourView>();
-    if (!run || !run->IsShown()) {
-        heldMusic_.reset();  // the player gave up: the next screen plays its own music
-        return;
-    }
-    if (!gameMgr || !gameMgr->isStart) return;  // still paused
-    context_.Single<ui::UiRoot>().PlayBackground(heldMusic_);
-    heldMusic_.reset();
 }
 
 void AddWindowCommands(driver::ScriptDriver& driver, engine::AppContext& context) {

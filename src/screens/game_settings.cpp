@@ -3,14 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
 
 #include "engine/app_context.h"
 #include "engine/durable_file.h"
 #include "engine/log.h"
+#include "engine/regular_file.h"
 #include "ui/ui_root.h"
 
 namespace parkour {
@@ -114,19 +112,17 @@ GameSettings FromJson(const json& in, std::vector<std::string>& bad) {
 }  // namespace
 
 GameSettings LoadGameSettings(const fs::path& path, engine::Log& log) {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
+    const auto file = engine::ReadRegularFile(path, GameSettings::kMaxFileBytes);
+    if (file.status == engine::FileReadStatus::Missing) {
         log.Info("no settings file " + path.string() + ": the defaults");
         return {};
     }
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
     if (!file) {
-        log.Error("cannot read the settings file " + path.string() + ": the defaults");
+        log.Error("the settings file " + path.string() + " " + engine::FileReadProblem(file, GameSettings::kMaxFileBytes) +
+                  ": the defaults");
         return {};
     }
-    const json in = json::parse(text.str(), nullptr, false);
+    const json in = json::parse(file.text, nullptr, false);
     if (in.is_discarded() || !in.is_object()) {
         log.Error("the settings file " + path.string() + " is not a JSON object: the defaults");
         return {};

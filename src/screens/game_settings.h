@@ -39,11 +39,14 @@ struct GameSettings {
     static constexpr int kMinWindowSide = 200;
     static constexpr int kMaxWindowSide = 16384;
     static constexpr std::size_t kMaxKeyName = 32;
+    /// A settings file is a few hundred bytes; a larger one is not read.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     bool operator==(const GameSettings&) const = default;
 };
 
-/// Reads `path`. Missing, unreadable or not a JSON object: the defaults, with one log line.
+/// Reads `path`. Missing, not a regular file, larger than kMaxFileBytes, unreadable or not a JSON
+/// object: the defaults, with one log line.
 /// Members of the wrong type or out of range take their defaults (one log line names them);
 /// unknown members are ignored.
 GameSettings LoadGameSettings(const std::filesystem::path& path, engine::Log& log);

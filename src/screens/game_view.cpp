@@ -14,6 +14,7 @@
 #include "run/game_mgr.h"
 #include "run/pool_mgr.h"
 #include "run/role.h"
+#include "screens/role_choice.h"
 #include "ui/ui_component.h"
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
@@ -191,8 +192,7 @@ void GameView::ChangeRole() {
         return;
     }
     const GameActorConfig& actor = actorConfigs[currentRole];
-    std::string key = "M";
-    key.append(std::to_string(actor.id)).append("S").append(std::to_string((*list)[currentSkin].skin_id));
+    const std::string key = RoleModelKey(actor.id, (*list)[currentSkin].skin_id);
     auto model = PoolMgr::Ins().CreateRoleFromPoll(key);  // logs a missing model
     if (!model) return;
     auto role = model->GetComponent<Role>();

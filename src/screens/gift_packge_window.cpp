@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/game_data.h"
+#include "data/game_sounds.h"
 #include "engine/app_context.h"
 #include "engine/log.h"
 #include "frame/event_config.h"
@@ -95,6 +96,7 @@ void GiftPackgeWindow::GetAward() {
     data.Save().glod += GET_AWARD;
     data.WriteSave();
     ShowTimes();
+    GameSounds::PlayDialog(GameSounds::kClaim);
     auto& bus = EventMgr::Ins();
     bus.DispachEvent(EventConfig::CHANGE_TOTAL_GLOD);
     bus.DispachEvent(EventConfig::CHANGE_SUIT_GLOD);

@@ -308,10 +308,7 @@ void MainView::OnClickVelora() {
 
 void MainView::OnSwipeBegin(glm::vec2 position) { pos = {position.x, position.y, 0.0f}; }
 
-void MainView::OnSwipeMove(glm::vec2 position) {
-    if (role) role->GetTransform().Rotate({0.0f, 1.0f, 0.0f}, position.x > pos.x ? -TURN_DEGREES : TURN_DEGREES);
-    pos.x = position.x;
-}
+void MainView::OnSwipeMove(glm::vec2 position) { TurnPreview(role.get(), pos, position); }
 
 void MainView::OnSwipeEnd(glm::vec2 /*position*/) {}
 

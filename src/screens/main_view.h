@@ -72,8 +72,6 @@ class MainView : public BaseView {
     void OnSwipeMove(glm::vec2 position);
     void OnSwipeEnd(glm::vec2 position);
 
-    /// Degrees the preview turns per move of a swipe.
-    static constexpr float TURN_DEGREES = 5;
     // Graph holders draw 100 design units per world unit: these give a runner about 480 units
     // tall standing on a shadow about 300 wide, as the shop's preview does, with its feet just
     // above the start button so that all of it shows.

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "data/game_data.h"
+#include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "frame/event_config.h"
@@ -15,6 +17,7 @@
 #include "screens/main_view.h"
 #include "screens/settings_window.h"
 #include "ui/page_controller.h"
+#include "ui/ui_root.h"
 #include "ui/ui_component.h"
 #include "ui/widgets.h"
 #include "view/ui_mgr.h"
@@ -89,6 +92,7 @@ void ParkourFailView::InitData(const std::any& data) {
     SwitchController(info.type);
 
     const SaveData& save = GameData::Instance().Save();
+    if (info.type == PAGE_FAIL) StartRoutine(PlayResultJingle(info.distance > save.maxDistance));
     auto gameMgr = GameData::Instance().GetGameMgr();
     const int32_t used = gameMgr ? gameMgr->resurrectionTimes : 0;
     if (currentDisText) currentDisText->SetText(Joined("", info.distance, "米"));
@@ -96,6 +100,12 @@ void ParkourFailView::InitData(const std::any& data) {
     if (resText) resText->SetText(Joined("剩余可复活数：", MAX_RESURRECTION_TIMES - used));
     if (currentAwardText) currentAwardText->SetText(std::to_string(info.glod));
     FillAwardPreview();
+}
+
+engine::Routine ParkourFailView::PlayResultJingle(bool newBest) {
+    // After the failure's own hit, which plays as the run stops.
+    co_await engine::WaitSeconds{JINGLE_DELAY};
+    GameSounds::PlayDialog(newBest ? GameSounds::kBestJingle : GameSounds::kFailJingle);
 }
 
 void ParkourFailView::FillAwardPreview() {
@@ -219,6 +229,7 @@ void ParkourFailView::OnClickContinue() {
     if (!Offers(PAGE_PAUSE)) return;
     closing_ = true;
     OnHideAnimation();
+    engine::AppContext::Current().Single<ui::UiRoot>().ResumeBackground();
     if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->ReStart();
 }
 

@@ -23,6 +23,8 @@ class ParkourFailView : public BaseView {
     static constexpr int PAGE_FAIL = 0;
     static constexpr int PAGE_COLLECT = 1;
     static constexpr int PAGE_PAUSE = 2;
+    /// Seconds from the failure page opening to its jingle.
+    static constexpr double JINGLE_DELAY = 0.6;
 
     ui::TextField* currentDisText = nullptr;
     ui::TextField* bestDisText = nullptr;
@@ -49,6 +51,8 @@ class ParkourFailView : public BaseView {
 
   private:
     void FillAwardPreview();
+    /// The failed run's jingle, or the new best distance's.
+    engine::Routine PlayResultJingle(bool newBest);
     /// Pays `coins`, raises the best distance, marks the shop hint, writes the save and leaves.
     void Collect(int32_t coins);
     /// The pop-up shows `page` and no button of it has been used yet.

@@ -118,6 +118,8 @@ void ParkourView::SetDistance(int value) {
 
 void ParkourView::OnClickStop() {
     if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->isStart = false;
+    // The music holds with the run and goes on from there when it does.
+    engine::AppContext::Current().Single<ui::UiRoot>().PauseBackground();
     ParkourInfo info;
     info.type = 2;
     info.glod = glod;

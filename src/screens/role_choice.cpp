@@ -6,11 +6,7 @@
 
 namespace parkour {
 
-namespace {
-
-constexpr int32_t kFallbackRole = 1;
-
-std::string KeyOf(int32_t actorId, int32_t skinId) {
+std::string RoleModelKey(int32_t actorId, int32_t skinId) {
     // Appended piece by piece: "M" + std::to_string(...) trips a false overflow warning of GCC 12.
     std::string key = "M";
     key += std::to_string(actorId);
@@ -18,6 +14,10 @@ std::string KeyOf(int32_t actorId, int32_t skinId) {
     key += std::to_string(skinId);
     return key;
 }
+
+namespace {
+
+constexpr int32_t kFallbackRole = 1;
 
 const GameActorConfig* FindActor(int32_t id) {
     const auto* actors = JsonConfig::GameActorConfigs();
@@ -45,7 +45,7 @@ RoleChoice Fallback() {
         choice.actor.id = kFallbackRole;
     }
     choice.skin_id = 0;
-    choice.key = KeyOf(kFallbackRole, 0);
+    choice.key = RoleModelKey(kFallbackRole, 0);
     return choice;
 }
 
@@ -59,7 +59,7 @@ RoleChoice ChooseRole(const SaveData& save, const char* who, engine::Log& log) {
                   std::to_string(save.skinId) + ", which the tables lack; role 1 in its base skin is shown");
         return Fallback();
     }
-    return {*actor, skin->skin_id, KeyOf(save.actorId, skin->skin_id)};
+    return {*actor, skin->skin_id, RoleModelKey(save.actorId, skin->skin_id)};
 }
 
 std::shared_ptr<engine::SceneObject> TakeRoleModel(

@@ -16,6 +16,9 @@ namespace parkour {
 
 struct SaveData;
 
+/// The runner model of a role in a skin, by its template name: "M<role id>S<skin_id>" ("M1S0").
+std::string RoleModelKey(int32_t actorId, int32_t skinId);
+
 /// The runner a screen shows: the role's row and the model key "M<role id>S<skin_id>".
 struct RoleChoice {
     GameActorConfig actor;

@@ -16,6 +16,11 @@ void SetLayerTree(engine::SceneObject& object, int layer) {
     for (const auto& child : object.Children()) SetLayerTree(*child, layer);
 }
 
+void TurnPreview(Role* role, glm::vec3& last, glm::vec2 position) {
+    if (role) role->GetTransform().Rotate({0.0f, 1.0f, 0.0f}, position.x > last.x ? -kTurntableDegrees : kTurntableDegrees);
+    last.x = position.x;
+}
+
 void ShowRolePreview(const std::shared_ptr<engine::SceneObject>& model, Role& role, ui::GraphHolder* graph,
                      std::shared_ptr<ui::ObjectWrapper>& wrapper, float scale, glm::vec2 at) {
     role.isUI = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 
 namespace engine {
@@ -14,6 +15,15 @@ class ObjectWrapper;
 namespace parkour {
 
 class Role;
+
+/// Degrees a turntable preview turns per move of a swipe.
+inline constexpr float kTurntableDegrees = 5;
+
+/// One move of a swipe over a turntable preview, the gesture at `position` (its displacement
+/// from the touch-down point): a move to the right of the last one (`last`, which then follows)
+/// turns `role` by -kTurntableDegrees about the vertical axis, any other by +kTurntableDegrees,
+/// whatever the distance. Nothing turns without a role.
+void TurnPreview(Role* role, glm::vec3& last, glm::vec2 position);
 
 /// Puts a scene object and its children on `layer` (the preview is drawn by the UI, not the
 /// run's camera).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/game_data.h"
+#include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
 #include "data/url_util.h"
@@ -16,6 +17,7 @@
 #include "run/role.h"
 #include "screens/get_coin_tips_window.h"
 #include "screens/main_view.h"
+#include "screens/role_choice.h"
 #include "screens/role_preview.h"
 #include "ui/button.h"
 #include "ui/graph_holder.h"
@@ -30,14 +32,6 @@
 namespace parkour {
 
 namespace {
-
-std::string ModelKey(int32_t actorId, int32_t skinId) {
-    std::string key = "M";
-    key += std::to_string(actorId);
-    key += "S";
-    key += std::to_string(skinId);
-    return key;
-}
 
 bool Contains(const std::vector<int32_t>& ids, int32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -309,7 +303,7 @@ void SuitView::ChangeRole() {
         return;
     }
     const GameActorSkinConfig* s = BrowsedSkin();
-    const std::string key = ModelKey(r->id, s ? s->skin_id : 0);
+    const std::string key = RoleModelKey(r->id, s ? s->skin_id : 0);
     auto model = PoolMgr::Ins().CreateRoleSuitFromPoll(key);
     auto next = model ? model->GetComponent<Role>() : nullptr;
     if (!next) {
@@ -432,6 +426,7 @@ void SuitView::GetRole() {
     }
     if (roleList) roleList->SetSelectedIndex(currentRoleIndex);
     Refresh();
+    GameSounds::PlayDialog(GameSounds::kUnlock);
     UIMgr::Ins().ShowTipsView(UNLOCK_TIP);
 }
 
@@ -452,6 +447,7 @@ void SuitView::GetSkin() {
     }
     if (skinList) skinList->SetSelectedIndex(currentSkinIndex);
     Refresh();
+    GameSounds::PlayDialog(GameSounds::kUnlock);
 }
 
 void SuitView::OnClickConfirm() {
@@ -496,10 +492,7 @@ void SuitView::OnClickBack() {
 
 void SuitView::OnSwipeBegin(glm::vec2 position) { pos = {position.x, position.y, 0.0f}; }
 
-void SuitView::OnSwipeMove(glm::vec2 position) {
-    if (role) role->GetTransform().Rotate({0.0f, 1.0f, 0.0f}, position.x > pos.x ? -TURN_DEGREES : TURN_DEGREES);
-    pos.x = position.x;
-}
+void SuitView::OnSwipeMove(glm::vec2 position) { TurnPreview(role.get(), pos, position); }
 
 void SuitView::OnSwipeEnd(glm::vec2 /*position*/) {}
 

@@ -103,8 +103,6 @@ class SuitView : public BaseView {
     /// Ads watched towards a config id, 0 when none.
     int32_t AdCount(int32_t id) const;
 
-    /// Degrees the preview turns per move of a swipe.
-    static constexpr float TURN_DEGREES = 5;
     /// The holder draws 100 design units per world unit: a runner about 0.6 units tall stands
     /// about 660 units high on the turntable.
     static constexpr float ROLE_SCALE = 11;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/game_data.h"
+#include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
 #include "engine/app_context.h"
@@ -185,6 +186,7 @@ void TaskWindow::GetAward() {
         AddTask(data.Save(), task.id);
         data.WriteSave();
         Refresh();
+        GameSounds::PlayDialog(GameSounds::kClaim);
         EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TOTAL_GLOD);
     } else {
         DrawCode(task);
@@ -231,6 +233,7 @@ void TaskWindow::RequestCode(int32_t taskId, const Code& reply) {
     AddTask(data.Save(), taskId);
     data.WriteSave();
     Refresh();
+    GameSounds::PlayDialog(GameSounds::kClaim);
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TOTAL_GLOD);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/typing_effect.h"
 #include "ui/ui_component.h"
 #include "view/base_view.h"
+#include "view/typing_queue.h"
 #include "view/view_animations.h"
 
 namespace parkour {
@@ -47,20 +48,13 @@ ui::UiObject* BaseMoudle::SearchChild(std::string_view name) const {
 }
 
 void BaseMoudle::PrintTex() {
-    currentTypingEffect = nullptr;
-    if (typingEffects.empty()) {
-        if (onComplete) onComplete();
-        return;
-    }
-    currentTypingEffect = typingEffects.front();
-    typingEffects.pop_front();
-    currentTypingEffect->SetSpeed(speed);
-    currentTypingEffect->SetPrintInterval(kPrintInterval);
     std::weak_ptr<BaseMoudle> weak = weak_from_this();
-    auto& host = engine::AppContext::Current().Single<ui::Timers>().RoutineHost();
-    host.StartRoutine(currentTypingEffect->PrintAll(kPrintInterval, [weak] {
-        if (auto moudle = weak.lock()) moudle->PrintTex();
-    }));
+    const auto typing = TypeNextEffect(
+        typingEffects, currentTypingEffect, kPrintInterval, [this](ui::TypingEffect& effect) { effect.SetSpeed(speed); },
+        [weak] {
+            if (auto moudle = weak.lock()) moudle->PrintTex();
+        });
+    if (!typing && onComplete) onComplete();
 }
 
 bool BaseMoudle::SpeedPrint() {

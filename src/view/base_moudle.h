@@ -1,11 +1,12 @@
 #pragma once
 
 #include <any>
-#include <deque>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string_view>
+
+#include "view/typing_queue.h"
 
 namespace ui {
 class TypingEffect;
@@ -29,7 +30,7 @@ class BaseMoudle : public std::enable_shared_from_this<BaseMoudle> {
     std::shared_ptr<ui::UiComponent> ui;
     int controllerIndex = 0;
 
-    std::deque<std::shared_ptr<ui::TypingEffect>> typingEffects;
+    TypingQueue typingEffects;
     std::shared_ptr<ui::TypingEffect> currentTypingEffect;
     std::function<void()> onComplete;
     float speed = 1;

@@ -6,6 +6,7 @@
 #include "ui/typing_effect.h"
 #include "ui/ui_component.h"
 #include "ui/ui_panel.h"
+#include "view/typing_queue.h"
 #include "view/view_animations.h"
 
 namespace parkour {
@@ -23,22 +24,13 @@ ui::UiObject* BaseView::SearchChild(std::string_view name) const {
 }
 
 void BaseView::PrintTex() {
-    currentTypingEffect = nullptr;
-    if (typingEffects.empty()) {
-        if (onComplete) onComplete();
-        return;
-    }
-    currentTypingEffect = typingEffects.front();
-    typingEffects.pop_front();
-    currentTypingEffect->SetSpeed(speed);
-    currentTypingEffect->SetPrintInterval(kPrintInterval);
-    auto self = std::static_pointer_cast<BaseView>(shared_from_this());
-    std::weak_ptr<BaseView> weak = self;
-    // On the toolkit's host, so a hidden view still finishes its text.
-    auto& host = engine::AppContext::Current().Single<ui::Timers>().RoutineHost();
-    host.StartRoutine(currentTypingEffect->PrintAll(kPrintInterval, [weak] {
-        if (auto view = weak.lock()) view->PrintTex();
-    }));
+    std::weak_ptr<BaseView> weak = std::static_pointer_cast<BaseView>(shared_from_this());
+    const auto typing = TypeNextEffect(
+        typingEffects, currentTypingEffect, kPrintInterval, [this](ui::TypingEffect& effect) { effect.SetSpeed(speed); },
+        [weak] {
+            if (auto view = weak.lock()) view->PrintTex();
+        });
+    if (!typing && onComplete) onComplete();
 }
 
 bool BaseView::SpeedPrint() {

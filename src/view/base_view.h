@@ -1,7 +1,6 @@
 #pragma once
 
 #include <any>
-#include <deque>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "engine/component.h"
 #include "frame/event_mgr.h"
 #include "view/base_moudle.h"
+#include "view/typing_queue.h"
 
 namespace ui {
 class PageController;
@@ -45,7 +45,7 @@ class BaseView : public engine::Component {
     /// When set, the manager closes the view with its hide animation when going back.
     bool isAnimationView = false;
 
-    std::deque<std::shared_ptr<ui::TypingEffect>> typingEffects;
+    TypingQueue typingEffects;
     std::shared_ptr<ui::TypingEffect> currentTypingEffect;
     /// Called when the queue of typing effects is exhausted.
     std::function<void()> onComplete;

@@ -6,6 +6,7 @@
 #include "ui/typing_effect.h"
 #include "ui/widgets.h"
 #include "view/game_driver.h"
+#include "view/typing_queue.h"
 #include "view/ui_mgr.h"
 #include "view/view_animations.h"
 
@@ -135,18 +136,17 @@ ui::UiObject* BaseWindow::SearchChild(std::string_view name) {
 }
 
 void BaseWindow::PrintTex() {
-    currentTypingEffect = nullptr;
-    if (typingEffects.empty()) return;
-    currentTypingEffect = typingEffects.front();
-    typingEffects.pop_front();
-    if (auto* field = currentTypingEffect->Field()) field->SetVisible(true);
-    currentTypingEffect->Start();
-    currentTypingEffect->SetPrintInterval(kPrintInterval);
     auto weak = WeakSelf();
-    auto& host = engine::AppContext::Current().Single<ui::Timers>().RoutineHost();
-    typingRoutine = host.StartRoutine(currentTypingEffect->PrintAll(kPrintInterval, [weak] {
-        if (auto self = weak.lock()) self->PrintTex();
-    }));
+    const auto typing = TypeNextEffect(
+        typingEffects, currentTypingEffect, kPrintInterval,
+        [](ui::TypingEffect& effect) {
+            if (auto* field = effect.Field()) field->SetVisible(true);
+            effect.Start();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->PrintTex();
+        });
+    if (typing) typingRoutine = *typing;
 }
 
 bool BaseWindow::SpeedPrint() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <any>
-#include <deque>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "engine/routine_scheduler.h"
 #include "ui/popup_window.h"
 #include "view/resource_mgr.h"
+#include "view/typing_queue.h"
 
 namespace ui {
 class TypingEffect;
@@ -28,7 +28,7 @@ namespace parkour {
 /// DoHideAnimation: the auto-close stops and the close animation takes the window off screen.
 class BaseWindow : public ui::PopupWindow {
   public:
-    std::deque<std::shared_ptr<ui::TypingEffect>> typingEffects;
+    TypingQueue typingEffects;
     std::shared_ptr<ui::TypingEffect> currentTypingEffect;
     engine::RoutineHandle typingRoutine;
     /// The parent of the content: the window itself once the content is set.

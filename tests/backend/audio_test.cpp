@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "backend/mixer_audio.h"
 #include "engine/audio_clip.h"
@@ -64,6 +66,39 @@ TEST_F(MixerAudio, PlaysStopsAndReportsAClipItCannotDecodeOnce) {
     device->Play({"dialog", *broken, false, true, 1});
     EXPECT_EQ(log.ErrorCount(), 1u);
     EXPECT_TRUE(log.HasError({"Audio/odd", "cannot decode"}));
+}
+
+std::string ShippedFile(const std::string& name) {
+    std::ifstream in(std::string(PARKOUR_ASSETS_DIR) + "/Audio/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(MixerAudio, StreamsTheMusicHoldsItAndReportsAStreamItCannotPlayOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = backend::MixerAudioDevice::Open(engine().GetLog());
+    ASSERT_NE(device, nullptr);
+    auto music = Clip("Audio/bg1", ShippedFile("bg1.ogg"));
+    auto coin = Clip("Audio/getCoin", ShippedFile("getCoin.ogg"));
+    auto noVorbis = Clip("Audio/odd", "OggS" + std::string(40, '\0'));  // passes the header check only
+
+    device->Prepare(*coin);
+    device->Play({"background", *music, true, false, 1, true});
+    EXPECT_EQ(device->StreamingSource(), "background");
+    device->Play({"effect", *coin, false, true, 1});
+    device->Pause("background", "Audio/bg1");
+    device->SetVolume("background", 0.4f);
+    device->Resume("background", "Audio/bg1");
+    device->Play({"background", *music, true, false, 1, true});  // replaces the stream
+    EXPECT_EQ(device->StreamingSource(), "background");
+    device->Stop("background", "Audio/bg1");
+    EXPECT_EQ(device->StreamingSource(), "");
+    EXPECT_EQ(log.ErrorCount(), 0u);
+
+    device->Play({"background", *noVorbis, true, false, 1, true});
+    device->Play({"background", *noVorbis, true, false, 1, true});
+    EXPECT_EQ(device->StreamingSource(), "");
+    EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.HasError({"Audio/odd", "cannot play"}));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
     void TearDown() override {
         engine().Shutdown();
         window.reset();
+        log.CheckHeard();
     }
 
     std::shared_ptr<engine::SceneObject> Mesh(engine::MeshKind kind, glm::vec3 position, glm::vec4 color,

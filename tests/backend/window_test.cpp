@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/debug_gui.h"
+#include "engine/log.h"
+#include "font_library.h"
 #include "engine/render_settings.h"
 #include "engine/screen.h"
 #include "engine/system_services.h"
@@ -169,6 +171,14 @@ TEST_F(WindowFrame, DebugLabelsAreDrawnInScreenPixelsForOneFrame) {
     }
     EXPECT_GT(yellow, 100);
     EXPECT_TRUE(window->GetRenderer().DebugLabels().Labels().empty());
+}
+
+TEST(FontLibraryTest, ALibraryThatFoundTheTextLibraryRunningLeavesItRunning) {
+    engine::Log log;
+    backend::FontLibrary first(log);
+    ASSERT_NE(first.Get("", 30), nullptr);
+    { backend::FontLibrary second(log); }
+    EXPECT_NE(first.Get("", 31), nullptr) << "the text library still runs for the first one";
 }
 
 TEST_F(WindowFrame, AFontThatIsNotInstalledFallsBackWithOneLogLine) {

@@ -37,9 +37,14 @@ class DataTest : public testing_support::EngineTest {
 /// Another launch of the game over the same data folder, inside a test.
 struct Relaunch {
     Relaunch(const std::filesystem::path& dataFolder, int today) : context(testing_support::TestConfig()) {
+        log.AllowErrorIf(testing_support::IsGameTrace);
         log.Attach(context.GetEngine().GetLog());
         context.GetEngine().GetDataFolder().SetPath(dataFolder);
         context.GetEngine().GetLocalDate().Fix(today);
+    }
+    ~Relaunch() {
+        context.GetEngine().Shutdown();
+        log.CheckHeard();
     }
     testing_support::LogRecorder log;  // outlives the context
     engine::AppContext context;

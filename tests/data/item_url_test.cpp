@@ -42,6 +42,7 @@ TEST_F(ItemUtilTest, AFieldThatIsNotADecimalIntYieldsNothingAndIsLogged) {
     }
     auto items = ItemUtil::GetTinyItmeList("1,2,3;4,x,6;7,8,9");
     ASSERT_EQ(items.size(), 2u) << "a bad item does not cost the others";
+    EXPECT_TRUE(log.HasError({"reward item '4,x,6'"}));
     EXPECT_EQ(items[1].type, 7);
 }
 

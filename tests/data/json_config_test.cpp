@@ -65,7 +65,7 @@ TEST_F(JsonConfigTest, AMalformedTableIsLoggedWithItsPathAndNotCached) {
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
-        log.lines.clear();
+        log.Clear();
         WriteTable("GameObstacleConfig", text);
         EXPECT_EQ(JsonConfig::GameObstacleConfigs(), nullptr);
         EXPECT_TRUE(log.HasError({"Game/JsonConfig/GameObstacleConfig"}));

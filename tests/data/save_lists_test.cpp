@@ -75,13 +75,19 @@ TEST_F(SaveListsTest, AppendersWriteTheStoredFormsAndReadBack) {
     EXPECT_EQ(empty.getActor, "2") << "no leading separator on an empty list";
 }
 
-TEST_F(SaveListsTest, ACodeThatWouldBreakTheListIsRefused) {
+TEST_F(SaveListsTest, OnlyACodeOfOneTo64PrintableCharactersIsStored) {
+    using namespace std::string_literals;
     SaveData save;
-    for (const char* code : {"A,B", "A;B", ""}) {
+    for (const std::string& code : {"A,B"s, "A;B"s, ""s, "AB\nCD"s, "AB\0CD"s, "AB CD"s, "AB\x7f"s, "代码"s,
+                                    std::string(65, 'A'), std::string(8000, 'A')}) {
         EXPECT_FALSE(AddActivationCode(save, 2, code)) << code;
     }
     EXPECT_EQ(save.activationCode, "");
-    EXPECT_TRUE(log.HasError({"activation code", "task 2"}));
+    EXPECT_TRUE(log.HasError({"activation code for task 2", "not stored"}));
+
+    EXPECT_TRUE(AddActivationCode(save, 3, std::string(64, '~')));
+    EXPECT_TRUE(AddActivationCode(save, 4, "!"));
+    EXPECT_EQ(save.activationCode, "3," + std::string(64, '~') + ";4,!;");
 }
 
 }  // namespace

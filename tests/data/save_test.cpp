@@ -114,6 +114,7 @@ TEST_F(SaveTest, ACorruptCopyAlreadyAsideIsNotOverwritten) {
     EXPECT_EQ(Read(SaveFile().string() + ".corrupt"), "older");
     EXPECT_EQ(Read(SaveFile().string() + ".corrupt.20260305"), "old");
     EXPECT_EQ(Read(SaveFile().string() + ".corrupt.20260305-2"), "{broken");
+    EXPECT_TRUE(log.HasError({"is not valid JSON", "kept as", ".corrupt.20260305-2"}));
 }
 
 TEST_F(SaveTest, AWrongTypedOrMissingFieldTakesItsFirstStartValueWithOneLinePerField) {
@@ -153,7 +154,7 @@ TEST_F(SaveTest, AWriteInterruptedAtAnyStepBeforeTheRenameLeavesTheOldSaveAndNoT
         GameData::Instance().WriteSave();
 
         EXPECT_EQ(Read(SaveFile()), kFirstStartFile);
-        EXPECT_FALSE(fs::exists(SaveFile().string() + ".tmp"));
+        EXPECT_THAT(testing_support::TemporariesOf(SaveFile()), testing::IsEmpty());
         EXPECT_TRUE(launch.log.HasError({"SaveData.json", "previous save is kept"}));
 
         GameDataMgr::Instance().SetFaultInjector(nullptr);
@@ -175,14 +176,36 @@ TEST_F(SaveTest, AFailedFolderSyncKeepsTheNewSaveAndIsLogged) {
     EXPECT_TRUE(log.HasError({"cannot sync the folder", "SaveData.json"}));
 }
 
-TEST_F(SaveTest, AStrayTemporaryFileFromACrashDoesNotBlockTheNextStart) {
-    data.Write("Res/SaveData.json.tmp", R"({"enity":[{"glod":)");
-    fs::permissions(data.Path() / "Res/SaveData.json.tmp", fs::perms::owner_read);
+TEST_F(SaveTest, AFailedFirstWriteDoesNotSpeakOfAPreviousSave) {
+    GameDataMgr::Instance().SetFaultInjector([](SaveWriteStep at) { return at == SaveWriteStep::Write; }, ENOSPC);
 
     game().Save();
 
-    EXPECT_EQ(Read(SaveFile()), kFirstStartFile);
-    EXPECT_FALSE(fs::exists(SaveFile().string() + ".tmp"));
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    EXPECT_TRUE(log.HasError({"cannot write", "SaveData.json", "nothing is saved yet"}));
+    EXPECT_FALSE(log.HasError({"previous save"}));
+}
+
+TEST_F(SaveTest, TemporaryFilesLeftByCrashesNeverBlockASave) {
+    data.Write("Res/SaveData.json.tmp", R"({"enity":[{"glod":)");
+    fs::permissions(data.Path() / "Res/SaveData.json.tmp", fs::perms::owner_read);
+    data.Write("Res/SaveData.json.tmp.4242-0", R"({"enity":[)");
+    // A folder with something in it, under the name the temporary file had once: it cannot be
+    // removed and must not be needed.
+    data.Write("Res/SaveData.json.tmp.4242-1/keep", "x");
+
+    game().Save();
+    game().Save().glod = 5;
+    game().WriteSave();
+
+    EXPECT_EQ(nlohmann::json::parse(Read(SaveFile()))["enity"][0]["glod"], 5);
+    EXPECT_THAT(testing_support::TemporariesOf(SaveFile()), testing::ElementsAre("SaveData.json.tmp.4242-1"));
+
+    fs::remove_all(data.Path() / "Res/SaveData.json.tmp.4242-1");
+    data.Write("Res/SaveData.json.tmp/keep", "x");
+    game().Save().glod = 6;
+    game().WriteSave();
+    EXPECT_EQ(nlohmann::json::parse(Read(SaveFile()))["enity"][0]["glod"], 6);
 }
 
 TEST_F(SaveTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
@@ -235,6 +258,9 @@ TEST_F(SaveTest, TheDailyResetRunsOnlyOnALaterDate) {
         SaveData& save = GameData::Instance().Save();
 
         EXPECT_EQ(RefreshGiftpacage(save), c.resets);
+        if (c.lastRefreshTime == std::string("yesterday")) {
+            EXPECT_TRUE(launch.log.HasError({"lastRefreshTime 'yesterday' is not a date"}));
+        }
 
         EXPECT_EQ(save.awardTimes, c.resets ? 0 : 3);
         EXPECT_EQ(save.lastRefreshTime, c.resets ? std::to_string(c.today) : c.lastRefreshTime);

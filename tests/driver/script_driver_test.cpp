@@ -89,6 +89,7 @@ TEST_F(ScriptDriverTest, AScriptErrorNamesItsLineAndEndsWithStatusTwo) {
 TEST_F(ScriptDriverTest, LogLinesBecomeJsonLinesWithTheirFrame) {
     driver.CaptureLog();
     driver.AddCommand("complain", [this](const driver::CommandLine&) { engine().GetLog().Error("bad \xff byte"); });
+    log.ExpectError({"bad "});
     auto lines = Run("step 2\ncomplain\n");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["kind"], "log");

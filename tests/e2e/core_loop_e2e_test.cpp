@@ -9,6 +9,7 @@
 
 #include "../net/server_process.h"
 #include "game_session.h"
+#include "save_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -40,7 +41,7 @@ class CoreLoopE2eTest : public testing::Test {
 
     void SetUp() override {
         ASSERT_FALSE(server.Url().empty());
-        data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":100,"glod":10,"privacyType":1}]})");
+        e2e_testing::WriteSave(data, R"({"maxDistance":100,"glod":10,"privacyType":1})");
     }
     /// A game on the run screen's failure page after a run with no input.
     std::unique_ptr<Game> Failed() {
@@ -79,7 +80,7 @@ TEST_F(CoreLoopE2eTest, ARunFromTheStartButtonWithNoInputEndsInTheFailurePage) {
 }
 
 TEST_F(CoreLoopE2eTest, DeclineThenCollectPaysIntoTheSaveShowsTheShopHintAndAnInterstitial) {
-    data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":0,"glod":10,"privacyType":1}]})");
+    e2e_testing::WriteSave(data, R"({"maxDistance":0,"glod":10,"privacyType":1})");
     auto game = Failed();
     const int coins = game->State("run")["glod"].get<int>();
     const std::string distance = game->Text("ParkourFailView/n6");

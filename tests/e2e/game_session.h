@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "log_lines.h"
 #include "temp_dir.h"
 
 namespace e2e_testing {
@@ -17,7 +18,9 @@ namespace e2e_testing {
 enum class ErrorLines { Fail, Keep };
 
 /// The headless game driven line by line with a fixed seed and date: each Do sends commands and
-/// returns their output up to an echo marker, so a test can look and decide.
+/// returns their output up to an echo marker, so a test can look and decide. An error line of
+/// the game's log fails the test unless it is one of the game's traces or the test expects it
+/// (ExpectLogError); it stays among the output either way.
 class GameSession {
   public:
     using json = nlohmann::json;
@@ -38,11 +41,17 @@ class GameSession {
             json parsed = json::parse(*line);
             if (parsed["kind"] == "echo" && parsed["text"] == marker) return lines;
             if (errorsFail_ && parsed["kind"] == "error") ADD_FAILURE() << *line;
+            for (const auto& text : UnexpectedLogErrors({parsed}, expectedErrors_)) {
+                ADD_FAILURE() << "unexpected error line: " << text;
+            }
             lines.push_back(std::move(parsed));
         }
         ADD_FAILURE() << "no output after: " << commands;
         return lines;
     }
+
+    /// Log error lines containing every one of `parts` may come from now on.
+    void ExpectLogError(std::vector<std::string> parts) { expectedErrors_.push_back(std::move(parts)); }
 
     /// The value `dump key` printed, or null.
     json State(const std::string& key) {
@@ -138,6 +147,7 @@ class GameSession {
     }
 
     testing_support::ChildProcess process_;
+    std::vector<std::vector<std::string>> expectedErrors_;
     bool errorsFail_;
     int marks_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "game_session.h"
+#include "save_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,9 +30,7 @@ class PadE2eTest : public testing::Test {
   protected:
     TempDir data;
     void SetUp() override {
-        data.Write("Res/SaveData.json",
-                   R"({"enity":[{"glod":1000,"actorId":1,"skinId":20010,"getActor":"1","getSkin":"20010",)"
-                   R"("lastRefreshTime":"20260305","type":1,"privacyType":1}]})");
+        e2e_testing::WriteSave(data, R"({"glod":1000,"type":1,"privacyType":1})");
     }
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "log_lines.h"
 #include "temp_dir.h"
 
 namespace {
@@ -20,7 +21,9 @@ class SaveE2eTest : public testing::Test {
   protected:
     TempDir data;
 
-    std::vector<json> RunScript(const std::string& script, int& status) {
+    /// `expected`: error lines the script brings about, each by the parts it contains.
+    std::vector<json> RunScript(const std::string& script, int& status,
+                                const std::vector<std::vector<std::string>>& expected = {}) {
         ChildProcess game({PARKOUR_EXE, "--headless", "--today", "20260305", "--data-dir",
                            data.Path().string(), "--script", "-"});
         game.Write(script);
@@ -28,6 +31,9 @@ class SaveE2eTest : public testing::Test {
         std::vector<json> lines;
         for (const auto& line : game.ReadAll()) lines.push_back(json::parse(line));
         status = game.Wait();
+        for (const auto& text : e2e_testing::UnexpectedLogErrors(lines, expected)) {
+            ADD_FAILURE() << "unexpected error line: " << text;
+        }
         return lines;
     }
     static const json* StateLine(const std::vector<json>& lines, const std::string& key) {
@@ -71,14 +77,14 @@ TEST_F(SaveE2eTest, DumpSaveAfterAFirstStartPrintsTheFirstStartRecordWrittenToTh
 TEST_F(SaveE2eTest, AStoredSaveIsReadBackAndACorruptOneIsKeptAside) {
     data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":42,"glod":7}]})");
     int status = -1;
-    auto lines = RunScript("dump save\n", status);
+    auto lines = RunScript("dump save\n", status, {{"SaveData: no field", "using the first-start value"}});
     ASSERT_NE(StateLine(lines, "save"), nullptr);
     EXPECT_EQ((*StateLine(lines, "save"))["value"]["glod"], 7);
     EXPECT_EQ((*StateLine(lines, "save"))["value"]["actorId"], 1)
         << "a missing field takes its first-start value";
 
     data.Write("Res/SaveData.json", "{\"enity\":[{\"glod\":");
-    lines = RunScript("dump save\n", status);
+    lines = RunScript("dump save\n", status, {{"SaveData.json is not valid JSON; kept as"}});
     EXPECT_EQ(status, 0);
     ASSERT_NE(StateLine(lines, "save"), nullptr);
     EXPECT_EQ((*StateLine(lines, "save"))["value"], kFirstStartRecord);

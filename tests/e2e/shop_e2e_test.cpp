@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_session.h"
+#include "save_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,9 +30,7 @@ class ShopE2eTest : public testing::Test {
 };
 
 TEST_F(ShopE2eTest, BuyAndChooseARoleInTheShopThenRunWithIt) {
-    data.Write("Res/SaveData.json",
-               R"({"enity":[{"glod":1000,"actorId":1,"skinId":20010,"getActor":"1","getSkin":"20010",)"
-               R"("lastRefreshTime":"20260305","type":1,"privacyType":1}]})");
+    e2e_testing::WriteSave(data, R"({"glod":1000,"type":1,"privacyType":1})");
     Game game(data);
     game.ToMainScreen();
     ASSERT_TRUE(game.Shown("MainView"));
@@ -84,9 +83,7 @@ TEST_F(ShopE2eTest, BuyAndChooseARoleInTheShopThenRunWithIt) {
 }
 
 TEST_F(ShopE2eTest, TheGiftButtonOpensTheGiftWhoseLastClaimOfTheDayPaysAndRemovesTheButton) {
-    data.Write("Res/SaveData.json",
-               R"({"enity":[{"glod":5,"awardTimes":4,"lastRefreshTime":"20260305","privacyType":1,)"
-               R"("actorId":1,"skinId":20010,"getActor":"1","getSkin":"20010"}]})");
+    e2e_testing::WriteSave(data, R"({"glod":5,"awardTimes":4,"privacyType":1})");
     Game game(data);
     game.ToMainScreen();
     game.Do("click MainView/n10\nstep");

@@ -9,6 +9,8 @@
 
 #include "../net/server_process.h"
 #include "child_process.h"
+#include "log_lines.h"
+#include "save_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -31,6 +33,9 @@ class StartupE2eTest : public testing::Test {
         std::vector<json> lines;
         for (const auto& line : game.ReadAll()) lines.push_back(json::parse(line));
         status = game.Wait();
+        for (const auto& text : e2e_testing::UnexpectedLogErrors(lines)) {
+            ADD_FAILURE() << "unexpected error line: " << text;
+        }
         return lines;
     }
 
@@ -88,7 +93,7 @@ TEST_F(StartupE2eTest, AFirstStartAsksForConsentAndOnlyThenTalksToTheHostUpToThe
 }
 
 TEST_F(StartupE2eTest, ALaterStartShowsTheSplashAndPassesTheConsentOnAtOnce) {
-    data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":321,"glod":5,"privacyType":1}]})");
+    e2e_testing::WriteSave(data, R"({"maxDistance":321,"glod":5,"privacyType":1})");
     int status = -1;
     auto lines = RunScript("startup_later.script", status);
     EXPECT_EQ(status, 0);

@@ -16,6 +16,7 @@
 
 #include "../net/server_process.h"
 #include "game_session.h"
+#include "save_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -102,7 +103,7 @@ class TasksE2eTest : public testing::Test {
 
 TEST_F(TasksE2eTest, ACoinTaskAndACodeTaskAreClaimedAndTheCodeIsShownAgainAfterARestart) {
     ASSERT_FALSE(server.Url().empty());
-    data.Write("Res/SaveData.json", R"({"enity":[{"maxDistance":600,"glod":50,"privacyType":1}]})");
+    e2e_testing::WriteSave(data, R"({"maxDistance":600,"glod":50,"privacyType":1})");
     std::string code;
     {
         Game game(data, server.Url());

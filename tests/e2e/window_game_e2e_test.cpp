@@ -8,6 +8,7 @@
 
 #include "backend/window.h"
 #include "child_process.h"
+#include "log_lines.h"
 #include "temp_dir.h"
 
 namespace {
@@ -59,6 +60,7 @@ class WindowGameTest : public testing::Test {
         std::vector<json> lines;
         for (const auto& line : game.ReadAll()) lines.push_back(json::parse(line));
         EXPECT_EQ(game.Wait(), 0);
+        for (const auto& text : e2e_testing::UnexpectedLogErrors(lines)) ADD_FAILURE() << "unexpected error line: " << text;
         return lines;
     }
     backend::Pixels Shot(const std::string& name) {

@@ -287,7 +287,7 @@ TEST_F(EditorTest, ALayoutTheRoadCannotReadIsRefusedAndTheGridKept) {
     Place(6, 1, 1);
     const std::string before = view->LayoutText();
     for (const char* bad : {"1;2;3;4", "0,0,0,0,0,0,0,0,0,0,1", "0,x,0", "0,12,0", "-1"}) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_FALSE(view->LoadLayout(bad)) << bad;
         EXPECT_TRUE(log.HasError({"layout refused"})) << bad;
         EXPECT_EQ(view->LayoutText(), before) << bad;

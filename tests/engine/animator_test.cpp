@@ -153,6 +153,7 @@ TEST_F(AnimatorTest, UnknownParametersStatesAndEventMethodsAreLoggedOncePerName)
     engine().RunFrames(130);
     EXPECT_EQ(log.ErrorCount(), 5u);
     EXPECT_TRUE(log.HasError({"OnHit", "no active component"}));
+    EXPECT_TRUE(log.HasError({"'Say'", "no active component"}));
 }
 
 TEST_F(AnimatorTest, AnEventThatChangesStateStopsTheOldStatesEvents) {
@@ -198,7 +199,7 @@ TEST_F(AnimatorTest, ABrokenControllerIsLoggedOnceAndTheAnimatorStaysInert) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        log.lines.clear();
+        log.Clear();
         assets.Write("Anim/broken.json", c.json);
         auto object = engine().CreateObject("broken");
         auto broken = object->AddComponent<Animator>();

@@ -118,7 +118,7 @@ TEST_F(AudioTest, LoadsWavAndOggByPathAndRefusesBrokenOrMissingFilesWithOneLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        log.lines.clear();
+        log.Clear();
         auto clip = audio().LoadClip(c.path);
         if (c.loads) {
             ASSERT_TRUE(clip);
@@ -129,8 +129,32 @@ TEST_F(AudioTest, LoadsWavAndOggByPathAndRefusesBrokenOrMissingFilesWithOneLine)
             EXPECT_FALSE(clip);
             EXPECT_EQ(log.ErrorCount(), 1u);
             EXPECT_TRUE(log.HasError({c.path, c.errorPart}));
+            EXPECT_FALSE(audio().LoadClip(c.path));
+            EXPECT_EQ(log.ErrorCount(), 1u) << "tried again, but told once: a sound played every jump must not flood the log";
         }
     }
+    // A file that turns up after a miss loads.
+    assets.Write("Audio/missing.ogg", OggVorbis(0.25));
+    EXPECT_TRUE(audio().LoadClip("Audio/missing"));
+}
+
+TEST_F(AudioTest, APausedLoopIsReportedOnceEachWayAndOnlyALoopThatSoundsPauses) {
+    auto& background = audio().Source("background");
+    background.SetLoop(true);
+    background.SetClip(audio().LoadClip("Audio/bg1"));
+    background.Pause();  // nothing sounds yet
+    background.Play();
+    background.Pause();
+    background.Pause();
+    EXPECT_TRUE(background.Paused());
+    background.Resume();
+    background.Resume();
+    auto& effect = audio().Source("effect");
+    effect.PlayOneShot(audio().LoadClip("Audio/getCoin"));
+    effect.Pause();  // a one-shot plays on to its end
+    EXPECT_FALSE(effect.Paused());
+    EXPECT_THAT(Reported(), ElementsAre("background play Audio/bg1", "background pause Audio/bg1",
+                                        "background resume Audio/bg1", "effect play Audio/getCoin"));
 }
 
 TEST_F(AudioTest, ALoopingSourceIsReplacedByItsNextClipAndReportsOneStop) {

@@ -126,6 +126,7 @@ TEST_F(HooksTest, CallsOnADestroyedObjectAreHarmless) {
     EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
     recorder->SetEnabled(false);
     EXPECT_FALSE(recorder->StartRoutine({}).Valid());
+    EXPECT_TRUE(log.HasError({"routine not started", "'gone'"}));
     EXPECT_EQ(&recorder->Object(), object.get());
     engine().RunFrame();
     EXPECT_TRUE(journal.empty());
@@ -209,6 +210,37 @@ TEST_F(HooksTest, SceneChangeKeepsOnlyObjectsMarkedToStay) {
     EXPECT_FALSE(kept->IsDestroyed());
     EXPECT_TRUE(dropped->IsDestroyed());
     EXPECT_THAT(journal, ElementsAre("r:create", "r:enable", "r:disable", "r:destroy"));
+}
+
+/// Asks for a scene change from its per-frame hook once armed.
+class SceneChanger : public Component {
+public:
+    bool armed = false;
+
+protected:
+    void OnUpdate() override {
+        if (armed) GetEngine().ChangeScene();
+    }
+};
+
+TEST_F(HooksTest, ASceneChangeAskedDuringAFrameTakesEffectAtItsEnd) {
+    auto changer = engine().CreateObject("changer")->AddComponent<SceneChanger>();
+    auto later = engine().CreateObject("later");
+    for (const char* name : {"a", "b", "c"}) later->AddComponent<JournalRecorder>(journal, name);
+    int uiHooks = 0;
+    engine().AddFrameHook(FramePhase::Ui, [&] { ++uiHooks; });
+    engine().RunFrame();  // start hooks
+
+    journal.clear();
+    changer->armed = true;
+    engine().RunFrame();
+
+    EXPECT_TRUE(later->IsDestroyed());
+    EXPECT_EQ(uiHooks, 2) << "the frame ran to its end";
+    EXPECT_THAT(journal, ElementsAre("a:update", "b:update", "c:update", "a:late", "b:late", "c:late", "a:disable",
+                                     "b:disable", "c:disable", "a:destroy", "b:destroy", "c:destroy"));
+    engine().RunFrame();
+    EXPECT_EQ(journal.size(), 12u);
 }
 
 TEST_F(HooksTest, ParentingCannotMakeACycle) {

@@ -49,7 +49,7 @@ TEST_F(MaterialTest, AMissingOrMalformedMaterialIsLoggedOnceAndDrawsWhite) {
     auto& library = context().Single<engine::MaterialLibrary>();
     for (const char* path : {"Game/Materials/none", "Game/Materials/bad"}) {
         SCOPED_TRACE(path);
-        log.lines.clear();
+        log.Clear();
         auto first = library.Get(path);
         auto again = library.Get(path);
         EXPECT_EQ(first, again);

@@ -48,6 +48,8 @@ TEST_F(ResourcesTest, PathsThatCouldLeaveTheirRootAreRefused) {
         EXPECT_FALSE(resources().LoadText(path));
     }
     EXPECT_TRUE(log.HasError({"refused", "../outside"}));
+    EXPECT_TRUE(log.HasError({"resource path refused"}));
+    EXPECT_EQ(log.ErrorCount(), 7u) << "one line for each";
     EXPECT_EQ(resources().LoadText("inside"), "ok");
 }
 

@@ -5,12 +5,26 @@
 #include "engine/clock.h"
 #include "engine/data_folder.h"
 #include "engine/local_date.h"
+#include "engine/log.h"
 #include "engine/random.h"
 
 namespace {
 
 using engine::LocalDate;
 using engine::Random;
+
+TEST(QuotedTest, OutsideTextIsCutAtTheLimitOnACharacterBoundaryWithControlCharactersShown) {
+    const std::size_t limit = engine::kMaxQuotedBytes;
+    const std::string full(limit, 'a');
+    EXPECT_EQ(engine::Quoted("a\nb\tc\x7f"), "a?b?c?");
+    EXPECT_EQ(engine::Quoted(full), full) << "at the limit: whole";
+    EXPECT_EQ(engine::Quoted(full + "a"), full + "...");
+    // "é" is two bytes; one straddling the limit is left out whole.
+    std::string straddling(limit - 1, 'a');
+    straddling.append("\xc3\xa9" "b");
+    EXPECT_EQ(engine::Quoted(straddling), full.substr(1) + "...");
+    EXPECT_EQ(engine::Quoted(std::string(8000, 'z')).size(), limit + 3);
+}
 
 TEST(RandomTest, IntegerRangesExcludeTheUpperBoundAndFloatRangesIncludeIt) {
     Random random(42);

@@ -111,7 +111,7 @@ TEST_F(TemplatesTest, BrokenTemplatesAreLoggedWithTheirPathAndYieldNothing) {
         SCOPED_TRACE(c.name);
         const std::string path = std::string("Bad/") + c.name;
         if (c.text != nullptr) assets.Write(path + ".json", c.text);
-        log.lines.clear();
+        log.Clear();
         EXPECT_EQ(templates().Instantiate(path), nullptr);
         EXPECT_TRUE(log.HasError({path, c.reason}));
         EXPECT_EQ(log.ErrorCount(), 1u);

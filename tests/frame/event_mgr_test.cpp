@@ -40,6 +40,7 @@ TEST_F(EventMgrTest, FirstRegistrationHoldsTheKeyWhateverTheSecondsShape) {
     EXPECT_EQ(bus().DispachEvent(EventConfig::GAME_STOP), DispatchResult::Delivered);
     EXPECT_EQ(bus().DispachEvent(EventConfig::GAME_STOP, 3), DispatchResult::Mismatch);
     EXPECT_THAT(calls, ElementsAre("first"));
+    EXPECT_TRUE(log.HasError({"\"gameStop\" dispatched with int", "not called"}));
 }
 
 TEST_F(EventMgrTest, ReplaceOverwritesRemoveFreesTheKeyForTheNextRegistration) {

@@ -183,6 +183,7 @@ TEST_F(TimeCountdownTest, AnElementNoPanelShowsIsLoggedAndNothingRuns) {
     RunFor(1.5);
     EXPECT_EQ(overCount, 0);
     EXPECT_EQ(log.ErrorCount(), 2u);
+    EXPECT_TRUE(log.HasError({"countdown without a displaying object"}));
 }
 
 class SelfRemovingTest : public TimersTest {

@@ -69,7 +69,7 @@ TEST_F(AdTest, ACompletedAdRestartsItsTrackAndRaisesItsRewardEventOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.adType);
         raised.clear();
-        log.lines.clear();
+        log.Clear();
         AdMgr::Instance().adType = c.adType;
         AdMgr::Instance().PlayAd();
         heard.clear();
@@ -114,6 +114,8 @@ TEST_F(AdTest, AMalformedHostMessageIsDroppedWithOneLineAndPaysNothing) {
     engine().RunFrames(2);
     EXPECT_THAT(raised, IsEmpty());
     EXPECT_EQ(log.ErrorCount(), 2u);
+    EXPECT_TRUE(log.HasError({"host message dropped: malformed", "bytes"}));
+    EXPECT_TRUE(log.HasError({"onCompleteSeeAdd dropped: no active component"}));
     Complete();  // the request is still open
     EXPECT_THAT(raised, ElementsAre("adGetTaskAward"));
 }

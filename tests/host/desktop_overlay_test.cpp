@@ -82,6 +82,22 @@ TEST_F(DesktopOverlayTest, AnAdCountsDownOnTopOfEverythingAndPaysOnceAtItsEnd) {
     EXPECT_THAT(reported, ElementsAre("PlayAdVideo")) << "the desktop host reports the rest";
 }
 
+TEST_F(DesktopOverlayTest, TheMusicDucksWhileAnAdShowsHoweverItEnds) {
+    auto& root = context().Single<ui::UiRoot>();
+    PlayAd();
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(root.MusicDuckLevel(), ui::MusicDuck::kDuckedLevel);
+    PlayAd();  // asked for again while it shows: still one hold
+    Seconds(2.5);
+    EXPECT_FALSE(overlay->AdShowing());
+    EXPECT_FLOAT_EQ(root.MusicDuckLevel(), 1.0f) << "watched to the end";
+    PlayAd();
+    Seconds(0.5);
+    EXPECT_TRUE(overlay->Back());
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(root.MusicDuckLevel(), 1.0f) << "closed early";
+}
+
 TEST_F(DesktopOverlayTest, AGameWindowOpenedUnderAHostScreenStaysUnderIt) {
     // The gift window opens right after the interstitial ad its button asks for.
     for (const char* call : {"ShowInterstitialAd", "ShowSplashAD", "OnBack"}) {
@@ -193,6 +209,7 @@ class DesktopOverlayWithoutPackageTest : public testing_support::EngineTest {
   public:
     DesktopOverlayWithoutPackageTest() {
         engine().GetResources().SetRoots({empty.Path()});
+        log.AllowError({"resource not found: Audio/"});  // nor any music
         parkour::CreateHostReceiver(context());
         parkour::EventMgr::Ins().RegisterEvent(parkour::EventConfig::AD_GET_GIFT_PACKGE, [this] { ++paid; });
     }
@@ -212,6 +229,7 @@ TEST_F(DesktopOverlayWithoutPackageTest, AdsAreStillPaidUnseen) {
     EXPECT_EQ(paid, 1);
     context().Single<hostlink::HostLink>().CallHost("OnBack");
     EXPECT_FALSE(overlay->ExitDialogShowing()) << "logged, and the game goes on";
+    EXPECT_TRUE(log.HasError({"DesktopOverlay: no exit dialog to show"}));
 }
 
 }  // namespace

@@ -121,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                 t.Post("");
                 t.link().Post({"NoSuchObject", "onCompleteSeeAd", "done"});
                 t.Frame();
-                EXPECT_GE(t.log.ErrorCount(), 4u);
+                EXPECT_TRUE(t.log.HasError({"onCompleteSeeAdd dropped: no active component"}));
+                EXPECT_TRUE(t.log.HasError({"PlayAdVideo dropped: no active component"}));
+                EXPECT_TRUE(t.log.HasError({"host message dropped: malformed, no method name"}));
+                EXPECT_TRUE(t.log.HasError({"dropped: no object named 'NoSuchObject'"}));
                 t.Post("onCompleteSeeAd");  // the request is still open
             },
             {"adDoubleGlod"}},

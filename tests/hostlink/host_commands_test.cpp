@@ -43,6 +43,7 @@ protected:
             .Method("Leave", &GameReceiver::Leave);
         context().Single<HostLink>().SetReceiverName("RECEIVER");
         receiver = engine().CreateObject("RECEIVER")->AddComponent<GameReceiver>();
+        log.AllowError({"refused", "file:///etc/passwd"});  // each Ping asks for it
     }
 
     std::vector<json> Lines() const {

@@ -103,13 +103,12 @@ TEST_F(HostLinkTest, UndeliverableMessagesAreLoggedOnceAndDroppedWhileTheRestArr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         journal.clear();
-        log.lines.clear();
+        log.Clear();
         link.Post(c.message);
         link.PostToReceiver("Ping", "after");
         engine().RunFrame();
         ASSERT_EQ(log.ErrorCount(), 1u);
-        const std::string& line = log.lines.back().text;
-        for (auto part : c.logged) EXPECT_THAT(line, testing::HasSubstr(std::string(part)));
+        EXPECT_TRUE(log.HasError(c.logged)) << log.lines.back().text;
         EXPECT_EQ(journal.front(), "ping:after") << "the bad message costs nothing else";
     }
 }

@@ -72,9 +72,10 @@ TEST_F(SystemServicesTest, AnythingButAWebUrlIsRefusedWithOneLogLine) {
                                   "http:/example.com", "https://exa mple.com", "https://a.com/\nforged",
                                   "https://a.com/\t", "xdg-open http://x"}) {
         SCOPED_TRACE(url);
-        log.lines.clear();
+        log.Clear();
         EXPECT_FALSE(services.OpenUrl(url));
         EXPECT_EQ(log.ErrorCount(), 1u);
+        EXPECT_TRUE(log.HasError({"open url: refused"}));
         EXPECT_EQ(log.lines.back().text.find('\n'), std::string::npos) << "outside text cannot forge a line";
     }
     EXPECT_THAT(launcher->started, IsEmpty());

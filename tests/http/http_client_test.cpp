@@ -283,6 +283,7 @@ TEST_F(HttpClientTest, BadSettingsAreLoggedAndLeaveTheOldOnes) {
     }
     EXPECT_EQ(client().Settings().maxBodyBytes, 100u);
     EXPECT_EQ(log.ErrorCount(), 3u);
+    EXPECT_TRUE(log.HasError({"http: timeouts must be positive", "settings unchanged"}));
 }
 
 TEST_F(HttpClientTest, AnEmptyHandleReadsAsAFailedFinishedRequest) {

@@ -108,7 +108,7 @@ TEST_F(BadReplyTest, AMalformedReplyIsLoggedAfterTheReplyLineAndCallsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        log.lines.clear();
+        log.Clear();
         server.Set("list", c.body);
         int calls = 0;
         ASSERT_TRUE(RunToEnd(NetMgr::Ins().RequestInfoGet<std::vector<SystemConfig>>("list", [&](auto) { ++calls; })));
@@ -117,8 +117,7 @@ TEST_F(BadReplyTest, AMalformedReplyIsLoggedAfterTheReplyLineAndCallsNothing) {
         EXPECT_THAT(log.lines[1].text, testing::StartsWith("<color=green>Response Data: "));
         EXPECT_LE(log.lines[1].text.size(), 400u) << "an oversized body is not logged whole";
         EXPECT_EQ(log.lines[2].level, engine::LogLevel::Error);
-        EXPECT_THAT(log.lines[2].text, HasSubstr(server.Url() + "list"));
-        EXPECT_THAT(log.lines[2].text, HasSubstr(c.why));
+        EXPECT_TRUE(log.HasError({server.Url() + "list", "refused", c.why}));
     }
 }
 
@@ -135,7 +134,7 @@ TEST_F(BadReplyTest, RefusalsAndAMissingSuccessWriteTheRequestErrorLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        log.lines.clear();
+        log.Clear();
         server.Set("draw", c.body);
         int calls = 0;
         ASSERT_TRUE(RunToEnd(NetMgr::Ins().RequestInfoPostCbInfo<Code>("draw", {{"type", "1"}}, [&](Code) { ++calls; })));

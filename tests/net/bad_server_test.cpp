@@ -214,7 +214,7 @@ TEST_F(BadServerTest, EachMisbehaviourEndsByItsDeadlineLoggedWithoutCallbackOrSl
     const std::size_t filesBefore = FilesWritten();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        log.lines.clear();
+        log.Clear();
         ASSERT_TRUE(NetHeaderConfig::SetIP(c.baseUrl));
         int paid = 0;
         const double start = clock.RealTimeSinceStart();
@@ -237,6 +237,7 @@ TEST_F(BadServerTest, EachMisbehaviourEndsByItsDeadlineLoggedWithoutCallbackOrSl
         EXPECT_EQ(context().Single<http::HttpClient>().InFlight(), 0u);
         ASSERT_GE(log.lines.size(), 2u) << "the request line and the failure";
         EXPECT_THAT(log.lines.back().text, testing::HasSubstr(c.logged));
+        EXPECT_TRUE(log.lines.back().level == engine::LogLevel::Info || log.HasError({c.logged}));
         EXPECT_THAT(log.lines.back().text, testing::Not(testing::StartsWith("<color=green>Response Data")));
     }
     EXPECT_EQ(FilesWritten(), filesBefore);

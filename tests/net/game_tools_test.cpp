@@ -44,6 +44,7 @@ TEST_F(GameToolsTest, AnEmptyKeyIsRefusedWithoutNamingTheKeyInUse) {
     EXPECT_FALSE(GameTools::SetSecretKey(""));
     EXPECT_EQ(GameTools::secretKey(), "S3CRET!");
     EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.HasError({"an empty secret key is refused"}));
     for (const auto& line : log.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("S3CRET")));
 }
 
@@ -67,6 +68,9 @@ TEST_F(GameToolsTest, TheBaseUrlIsAWebUrlEndingInASlash) {
         const std::string before = NetHeaderConfig::IP();
         EXPECT_EQ(NetHeaderConfig::SetIP(c.url), c.result != nullptr);
         EXPECT_EQ(NetHeaderConfig::IP(), c.result ? c.result : before);
+        if (!c.result) {
+            EXPECT_TRUE(log.HasError({"server URL refused", c.url}));
+        }
     }
 }
 

@@ -75,7 +75,8 @@ TEST_F(NetMgrServerTest, ConfigListReachesTheCallbackInTheServersOrderAfterTheRe
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Get requestUrl <color=green>" + server->Url() + "config/list</color>");
     EXPECT_THAT(lines[1], StartsWith("<color=green>Response Data: {"));
-    EXPECT_THAT(lines[1], testing::EndsWith("}</color>"));
+    EXPECT_THAT(lines[1], testing::EndsWith("...</color>")) << "the reply is longer than a line quotes";
+    EXPECT_LE(lines[1].size(), engine::kMaxQuotedBytes + 40);
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
 

@@ -181,6 +181,7 @@ TEST_F(GameMgrTest, GameFailEndsTheRunOnceWithTheResult) {
 }
 
 TEST_F(GameMgrTest, RevivalResetsTheRunnerAndTheNextRestartMakesItInvincible) {
+    log.ExpectError({"GameMgr: nothing shows the run's result"});  // no result screen here
     auto role = InstallRunner();
     ASSERT_NE(role, nullptr);
     auto gameMgr = Manager();

@@ -257,6 +257,7 @@ TEST_F(PickupTest, DistanceGrowsOnePointSixPerSecondWhileInvincible) {
 TEST_F(PickupTest, MissingRunnerModelIsLoggedAndTheCallerGoesOn) {
     EXPECT_EQ(PoolMgr::Ins().CreateRoleFromPoll("M9S9"), nullptr);
     EXPECT_TRUE(log.HasError({"role M9S9 is null! "}));
+    EXPECT_TRUE(log.HasError({"resource not found: Game/Role/M9S9"}));
     EXPECT_NE(PoolMgr::Ins().CreateRoleFromPoll("M1S0"), nullptr);
 }
 

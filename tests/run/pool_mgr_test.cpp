@@ -90,6 +90,8 @@ TEST_F(PoolMgrTest, MissingTemplatesAreLoggedOnEveryRequestAndGiveNothing) {
     int lines = 0;
     for (const auto& line : log.lines) lines += line.text == "role M9S9 is null! ";
     EXPECT_EQ(lines, 2);
+    EXPECT_TRUE(log.HasError({"role M9S9 is null! "}));
+    EXPECT_TRUE(log.HasError({"resource not found: Game/Role/M9S9"}));
 
     EXPECT_EQ(pools.CreateBarrierFromPoll("nothing"), nullptr);
     EXPECT_TRUE(log.HasError({"Game/Scene1/Prefabs/nothing"}));

@@ -99,6 +99,17 @@ TEST_F(RoadTest, AnUnparsableLayoutIsLoggedWithItsIdAndTextAndPlacesNothing) {
     EXPECT_TRUE(log.HasError({"layout 42", "\"4,4,4;0,x,0;\"", "x"}));
 }
 
+TEST_F(RoadTest, ALongBrokenLayoutIsQuotedOnlyInPartAndCannotForgeLines) {
+    auto road = Segment();
+    const std::string cell = "x\n[error] forged" + std::string(5000, '7');
+    const auto layout = Layout("1," + cell + ";" + std::string(20000, '1'), 43);
+    road->CreateBarrier({&layout, 1}, false);
+    ASSERT_TRUE(log.HasError({"layout 43", "cannot be parsed", "..."}));
+    const std::string& line = log.lines.back().text;
+    EXPECT_LT(line.size(), 2 * engine::kMaxQuotedBytes + 200);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
 TEST_F(RoadTest, AnEmptyObstacleFamilyIsLoggedOnceAndPlacesNothing) {
     Table("GameObstacleConfig", R"([{"id": 1, "type": 1, "modle_name": "ob1"}])");
     auto road = Segment();

@@ -63,6 +63,7 @@ struct HazardCase {
 
 TEST_F(RunFlowTest, AJumpClearsABarrierButNotACar) {
     const HazardCase cases[] = {{1, true, true}, {1, false, false}, {3, true, false}, {8, false, false}};
+    log.ExpectError({"GameMgr: nothing shows the run's result"});  // no result screen here
     for (const auto& c : cases) {
         gameMgr->StartGame();
         for (const auto& road : gameMgr->roads) road->RemoveToPoll();

@@ -70,8 +70,10 @@ public:
         return n;
     }
 
-    /// A run manager of the scene's kind, running.
+    /// A run manager of the scene's kind, running, without its road: the run components are
+    /// not registered here, so the segment template says it cannot be built.
     std::shared_ptr<parkour::GameMgr> StartedGameMgr() {
+        log.AllowError({"Game/Scene1/Prefabs/Scene1 is malformed", "not registered: Road"});
         auto object = engine().CreateObject("GameMgr");
         auto gameMgr = object->AddComponent<parkour::GameMgr>();
         parkour::GameData::Instance().SetGameMgr(gameMgr);

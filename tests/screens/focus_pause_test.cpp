@@ -50,7 +50,7 @@ TEST_P(FocusPauseChangeTest, FocusLossOrMinimiseStopsTheRunOnThePausePageAndHold
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->controller->SelectedIndex(), ParkourFailView::PAGE_PAUSE);
     EXPECT_EQ(result->info.distance, view->distance);
-    EXPECT_EQ(sounds.back(), "background stop Audio/bg");
+    EXPECT_EQ(sounds.back(), "background pause Audio/bg");
 
     const float dis = gameMgr().dis;
     const auto position = runner()->Object().GetTransform().LocalPosition();
@@ -58,12 +58,13 @@ TEST_P(FocusPauseChangeTest, FocusLossOrMinimiseStopsTheRunOnThePausePageAndHold
     EXPECT_EQ(gameMgr().dis, dis) << "nothing moves while paused";
     EXPECT_EQ(runner()->Object().GetTransform().LocalPosition(), position);
     EXPECT_EQ(Count("background play Audio/bg"), 1u) << "no music while paused";
+    EXPECT_EQ(Count("background resume Audio/bg"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FocusPauseChangeTest, testing::Values(WindowChange::FocusLost, WindowChange::Minimised),
                          [](const auto& info) { return info.param == WindowChange::FocusLost ? "FocusLost" : "Minimised"; });
 
-TEST_F(FocusPauseTest, ContinuingRunsOnWithTheMusicBack) {
+TEST_F(FocusPauseTest, ContinuingRunsOnWithTheMusicGoingOnWhereItWasHeld) {
     Run();
     pause().OnWindowChange(WindowChange::FocusLost);
     pause().OnWindowChange(WindowChange::FocusGained);
@@ -71,8 +72,8 @@ TEST_F(FocusPauseTest, ContinuingRunsOnWithTheMusicBack) {
     ASSERT_TRUE(Click(*Result(), "n29"));
     engine().RunFrame();
     EXPECT_TRUE(gameMgr().isStart);
-    EXPECT_EQ(Count("background play Audio/bg"), 2u);
-    EXPECT_FALSE(pause().MusicHeld());
+    EXPECT_EQ(Count("background play Audio/bg"), 1u) << "not started again from its beginning";
+    EXPECT_EQ(sounds.back(), "background resume Audio/bg");
     const float dis = gameMgr().dis;
     Seconds(1);
     EXPECT_GT(gameMgr().dis, dis);
@@ -83,8 +84,9 @@ TEST_F(FocusPauseTest, GivingUpLeavesTheMusicToTheMainScreen) {
     pause().OnWindowChange(WindowChange::Minimised);
     ASSERT_TRUE(Click(*Result(), "n28"));
     Seconds(1);
-    EXPECT_FALSE(pause().MusicHeld());
-    EXPECT_EQ(Count("background play Audio/bg"), 1u) << "the run's music does not come back over the main screen";
+    EXPECT_EQ(Count("background resume Audio/bg"), 0u) << "the run's music does not come back over the main screen";
+    EXPECT_EQ(Count("background play Audio/bg"), 1u);
+    EXPECT_EQ(Count("background play Audio/bg1"), 1u);
     EXPECT_FALSE(pause().OnWindowChange(WindowChange::FocusLost)) << "no run on the main screen";
     EXPECT_EQ(Result(), nullptr);
 }
@@ -94,7 +96,7 @@ TEST_F(FocusPauseTest, NoPauseTwiceNorOverTheFailurePage) {
     ASSERT_TRUE(pause().OnWindowChange(WindowChange::FocusLost));
     EXPECT_FALSE(pause().OnWindowChange(WindowChange::Minimised)) << "already paused";
     EXPECT_FALSE(pause().OnWindowChange(WindowChange::FocusLost));
-    EXPECT_EQ(Count("background stop Audio/bg"), 1u);
+    EXPECT_EQ(Count("background pause Audio/bg"), 1u);
 
     // The failure page: the run ended and its result is open.
     ASSERT_TRUE(Click(*Result(), "n29"));

@@ -3,7 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/audio.h"
@@ -49,7 +52,7 @@ TEST_F(GameSettingsTest, WhatIsSavedIsReadBackAndTheFileIsReplacedWhole) {
     s.mute = false;
     ASSERT_TRUE(parkour::SaveGameSettings(File(), s, engine().GetLog()));
     EXPECT_EQ(Load(), s) << "an unset position stays unset";
-    EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
+    EXPECT_THAT(testing_support::TemporariesOf(File()), testing::IsEmpty());
     EXPECT_EQ(Load().ActionForKey("space"), "jump");
     EXPECT_EQ(Load().ActionForKey("f1"), "");
 }
@@ -64,12 +67,43 @@ TEST_F(GameSettingsTest, AMissingFileGivesTheDefaultsWithOneInfoLine) {
 TEST_F(GameSettingsTest, AFileThatIsNotAJsonObjectGivesTheDefaultsWithOneErrorLine) {
     for (const std::string& text : std::vector<std::string>{"", "not json", "[1,2]", "\"musicVolume\"", "{\"musicVolume\":0.5", "null",
                                    std::string("\x00\xff\xfe{", 4)}) {
-        log.lines.clear();
+        log.Clear();
         data->Write("settings.json", text);
         EXPECT_EQ(Load(), GameSettings{}) << text;
         EXPECT_EQ(log.ErrorCount(), 1u) << text;
         EXPECT_EQ(log.lines.size(), 1u) << text;
+        EXPECT_TRUE(log.HasError({"the settings file", "is not a JSON object"})) << text;
     }
+}
+
+TEST_F(GameSettingsTest, OnlyARegularFileOfAtMostTheCapIsReadAndNothingElseHoldsTheStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a FIFO, which would wait for a writer", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"a link to /dev/zero, which never ends",
+         [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); }, "is not a regular file"},
+        {"a folder", [](const auto& at) { std::filesystem::create_directories(at / "x"); }, "is not a regular file"},
+        {"a file over the cap",
+         [](const auto& at) { std::ofstream(at) << "{\"mute\":true" << std::string(GameSettings::kMaxFileBytes, ' ') << "}"; },
+         "is larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File());
+        c.make(File());
+        log.Clear();
+        EXPECT_EQ(Load(), GameSettings{});
+        EXPECT_EQ(log.ErrorCount(), 1u);
+        EXPECT_TRUE(log.HasError({"the settings file", c.logged, "the defaults"}));
+    }
+    std::filesystem::remove_all(File());
+    std::ofstream(File()) << "{\"mute\":true" << std::string(GameSettings::kMaxFileBytes - 13, ' ') << "}";
+    EXPECT_TRUE(Load().mute) << "a file of the cap itself is read";
 }
 
 TEST_F(GameSettingsTest, UnusableMembersTakeTheirDefaultsAndTheRestIsKept) {
@@ -89,9 +123,10 @@ TEST_F(GameSettingsTest, UnusableMembersTakeTheirDefaultsAndTheRestIsKept) {
 
     data->Write("settings.json", R"({"keys":"wasd","musicVolume":null})");
     EXPECT_EQ(Load(), GameSettings{});
+    EXPECT_TRUE(log.HasError({"has unusable musicVolume, keys:"}));
 }
 
-TEST_F(GameSettingsTest, AWriteThatCannotBeDoneKeepsTheOldFileAndSaysSoOnce) {
+TEST_F(GameSettingsTest, AWriteThatCannotBeDoneSaysSoOnceAndAStaleTemporaryBlocksNothing) {
     GameSettings s;
     s.musicVolume = 0.5f;
     ASSERT_TRUE(parkour::SaveGameSettings(File(), s, engine().GetLog()));
@@ -102,11 +137,14 @@ TEST_F(GameSettingsTest, AWriteThatCannotBeDoneKeepsTheOldFileAndSaysSoOnce) {
     s.musicVolume = 1;
     EXPECT_FALSE(parkour::SaveGameSettings(blocked / "settings.json", s, engine().GetLog()));
     EXPECT_EQ(log.ErrorCount(), 1u);
-    std::filesystem::create_directories(File().string() + ".tmp");  // a temporary that cannot be opened
-    std::filesystem::create_directories(std::filesystem::path(File().string() + ".tmp") / "x");
-    EXPECT_FALSE(parkour::SaveGameSettings(File(), s, engine().GetLog()));
-    EXPECT_EQ(log.ErrorCount(), 2u);
+    EXPECT_TRUE(log.HasError({"cannot create the folder of", "settings.json", "the settings are not kept"}));
     EXPECT_EQ(Read(File()), before);
+
+    // A leftover that cannot be removed where the temporary file used to be named.
+    std::filesystem::create_directories(std::filesystem::path(File().string() + ".tmp") / "x");
+    EXPECT_TRUE(parkour::SaveGameSettings(File(), s, engine().GetLog()));
+    EXPECT_EQ(Load(), s);
+    EXPECT_THAT(testing_support::TemporariesOf(File()), testing::ElementsAre("settings.json.tmp"));
 }
 
 TEST_F(GameSettingsTest, TheStoreReadsAtStartAppliesTheSoundAndWritesChanges) {

@@ -96,7 +96,9 @@ TEST_F(GiftTest, TheLastClaimOfTheDayPaysOnceTellsTheMainScreenAndTheShopAndUses
     EXPECT_EQ(host->Calls()[before].method, "PlayAdVideo");
     EXPECT_EQ(GameData::Instance().Save().glod, 120) << "nothing is paid before the ad is watched";
 
+    sounds.clear();
     CompleteAd();
+    EXPECT_THAT(sounds, testing::Contains("dialog play Audio/claim"));
     const auto& save = GameData::Instance().Save();
     EXPECT_EQ(save.glod, 620);
     EXPECT_EQ(save.awardTimes, 5);
@@ -118,7 +120,9 @@ TEST_F(GiftTest, AClaimArrivingWithTheDayUsedUpIsLoggedAndPaysNothing) {
     Seconds(0.5);
     AdMgr::Instance().adType = AdMgr::TYPE_GET_GIFT;
     AdMgr::Instance().PlayAd();
+    sounds.clear();
     CompleteAd();
+    EXPECT_THAT(sounds, testing::Not(testing::Contains("dialog play Audio/claim"))) << "nothing claimed";
     EXPECT_EQ(GameData::Instance().Save().awardTimes, 5);
     EXPECT_EQ(GameData::Instance().Save().glod, 500);
     EXPECT_TRUE(log.HasError({"GiftPackgeWindow", "nothing paid"}));

@@ -226,4 +226,31 @@ TEST_F(ParkourFailViewTest, AnOpeningWithoutARunResultIsLoggedAndKeepsTheLastOne
     EXPECT_EQ(view->info.distance, 30);
 }
 
+TEST_F(ParkourFailViewTest, AFailedRunGetsItsJingleAfterTheHitOrTheNewBestsJingleAndThePausePageNone) {
+    WriteSave(R"({"glod":0,"maxDistance":500,"type":1,"privacyType":1})");
+    struct Case {
+        ParkourInfo info;
+        const char* jingle;  // nullptr: none
+    };
+    const Case cases[] = {
+        {{0, 3, 499}, "dialog play Audio/failJingle"},
+        {{0, 3, 500}, "dialog play Audio/failJingle"},  // only past the best is a new best
+        {{0, 3, 501}, "dialog play Audio/bestJingle"},
+        {{2, 3, 900}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.info.distance);
+        auto view = Result(c.info);
+        sounds.clear();
+        Seconds(ParkourFailView::JINGLE_DELAY - 0.1);
+        EXPECT_THAT(sounds, Not(Contains(testing::HasSubstr("Jingle")))) << "the failure's own hit comes first";
+        Seconds(0.2);
+        if (c.jingle) {
+            EXPECT_THAT(sounds, ElementsAre(c.jingle));
+        } else {
+            EXPECT_TRUE(sounds.empty());
+        }
+    }
+}
+
 }  // namespace

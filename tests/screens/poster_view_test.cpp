@@ -126,14 +126,15 @@ TEST_F(PosterViewTest, BackOpensTheMainScreenAndTheNextShowingKeepsThePage) {
 struct MissingLink {
     std::vector<SystemConfig> configs;
     int page;
+    const char* logged;
 };
 
 TEST_F(PosterViewTest, APageWithoutItsLinkEntryOnlyLogs) {
     const MissingLink cases[] = {
-        {{}, 0},
-        {{{1, "a.example.com/game", 1}}, 1},
-        {{{1, "a.example.com/game", 1}}, 2},
-        {{{1, "", 1}}, 0},  // no host to open
+        {{}, 0, "has no entry 0 for the link of page 0"},
+        {{{1, "a.example.com/game", 1}}, 1, "has no entry 1 for the link of page 1"},
+        {{{1, "a.example.com/game", 1}}, 2, "has no entry 1 for the link of page 2"},
+        {{{1, "", 1}}, 0, "open url: refused 'https://'"},  // no host to open
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -142,6 +143,7 @@ TEST_F(PosterViewTest, APageWithoutItsLinkEntryOnlyLogs) {
         const auto errors = log.ErrorCount();
         Press(view, "n7");
         EXPECT_EQ(log.ErrorCount(), errors + 1);
+        EXPECT_TRUE(log.HasError({c.logged}));
     }
     EXPECT_THAT(urls, testing::IsEmpty());
     EXPECT_THAT(GotoCalls(), testing::IsEmpty());

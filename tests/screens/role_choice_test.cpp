@@ -34,6 +34,9 @@ TEST_F(RoleChoiceTest, TheSavesRoleAndSkinGiveTheModelKeyAndMissingOnesFallBackT
         EXPECT_EQ(choice.key, c.key);
         EXPECT_EQ(choice.actor.id, c.logged ? 1 : c.actor);
         EXPECT_EQ(log.ErrorCount() > errors, c.logged);
+        if (c.logged) {
+            EXPECT_TRUE(log.HasError({"Test: the save names role", "which the tables lack"}));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/game_data.h"
+#include "data/save_data.h"
 #include "engine_fixture.h"
 #include "hostlink/host.h"
 #include "hostlink/host_link.h"
@@ -44,9 +45,13 @@ class ScreensTest : public testing_support::EngineTest {
         parkour::GameDriver::Create(engine());
     }
 
-    /// A save on disk as an earlier launch left it.
+    /// A save on disk as an earlier launch left it: the first-start record with the members of
+    /// `record` (a JSON object) over it.
     void WriteSave(const std::string& record) const {
-        data->Write("Res/SaveData.json", R"({"enity":[)" + record + "]}");
+        auto full = parkour::ToOrderedJson(parkour::FirstStartSave(20260305));
+        const auto given = nlohmann::ordered_json::parse(record);
+        for (const auto& [name, value] : given.items()) full[name] = value;
+        data->Write("Res/SaveData.json", R"({"enity":[)" + full.dump() + "]}");
     }
     int SavedPrivacyType() const {
         std::ifstream in(data->Path() / "Res" / "SaveData.json");

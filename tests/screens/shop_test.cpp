@@ -166,6 +166,8 @@ TEST_F(ShopTest, ASaveNamingRowsTheTablesLackOpensOnTheFirstOwnedRoleInItsBaseSk
     EXPECT_EQ(shop->role->Object().Name(), "M4S0");
     EXPECT_TRUE(log.HasError({"role 9", "skipped"}));
     EXPECT_TRUE(log.HasError({"skin 77777", "skipped"}));
+    EXPECT_TRUE(log.HasError({"SuitView: the chosen role 9 is not an owned role", "opens on role 4"}));
+    EXPECT_TRUE(log.HasError({"SuitView: the chosen skin 77777 is not a skin of the browsed role 4"}));
     // Not the chosen pair, so it can be chosen; choosing it mends the save.
     EXPECT_EQ(Bar(), SuitView::PAGE_USE);
     ASSERT_TRUE(ClickAt("SuitView/n9/n11"));
@@ -196,7 +198,9 @@ TEST_F(ShopTest, APriceEqualToTheCoinTotalOpensTheLackOfCoinsWindowAndWritesNoth
 TEST_F(ShopTest, OneCoinMoreThanThePriceUnlocksTheRoleWithItsBaseSkinAndSaysSo) {
     Open([](SaveData& s) { s.glod = 301; });
     BrowseRole(1);
+    sounds.clear();
     ASSERT_TRUE(ClickAt("SuitView/n9/n10"));
+    EXPECT_THAT(sounds, Contains("dialog play Audio/unlock"));
     EXPECT_EQ(save().glod, 1);
     EXPECT_EQ(save().getActor, "1,2");
     EXPECT_EQ(save().getSkin, "20010,20020");

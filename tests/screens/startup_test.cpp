@@ -101,6 +101,7 @@ TEST_F(StartupTest, TheHostsLoginBringsTheMainScreenAndReleasesEveryViewButTheTo
     data->Write("overlay/Game/UI/Main.json",
                 R"({"id": "mainov01", "name": "Main", "components": {"Main": {}}})");
     engine().GetResources().AddRootFront(data->Path() / "overlay");
+    log.ExpectError({"MainView: the component Main lacks"});
     WriteSave(R"({"privacyType":1})");
     Start();
     Seconds(1.1);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
 #include "host/ad_mgr.h"
@@ -182,6 +183,9 @@ TEST_F(TaskWindowTest, ACoinClaimPaysOnceAfterTheAdAndTellsTheHostAndTheMainScre
     save().maxDistance = 600;
     int coinEvents = 0;
     EventMgr::Ins().RegisterEvent(EventConfig::CHANGE_TOTAL_GLOD, std::function<void()>([&] { ++coinEvents; }));
+    std::vector<std::string> claims;
+    context().Single<engine::AudioSystem>().SetDevice(std::make_unique<engine::RecordingAudioDevice>(
+        [&](const engine::SoundEvent& e) { if (e.clip == "Audio/claim") claims.push_back(e.source); }));
     Open();
 
     ASSERT_TRUE(Claim(RowOf(1)));
@@ -196,6 +200,7 @@ TEST_F(TaskWindowTest, ACoinClaimPaysOnceAfterTheAdAndTellsTheHostAndTheMainScre
     EXPECT_NE(SaveFile().find(R"("glod":250)"), std::string::npos);
     EXPECT_NE(SaveFile().find(R"("task":"1,")"), std::string::npos);
     EXPECT_EQ(coinEvents, 1);
+    EXPECT_THAT(claims, ElementsAre("dialog"));
     EXPECT_THAT(Calls("GetAward"), ElementsAre("GetAward 1"));
     EXPECT_THAT(Order(), ElementsAre(2, 3, 1));
     EXPECT_EQ(Page(2), 1);
@@ -208,6 +213,7 @@ TEST_F(TaskWindowTest, ACoinClaimPaysOnceAfterTheAdAndTellsTheHostAndTheMainScre
     EXPECT_EQ(save().task, "1,");
     EXPECT_THAT(Calls("PlayAdVideo"), testing::SizeIs(1));
     EXPECT_TRUE(log.HasError({"task 1", "claimed already"}));
+    EXPECT_THAT(claims, testing::SizeIs(1));
 }
 
 TEST_F(TaskWindowTest, TheCloseButtonHasTheMainScreenRecomputeItsMarkerAndCloses) {
@@ -288,6 +294,7 @@ TEST_F(TaskCodeServerTest, ASecondClaimWhileTheCodeIsOnItsWayIsRefused) {
     CompleteAd();
     window().OnClickGetAward(RowOf(2));
     EXPECT_THAT(Calls("PlayAdVideo"), testing::SizeIs(1));
+    EXPECT_TRUE(log.HasError({"task 2 is waiting for its code; not claimed again"}));
     ASSERT_TRUE(RunUntil([&] { return window().IsClaimed(2); }));
     EXPECT_EQ(save().activationCode, "2," + FirstCode("3") + ";");
 }
@@ -350,11 +357,12 @@ class StandInCodeServer {
     std::thread thread_;
 };
 
-TEST_F(TaskWindowTest, ACodeThatWouldBreakTheSavedCodeListIsNotStoredAndTheTaskStaysClaimable) {
+TEST_F(TaskWindowTest, ACodeTheServerWouldNeverMakeIsNotStoredAndTheTaskStaysClaimable) {
+    using namespace std::string_literals;
     StandInCodeServer server;
     parkour::NetHeaderConfig::SetIP(server.Url());
-    for (const char* bad : {"", "AB,CD", "AB;CD"}) {
-        SCOPED_TRACE(bad);
+    for (const std::string& bad : {""s, "AB,CD"s, "AB;CD"s, "AB\nC\0D"s, std::string(8000, 'A')}) {
+        SCOPED_TRACE(bad.substr(0, 10));
         server.Answer(bad);
         save().maxDistance = 600;
         Open();

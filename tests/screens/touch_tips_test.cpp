@@ -96,6 +96,7 @@ TEST_F(TouchScreenViewTest, WithoutItsTemplateATouchShowsNothing) {
     data->Write("empty/Game/Fx/common_touch.json", "{\"name\": ");
     auto view = Open();
     EXPECT_EQ(view->effectTemplate, nullptr);
+    EXPECT_TRUE(log.HasError({"resource is not valid JSON: Game/Fx/common_touch"}));
     Tap({100, 100});
     EXPECT_TRUE(Holders(*view).empty());
 }

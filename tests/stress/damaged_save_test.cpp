@@ -70,6 +70,7 @@ TEST_F(DamagedSaveTest, ASaveCutAtEveryLengthIsKeptAsideOrReadWhole) {
             EXPECT_EQ(save, PlayedSave()) << "only the line break is missing";
         } else {
             ASSERT_TRUE(HasCorrupt());
+            EXPECT_TRUE(launch->log.HasError({"SaveData.json", "kept as"}));
             EXPECT_EQ(Corrupt(), cut);
             EXPECT_EQ(save, FirstStartSave(kToday));
             EXPECT_EQ(Read(SaveFile()), kFirstStartFile);
@@ -139,7 +140,7 @@ TEST_F(DamagedSaveTest, AStaleTemporaryFileBesideAGoodSaveIsIgnoredAndReplaced) 
         save.glod = 1;
         GameData::Instance().WriteSave();
 
-        EXPECT_FALSE(fs::exists(SaveFile().string() + ".tmp"));
+        EXPECT_THAT(testing_support::TemporariesOf(SaveFile()), testing::IsEmpty());
         EXPECT_EQ(GameData::Instance().Save().glod, 1);
         EXPECT_FALSE(launch->log.HasError({"cannot"}));
     }

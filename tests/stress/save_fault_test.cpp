@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -77,7 +78,7 @@ TEST_F(SaveFaultTest, EveryStepFailingWithEachErrorKeepsTheOldSaveOrTheNewOneAnd
             EXPECT_EQ(after, kFirstStartFile) << "byte-identical old save";
         }
         EXPECT_TRUE(launch.log.HasError({"SaveData.json", std::strerror(c.error)}));
-        EXPECT_FALSE(fs::exists(SaveFile().string() + ".tmp"));
+        EXPECT_THAT(testing_support::TemporariesOf(SaveFile()), testing::IsEmpty());
         EXPECT_EQ(GameData::Instance().Save().glod, 77) << "the record stays in memory";
 
         GameDataMgr::Instance().SetFaultInjector(nullptr);
@@ -109,10 +110,14 @@ TEST_F(SaveFaultTest, PowerLostAfterAnyStepLeavesALoadableOldOrNewSaveThatTheNex
         const std::string name = "before step " + std::to_string(static_cast<int>(step));
         survivors.emplace_back(name, files);
         if (step == SaveWriteStep::Sync) {
-            const std::string full = files.at("SaveData.json.tmp");
+            const auto temporary = std::find_if(files.begin(), files.end(), [](const auto& file) {
+                return file.first.starts_with("SaveData.json.tmp.");
+            });
+            ASSERT_NE(temporary, files.end());
+            const std::string full = temporary->second;
             for (std::size_t length : {std::size_t{0}, full.size() / 2, full.size() - 1}) {
                 Files dropped = files;
-                dropped["SaveData.json.tmp"] = full.substr(0, length);
+                dropped[temporary->first] = full.substr(0, length);
                 survivors.emplace_back(name + ", temporary cut to " + std::to_string(length), dropped);
             }
         }
@@ -134,7 +139,8 @@ TEST_F(SaveFaultTest, PowerLostAfterAnyStepLeavesALoadableOldOrNewSaveThatTheNex
         GameData::Instance().Save().glod = 5;
         GameData::Instance().WriteSave();
         EXPECT_EQ(GlodOn(disk.Path() / "Res/SaveData.json"), 5);
-        EXPECT_FALSE(fs::exists(disk.Path() / "Res/SaveData.json.tmp")) << "the stale temporary is gone";
+        EXPECT_THAT(testing_support::TemporariesOf(disk.Path() / "Res/SaveData.json"), testing::IsEmpty())
+            << "the stale temporary is gone";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -35,5 +36,17 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// The temporary files that a durable write of `file` leaves beside it ("<name>.tmp..."), by name.
+inline std::vector<std::string> TemporariesOf(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::string prefix = file.filename().string() + ".tmp";
+    for (std::filesystem::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    return names;
+}
 
 }  // namespace testing_support

@@ -92,16 +92,25 @@ TEST_F(PackagesTest, AMalformedPackageIsLoggedWithItsPathAndAddsNothing) {
         {"type not a string", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"type": 72}}})", "type"},
         {"bad colour", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "shape", "fill": "red"}]}}})",
          "colour"},
+        // Members that building would throw on: refused when the file is read.
+        {"font size in words", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "text", "fontSize": "big"}]}}})",
+         "/children/0/fontSize"},
+        {"title not a string", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "button", "title": 5}]}}})",
+         "/children/0/title"},
+        {"ellipse not a bool", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "shape", "ellipse": "yes"}]}}})",
+         "/children/0/ellipse"},
+        {"line gap in words", R"({"id": "abcdefgh", "name": "P", "components": {"C": {"children": [{"type": "list", "item": "C", "lineGap": "wide"}]}}})",
+         "/children/0/lineGap"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        log.lines.clear();
+        log.Clear();
         EXPECT_EQ(AddPackage("Game/UI/Broken", c.json), nullptr);
         EXPECT_EQ(log.ErrorCount(), 1u);
         EXPECT_TRUE(log.HasError({"Game/UI/Broken", c.detail})) << "the line names the file and the fault";
         EXPECT_EQ(packages().FindByName("P"), nullptr);
     }
-    log.lines.clear();
+    log.Clear();
     EXPECT_EQ(packages().AddPackage("Game/UI/Missing"), nullptr);
     EXPECT_TRUE(log.HasError({"Game/UI/Missing"}));
 }

@@ -229,4 +229,75 @@ TEST_F(UiRootTest, SoundsPlayOnTheirSourcesAndNothingAtVolumeZero) {
     EXPECT_TRUE(heard.empty()) << "silent at sound volume 0";
 }
 
+class UiRootMusicTest : public UiRootTest {
+  protected:
+    engine::AudioSystem& audio() { return context().Single<engine::AudioSystem>(); }
+    std::vector<std::string> heard;
+
+    void SetUp() override {
+        UiRootTest::SetUp();
+        audio().SetDevice(std::make_unique<engine::RecordingAudioDevice>(
+            [this](const engine::SoundEvent& e) { heard.push_back(e.source + " " + e.action + " " + e.clip); }));
+        assets.Write("Audio/bg.wav", Wav(10));
+        assets.Write("Audio/pop.wav", Wav(0.5));
+    }
+    float MusicVolume() { return audio().Source(ui::UiRoot::kBackgroundSource).Volume(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine().RunFrame();
+    }
+};
+
+TEST_F(UiRootMusicTest, MusicDucksToFortyPercentUnderAPopUpsSoundAndWhileHeldFadingAFifthOfASecondEachWay) {
+    root().SetMusicVolume(0.5f);
+    root().PlayBackground(audio().LoadClip("Audio/bg"));
+    root().PlayEffect(audio().LoadClip("Audio/pop"));
+    Frames(3);
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.5f) << "a run's effects do not duck the music";
+
+    root().PlayDialog(audio().LoadClip("Audio/pop"));  // 0.5 s long
+    Frames(6);
+    EXPECT_NEAR(MusicVolume(), 0.5f * 0.7f, 0.01f) << "half way down after 0.1 s";
+    Frames(6);
+    EXPECT_NEAR(MusicVolume(), 0.5f * 0.4f, 1e-4f);
+    Frames(30);  // the pop-up's sound ends at 0.5 s, then back up in 0.2 s
+    EXPECT_NEAR(MusicVolume(), 0.5f, 1e-4f);
+
+    root().HoldMusicDuck();
+    root().HoldMusicDuck();
+    Frames(30);
+    EXPECT_NEAR(root().MusicDuckLevel(), 0.4f, 1e-4f);
+    root().ReleaseMusicDuck();
+    Frames(30);
+    EXPECT_NEAR(root().MusicDuckLevel(), 0.4f, 1e-4f) << "one hold left";
+    root().ReleaseMusicDuck();
+    root().ReleaseMusicDuck();  // one release too many changes nothing
+    Frames(12);
+    EXPECT_NEAR(MusicVolume(), 0.5f, 1e-4f);
+    root().HoldMusicDuck();
+    Frames(12);
+    EXPECT_NEAR(root().MusicDuckLevel(), 0.4f, 1e-4f) << "counted from zero again";
+    EXPECT_THAT(heard, testing::Not(testing::Contains("background stop Audio/bg"))) << "lowered, never stopped";
+}
+
+TEST_F(UiRootMusicTest, PausedMusicGoesOnWhereItWasAndANewLoopOrAStopEndsThePause) {
+    root().ResumeBackground();  // nothing held: nothing happens
+    root().PauseBackground();   // nothing plays
+    EXPECT_TRUE(heard.empty());
+
+    root().PlayBackground(audio().LoadClip("Audio/bg"));
+    root().PauseBackground();
+    root().PauseBackground();
+    root().ResumeBackground();
+    root().ResumeBackground();
+    root().PauseBackground();
+    root().PlayBackground(audio().LoadClip("Audio/bg"));
+    root().ResumeBackground();  // the new loop already plays
+    root().PauseBackground();
+    root().StopBackground();
+    root().ResumeBackground();
+    EXPECT_THAT(heard, ElementsAre("background play Audio/bg", "background pause Audio/bg", "background resume Audio/bg",
+                                   "background pause Audio/bg", "background play Audio/bg", "background pause Audio/bg",
+                                   "background stop Audio/bg"));
+}
+
 }  // namespace

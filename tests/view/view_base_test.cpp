@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "ui/page_controller.h"
+#include "ui/typing_effect.h"
 #include "ui/ui_component.h"
+#include "ui/widgets.h"
 #include "view/base_moudle.h"
 #include "view_fixture.h"
 
@@ -88,6 +90,38 @@ TEST_F(BaseViewTest, SpeedPrintWithNothingTypedIsTrue) {
     view->onComplete = [&] { ++completed; };
     view->PrintTex();
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(BaseViewTest, ViewsAndModulesTypeTheirQueuedEffectsOneAfterAnotherThenCompleteOnce) {
+    auto view = mgr().showNextPopupView<PagedView>();
+    auto moudle = std::make_shared<PageMoudle>();
+    struct Owner {
+        const char* name;
+        parkour::TypingQueue& queue;
+        std::function<void()>& onComplete;
+        std::function<void()> print;
+    };
+    const Owner owners[] = {{"view", view->typingEffects, view->onComplete, [&] { view->PrintTex(); }},
+                            {"module", moudle->typingEffects, moudle->onComplete, [&] { moudle->PrintTex(); }}};
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(owner.name);
+        auto first = std::make_shared<ui::TextField>();
+        first->SetText("abcd");
+        auto second = std::make_shared<ui::TextField>();
+        second->SetText("e");  // one character: typed as soon as it begins
+        owner.queue = {std::make_shared<ui::TypingEffect>(*first), std::make_shared<ui::TypingEffect>(*second)};
+        int completed = 0;
+        owner.onComplete = [&] { ++completed; };
+
+        owner.print();
+        EXPECT_EQ(first->Text(), "a");
+        EXPECT_EQ(completed, 0);
+        Seconds(1);
+        EXPECT_EQ(first->Text(), "abcd");
+        EXPECT_EQ(second->Text(), "e");
+        EXPECT_EQ(completed, 1) << "once, after the last effect";
+        EXPECT_TRUE(owner.queue.empty());
+    }
 }
 
 using GameDriverTest = ViewTest;

@@ -46,6 +46,15 @@ class ViewTest : public testing_support::EngineTest {
         Write("Game/UI/Common", "commpk01", "Common", {"Frame_gain"});
         Write("Game/UI/AD", "adpk0001", "AD", {"Frame_ad"});
         Write("Test/UI/Views", "testpk01", "Views", {"Counting", "Popup"}, {"Paged"});
+        // The stand-in packages carry none of the screens' children, and this root holds no other
+        // asset: the real screens opened here say what they lack.
+        for (auto parts : {std::initializer_list<std::string_view>{"resource not found: "},
+                           {"the component Main lacks"}, {"which the tables lack"}, {"role M1S0 is null"},
+                           {"no preview model with a Role"}, {"ParkourView: the package lacks"},
+                           {"ParkourView: no runner model"}, {"ParkourView: there is no run manager"},
+                           {"ParkourFailView: the component Frame has no"}}) {
+            log.AllowError(parts);
+        }
         startUp = engine().CreateObject("Launch");
         mgr().SetUiParent(startUp.get());
         driver = parkour::GameDriver::Create(engine());

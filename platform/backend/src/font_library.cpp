@@ -9,17 +9,22 @@
 namespace backend {
 
 FontLibrary::FontLibrary(engine::Log& log) : log_(log) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    if (TTF_WasInit() != 0) {
+        ready_ = true;  // started by someone else, who also ends it
+        return;
+    }
+    if (TTF_Init() != 0) {
         log_.Error(std::string("text is off: SDL2_ttf does not start (") + TTF_GetError() + ")");
         return;
     }
     ready_ = true;
+    startedTtf_ = true;
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     if (config_ != nullptr) FcConfigDestroy(config_);
-    if (ready_) TTF_Quit();
+    if (startedTtf_) TTF_Quit();
 }
 
 bool FontLibrary::FindFamily(std::string_view family, std::string& file, int& index) {

@@ -42,6 +42,7 @@ private:
 
     engine::Log& log_;
     bool ready_ = false;
+    bool startedTtf_ = false;  // this instance ran TTF_Init, so it alone runs TTF_Quit
     FcConfig* config_ = nullptr;  // loaded once: scanning the fonts takes a while
     std::map<std::string, Face, std::less<>> faces_;  // by requested family; empty file: none
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by file#index and size

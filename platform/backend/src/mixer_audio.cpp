@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,14 @@ namespace backend {
 namespace {
 bool StillPlays(int channel, Mix_Chunk* chunk) { return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk; }
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// The sound library's own complaints while it looks for a device; the one line that says sound
+// is off is the log's. The mixer reaches the same library at run time, so this handler is its.
+void QuietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(engine::Log& log) {
+    snd_lib_error_set_handler(QuietSoundLibrary);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Info(std::string("no audio device (") + SDL_GetError() + "): sound is off");
         return nullptr;
@@ -33,6 +39,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(engine::Log& log) {
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
+    HaltStream();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) {
         if (chunk != nullptr) Mix_FreeChunk(chunk);
@@ -52,6 +59,36 @@ Mix_Chunk* MixerAudioDevice::Decode(const engine::AudioClip& clip) {
     return chunk;
 }
 
+void MixerAudioDevice::Prepare(const engine::AudioClip& clip) { Decode(clip); }
+
+void MixerAudioDevice::HaltStream() {
+    if (music_ == nullptr) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicBytes_.clear();
+    musicSource_.clear();
+}
+
+void MixerAudioDevice::PlayStream(const engine::PlayRequest& request) {
+    HaltStream();
+    if (badStreams_.contains(request.clip.Path())) return;
+    // The stream reads its bytes while it plays: they are kept here, not borrowed from the clip.
+    musicBytes_.assign(request.clip.Bytes());
+    SDL_RWops* stream = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+    music_ = stream != nullptr ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+    if (music_ == nullptr || Mix_PlayMusic(music_, request.loop ? -1 : 1) != 0) {
+        log_.Error("music " + request.clip.Path() + ": cannot play (" + Mix_GetError() + ")");
+        badStreams_.emplace(request.clip.Path());
+        if (music_ != nullptr) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicBytes_.clear();
+        return;
+    }
+    musicSource_ = std::string(request.source);
+    Mix_VolumeMusic(MixVolume(request.volume));
+}
+
 int MixerAudioDevice::SourceChannel(std::string_view source) {
     if (auto found = sourceChannels_.find(source); found != sourceChannels_.end()) return found->second;
     const int next = static_cast<int>(sourceChannels_.size());
@@ -62,6 +99,10 @@ int MixerAudioDevice::SourceChannel(std::string_view source) {
 }
 
 void MixerAudioDevice::Play(const engine::PlayRequest& request) {
+    if (request.stream && !request.oneShot) {
+        PlayStream(request);
+        return;
+    }
     Mix_Chunk* chunk = Decode(request.clip);
     if (chunk == nullptr) return;
     const int loops = request.loop ? -1 : 0;
@@ -83,6 +124,7 @@ void MixerAudioDevice::Play(const engine::PlayRequest& request) {
 }
 
 void MixerAudioDevice::Stop(std::string_view source, std::string_view /*clip*/) {
+    if (source == musicSource_) HaltStream();
     if (auto found = sourceChannels_.find(source); found != sourceChannels_.end() && found->second >= 0) {
         Mix_HaltChannel(found->second);
     }
@@ -95,6 +137,7 @@ void MixerAudioDevice::Stop(std::string_view source, std::string_view /*clip*/) 
 }
 
 void MixerAudioDevice::SetVolume(std::string_view source, float volume) {
+    if (source == musicSource_) Mix_VolumeMusic(MixVolume(volume));
     if (auto found = sourceChannels_.find(source); found != sourceChannels_.end() && found->second >= 0) {
         Mix_Volume(found->second, MixVolume(volume));
     }
@@ -102,6 +145,20 @@ void MixerAudioDevice::SetVolume(std::string_view source, float volume) {
         for (const Shot& shot : found->second) {
             if (StillPlays(shot.channel, shot.chunk)) Mix_Volume(shot.channel, MixVolume(volume));
         }
+    }
+}
+
+void MixerAudioDevice::Pause(std::string_view source, std::string_view /*clip*/) {
+    if (source == musicSource_) Mix_PauseMusic();
+    if (auto found = sourceChannels_.find(source); found != sourceChannels_.end() && found->second >= 0) {
+        Mix_Pause(found->second);
+    }
+}
+
+void MixerAudioDevice::Resume(std::string_view source, std::string_view /*clip*/) {
+    if (source == musicSource_) Mix_ResumeMusic();
+    if (auto found = sourceChannels_.find(source); found != sourceChannels_.end() && found->second >= 0) {
+        Mix_Resume(found->second);
     }
 }
 

@@ -15,6 +15,14 @@ void RecordingAudioDevice::Stop(std::string_view source, std::string_view clip) 
     if (observer_) observer_({std::string(source), "stop", std::string(clip)});
 }
 
+void RecordingAudioDevice::Pause(std::string_view source, std::string_view clip) {
+    if (observer_) observer_({std::string(source), "pause", std::string(clip)});
+}
+
+void RecordingAudioDevice::Resume(std::string_view source, std::string_view clip) {
+    if (observer_) observer_({std::string(source), "resume", std::string(clip)});
+}
+
 // --- AudioSource ---
 
 void AudioSource::SetVolume(float volume) {
@@ -30,8 +38,9 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::Play() {
     if (!clip_ || volume_ == 0) return;
-    system_.device_->Play({name_, *clip_, loop_, false, volume_});
+    system_.device_->Play({name_, *clip_, loop_, false, volume_, streamed_});
     busyUntil_ = 0;  // the new clip replaces the old one's time
+    paused_ = false;
     Sounding(*clip_, loop_);
 }
 
@@ -48,9 +57,23 @@ void AudioSource::Sounding(const AudioClip& clip, bool loop) {
 }
 
 void AudioSource::Stop() {
+    paused_ = false;
     if (!IsPlaying()) return;
     busyUntil_ = 0;
     system_.device_->Stop(name_, lastClip_);
+}
+
+void AudioSource::Pause() {
+    // Only a loop can be held: a one-shot's end is kept by the clock, which goes on.
+    if (paused_ || !loop_ || !IsPlaying()) return;
+    paused_ = true;
+    system_.device_->Pause(name_, lastClip_);
+}
+
+void AudioSource::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    system_.device_->Resume(name_, lastClip_);
 }
 
 bool AudioSource::IsPlaying() const { return system_.clock_.Time() < busyUntil_; }
@@ -66,11 +89,28 @@ AudioSystem::AudioSystem(AppContext& context)
 AudioSystem::~AudioSystem() = default;
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) const {
+    const bool reported = failedPaths_.contains(path);
+    // A path that failed before is tried again, quietly (Resolve never logs).
+    if (reported && !resources_.Resolve(path, Resources::kAudioExtensions)) return nullptr;
     auto bytes = resources_.LoadBytes(path, Resources::kAudioExtensions);  // logs a missing file itself
-    if (!bytes) return nullptr;
+    if (!bytes) {
+        failedPaths_.emplace(path);
+        return nullptr;
+    }
     std::string error;
     auto clip = AudioClip::FromBytes(std::string(path), std::move(*bytes), error);
-    if (!clip) log_.Error("audio clip " + std::string(path) + " is unusable: " + error);
+    if (!clip && !reported) log_.Error("audio clip " + std::string(path) + " is unusable: " + error);
+    if (clip) {
+        if (reported) failedPaths_.erase(failedPaths_.find(path));
+    } else {
+        failedPaths_.emplace(path);
+    }
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::Preload(std::string_view path) {
+    auto clip = LoadClip(path);
+    if (clip) device_->Prepare(*clip);
     return clip;
 }
 

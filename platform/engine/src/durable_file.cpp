@@ -3,34 +3,30 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <string>
+
+#include "file_descriptor.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// Closes a descriptor on every path out.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
+// Temporary files left by a crash ("<name>.tmp" or "<name>.tmp.<pid>-<n>"): whatever they hold
+// is stale. Removing them keeps a run of crashes from piling them up; one that cannot be
+// removed (a folder with something in it) stays and is simply not used.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == prefix || name.starts_with(prefix + ".")) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
     }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-  private:
-    int fd_;
-};
+}
 
 bool WriteAll(int fd, std::string_view text) {
     std::size_t done = 0;
@@ -65,7 +61,8 @@ const char* FileWriteStepName(FileWriteStep step) {
 
 FileWriteResult WriteFileDurably(const fs::path& path, std::string_view text, const FileWriteFaults* faults) {
     const fs::path folder = path.parent_path();
-    const fs::path temporary = path.string() + ".tmp";
+    const std::string temporaryPrefix = path.filename().string() + ".tmp";
+    fs::path temporary;  // named when it is created
     const auto injected = [faults](FileWriteStep step) { return faults && faults->fails && faults->fails(step); };
     // Runs one step; an injected fault fails it as a system call would, with errno set.
     const auto attempt = [&](FileWriteStep step, auto&& operation) {
@@ -81,7 +78,7 @@ FileWriteResult WriteFileDurably(const fs::path& path, std::string_view text, co
     const auto fail = [&](FileWriteStep step) {
         FileWriteResult result{step, errno};
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        if (!temporary.empty()) fs::remove(temporary, ignored);
         return result;
     };
 
@@ -93,12 +90,22 @@ FileWriteResult WriteFileDurably(const fs::path& path, std::string_view text, co
         })) {
         return fail(FileWriteStep::CreateFolder);
     }
-    // A temporary file left by a crash is stale; it never blocks a write.
-    fs::remove(temporary, error);
+    RemoveStaleTemporaries(folder.empty() ? fs::path(".") : folder, temporaryPrefix);
     FileDescriptor file(-1);
     if (!attempt(FileWriteStep::OpenTemporary, [&] {
-            file.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
-            return file.Get() >= 0;
+            // A name of this write's own, created exclusively: a leftover that could not be
+            // removed (a folder with something in it) only makes it try the next name.
+            static std::atomic<unsigned> serial = 0;
+            for (int tries = 0; tries < 100; ++tries) {
+                fs::path name = folder / (temporaryPrefix + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+                file.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+                if (file.Get() >= 0) {
+                    temporary = std::move(name);
+                    return true;
+                }
+                if (errno != EEXIST && errno != EISDIR) return false;
+            }
+            return false;
         })) {
         return fail(FileWriteStep::OpenTemporary);
     }

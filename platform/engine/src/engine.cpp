@@ -98,6 +98,10 @@ void Engine::Awaken(SceneObject& root) {
 }
 
 void Engine::ChangeScene() {
+    if (inFrame_) {
+        sceneChangeAsked_ = true;
+        return;
+    }
     const auto roots = roots_;
     for (const auto& root : roots) {
         if (!root->keptAcrossScenes_) DestroyNow(*root);
@@ -279,6 +283,7 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::RunFrame() {
+    inFrame_ = true;
     clock_.AdvanceFrame();
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::HostMessages);
@@ -316,6 +321,11 @@ void Engine::RunFrame() {
     }
     RunPhase(FramePhase::Draw);
     DestroyQueued();
+    inFrame_ = false;
+    if (sceneChangeAsked_) {
+        sceneChangeAsked_ = false;
+        ChangeScene();
+    }
 }
 
 }  // namespace engine

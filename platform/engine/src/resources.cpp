@@ -81,7 +81,7 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) const {
     try {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
-        log_.Error("resource is not valid JSON: " + std::string(path) + ": " + e.what());
+        log_.Error("resource is not valid JSON: " + std::string(path) + ": " + Quoted(e.what()));
         return std::nullopt;
     }
 }

@@ -18,18 +18,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// Outside text in a log line: control characters would forge lines of their own.
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kMaxShown = 200;
-    std::string shown;
-    for (char c : text.substr(0, kMaxShown)) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    if (text.size() > kMaxShown) shown += "...";
-    return shown;
-}
-
 }  // namespace
 
 // --- desktop ---
@@ -84,7 +72,7 @@ bool SystemServices::IsWebUrl(std::string_view url) {
 
 bool SystemServices::OpenUrl(std::string_view url) {
     if (!IsWebUrl(url)) {
-        engine_.GetLog().Error("open url: refused '" + Printable(url) + "': only http and https URLs are opened");
+        engine_.GetLog().Error("open url: refused '" + Quoted(url) + "': only http and https URLs are opened");
         return false;
     }
     backend_->OpenUrl(std::string(url));

@@ -19,7 +19,7 @@ bool HasControlCharacters(const std::string& text) {
 std::string Fault(const HostMessage& message) {
     if (message.object.empty()) {
         // The usual cause: a message for the receiver before the game has named it.
-        const std::string method = HasControlCharacters(message.method) ? "" : " for " + message.method;
+        const std::string method = HasControlCharacters(message.method) ? "" : " for " + engine::Quoted(message.method);
         return "no object name" + method + " (is the receiver object set?)";
     }
     if (message.method.empty()) return "no method name";
@@ -93,10 +93,10 @@ void HostLink::DeliverOne(const HostMessage& message) {
         engine_.GetLog().Error("host message dropped: malformed, " + fault);
         return;
     }
-    const std::string what = "host message " + message.object + "." + message.method;
+    const std::string what = "host message " + engine::Quoted(message.object) + "." + engine::Quoted(message.method);
     engine::SceneObject* object = engine_.FindObject(message.object);
     if (object == nullptr) {
-        engine_.GetLog().Error(what + " dropped: no object named '" + message.object + "'");
+        engine_.GetLog().Error(what + " dropped: no object named '" + engine::Quoted(message.object) + "'");
         return;
     }
     int calls = -1;  // stays so when the method throws, which Guard has logged
@@ -104,8 +104,8 @@ void HostLink::DeliverOne(const HostMessage& message) {
         calls = engine_.GetComponentRegistry().Invoke(*object, message.method, message.message);
     });
     if (calls == 0) {
-        engine_.GetLog().Error(what + " dropped: no active component of '" + message.object +
-                               "' has the method '" + message.method + "'");
+        engine_.GetLog().Error(what + " dropped: no active component of '" + engine::Quoted(message.object) +
+                               "' has the method '" + engine::Quoted(message.method) + "'");
     }
 }
 

@@ -1,5 +1,8 @@
 #include "ui/packages.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/app_context.h"
 #include "engine/json_glm.h"
 #include "ui/button.h"
@@ -31,6 +34,18 @@ const std::map<std::string, std::set<std::string>, std::less<>> kTypeProps = {
     {"list", {"item", "lineGap"}},
     {"graph", {}},
 };
+
+// What the members of kTypeProps hold, so that building never meets one of the wrong kind;
+// colours are checked on their own.
+bool HoldsItsKind(std::string_view key, const json& value) {
+    if (key == "fontSize") {
+        return value.is_number_integer() && value.get<long long>() > 0 &&
+               value.get<long long>() <= std::numeric_limits<int>::max();
+    }
+    if (key == "lineGap") return value.is_number() && std::isfinite(value.get<double>());
+    if (key == "ellipse") return value.is_boolean();
+    return value.is_string();  // title, icon, text, font, align, url, item
+}
 
 struct ParseError {
     std::string text;
@@ -105,7 +120,11 @@ UiNode ParseNode(const json& j, const std::string& where, bool isRoot) {
                     node.children.push_back(ParseNode(value[i], at + "/" + std::to_string(i), false));
                 }
             } else if (props.contains(key)) {
-                if (key == "color" || key == "tint" || key == "fill") ParseColor(value, at);
+                if (key == "color" || key == "tint" || key == "fill") {
+                    ParseColor(value, at);
+                } else if (!HoldsItsKind(key, value)) {
+                    Fail(at, "holds a value of the wrong kind");
+                }
                 if (key == "item") node.src = value.get<std::string>();
                 node.props[key] = value;
             } else {

@@ -45,9 +45,14 @@ UiRoot::UiRoot(engine::AppContext& context)
     modal->SetOpaque(true);
     modalLayer_ = modal;
     hook_ = engine_.AddFrameHook(engine::FramePhase::Input, [this] { DispatchInput(); });
+    duckHook_ = engine_.AddFrameHook(engine::FramePhase::Ui, [this] { UpdateDuck(); });
+    audio_.Source(kBackgroundSource).SetStreamed(true);
 }
 
-UiRoot::~UiRoot() { engine_.RemoveFrameHook(hook_); }
+UiRoot::~UiRoot() {
+    engine_.RemoveFrameHook(hook_);
+    engine_.RemoveFrameHook(duckHook_);
+}
 
 // --- screen ---
 
@@ -221,7 +226,7 @@ void UiRoot::DispatchInput() {
 void UiRoot::SetSoundVolume(float volume) {
     const bool musicWasSilent = soundVolume_ * musicVolume_ <= 0;
     soundVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    audio_.Source(kBackgroundSource).SetVolume(soundVolume_ * musicVolume_);
+    audio_.Source(kBackgroundSource).SetVolume(BackgroundVolume());
     for (const char* name : {kDialogSource, kEffectSource, kClickSource}) {
         audio_.Source(name).SetVolume(soundVolume_ * effectVolume_);
     }
@@ -232,7 +237,7 @@ void UiRoot::SetSoundVolume(float volume) {
 void UiRoot::SetMusicVolume(float volume) {
     const bool musicWasSilent = soundVolume_ * musicVolume_ <= 0;
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    audio_.Source(kBackgroundSource).SetVolume(soundVolume_ * musicVolume_);
+    audio_.Source(kBackgroundSource).SetVolume(BackgroundVolume());
     if (musicWasSilent && background_) PlayBackground(background_);
 }
 
@@ -245,7 +250,7 @@ void UiRoot::SetEffectVolume(float volume) {
 
 void UiRoot::PlayBackground(const std::shared_ptr<const engine::AudioClip>& clip) {
     background_ = clip;
-    const float volume = soundVolume_ * musicVolume_;
+    const float volume = BackgroundVolume();
     if (!clip || volume <= 0) return;
     auto& source = audio_.Source(kBackgroundSource);
     source.SetVolume(volume);
@@ -257,6 +262,20 @@ void UiRoot::PlayBackground(const std::shared_ptr<const engine::AudioClip>& clip
 void UiRoot::StopBackground() {
     background_.reset();
     audio_.Source(kBackgroundSource).Stop();
+}
+
+void UiRoot::PauseBackground() { audio_.Source(kBackgroundSource).Pause(); }
+
+void UiRoot::ResumeBackground() { audio_.Source(kBackgroundSource).Resume(); }
+
+void UiRoot::ReleaseMusicDuck() { duckHolds_ = std::max(0, duckHolds_ - 1); }
+
+void UiRoot::UpdateDuck() {
+    const bool ducked = duckHolds_ > 0 || audio_.Source(kDialogSource).IsPlaying();
+    if (!duck_.Advance(ducked, engine_.GetClock().DeltaTime())) return;
+    auto& background = audio_.Source(kBackgroundSource);
+    // Never down to 0 through the duck: that would stop the loop rather than lower it.
+    if (BackgroundVolume() > 0) background.SetVolume(BackgroundVolume());
 }
 
 void UiRoot::PlayDialog(const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale) {

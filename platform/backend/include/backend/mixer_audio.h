@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/audio.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 class Log;
@@ -19,6 +21,8 @@ namespace backend {
 /// Plays the engine's audio sources through SDL2_mixer. Each source has a channel of its own
 /// for its clip (replaced by the next Play); one-shots go to any free channel of a shared pool
 /// and are remembered per source so Stop silences them too. Decoded clips are kept by path.
+/// A streamed clip (the music) plays on the mixer's one music stream instead, decoded as it
+/// plays from a copy of its compressed bytes, so a long loop never sits decoded in memory.
 class MixerAudioDevice final : public engine::AudioDevice {
 public:
     static constexpr int kChannels = 32;
@@ -33,11 +37,20 @@ public:
     void Play(const engine::PlayRequest& request) override;
     void Stop(std::string_view source, std::string_view clip) override;
     void SetVolume(std::string_view source, float volume) override;
+    void Pause(std::string_view source, std::string_view clip) override;
+    void Resume(std::string_view source, std::string_view clip) override;
+    /// Decodes a clip now, once, so that its first play costs nothing.
+    void Prepare(const engine::AudioClip& clip) override;
+
+    /// The source on the music stream, empty when none plays.
+    const std::string& StreamingSource() const { return musicSource_; }
 
 private:
     explicit MixerAudioDevice(engine::Log& log) : log_(log) {}
     Mix_Chunk* Decode(const engine::AudioClip& clip);
     int SourceChannel(std::string_view source);
+    void PlayStream(const engine::PlayRequest& request);
+    void HaltStream();
 
     engine::Log& log_;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;  // nullptr: failed to decode, logged
@@ -49,6 +62,11 @@ private:
     /// Pool channels a source played on; a channel that has since finished may serve another
     /// source, so one is only touched while it still plays the same chunk.
     std::map<std::string, std::vector<Shot>, std::less<>> oneShots_;
+
+    _Mix_Music* music_ = nullptr;
+    std::string musicBytes_;  // what the stream reads from while it plays
+    std::string musicSource_;
+    std::set<std::string, std::less<>> badStreams_;  // reported once each
 };
 
 /// Plays nothing, reports nothing: the window's device when no sound can be made.
@@ -57,6 +75,8 @@ public:
     void Play(const engine::PlayRequest&) override {}
     void Stop(std::string_view, std::string_view) override {}
     void SetVolume(std::string_view, float) override {}
+    void Pause(std::string_view, std::string_view) override {}
+    void Resume(std::string_view, std::string_view) override {}
 };
 
 }  // namespace backend

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ struct PlayRequest {
     bool oneShot = false;
     /// 0 (never sent: silent sources play nothing) to 1.
     float volume = 1;
+    /// Decoded bit by bit while it plays (long music) instead of whole before it starts.
+    bool stream = false;
 };
 
 /// Where sound goes: the window build's mixer, or a recorder in headless runs. Called on the
@@ -37,12 +40,17 @@ public:
     virtual void Stop(std::string_view source, std::string_view clip) = 0;
     /// A new volume (above 0) for what `source` is playing.
     virtual void SetVolume(std::string_view source, float volume) = 0;
+    /// Holds what `source` plays where it is, and goes on from there.
+    virtual void Pause(std::string_view source, std::string_view clip) = 0;
+    virtual void Resume(std::string_view source, std::string_view clip) = 0;
+    /// Gets a clip ready to play at once (a device that decodes does it now, once).
+    virtual void Prepare(const AudioClip& /*clip*/) {}
 };
 
 /// One play or stop, as a headless run reports it.
 struct SoundEvent {
     std::string source;
-    std::string action;  // "play" or "stop"
+    std::string action;  // "play", "stop", "pause" or "resume"
     std::string clip;    // resource path
 };
 
@@ -55,6 +63,8 @@ public:
     void Play(const PlayRequest& request) override;
     void Stop(std::string_view source, std::string_view clip) override;
     void SetVolume(std::string_view, float) override {}
+    void Pause(std::string_view source, std::string_view clip) override;
+    void Resume(std::string_view source, std::string_view clip) override;
 
 private:
     Observer observer_;
@@ -72,6 +82,9 @@ public:
     const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
     void SetLoop(bool loop) { loop_ = loop; }
     bool Loop() const { return loop_; }
+    /// The source's own clip is streamed (music) rather than decoded whole.
+    void SetStreamed(bool streamed) { streamed_ = streamed; }
+    bool Streamed() const { return streamed_; }
 
     /// 0 to 1 (clamped). At 0 the source is silent: it plays nothing and reports nothing, and
     /// turning it down to 0 stops what it plays (turning it up again does not resume it).
@@ -88,6 +101,12 @@ public:
     /// Something still sounds: a looping clip, or a clip or one-shot within its duration.
     bool IsPlaying() const;
 
+    /// Holds the looping clip where it is (reported only while it plays and is not held yet);
+    /// Resume goes on from there. Play and Stop end the hold.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
+
 private:
     friend class AudioSystem;
     AudioSource(AudioSystem& system, std::string name) : system_(system), name_(std::move(name)) {}
@@ -98,6 +117,8 @@ private:
     std::string name_;
     std::shared_ptr<const AudioClip> clip_;
     bool loop_ = false;
+    bool streamed_ = false;
+    bool paused_ = false;
     float volume_ = 1;
     double busyUntil_ = 0;  // game time; infinity while a clip loops
     std::string lastClip_;
@@ -112,9 +133,12 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    /// The clip at a resource path ("Audio/bg1", .wav or .ogg); nullptr, with one log line, when
-    /// it is missing, unreadable or not a WAV or OGG file. Not cached: callers keep what they reuse.
+    /// The clip at a resource path ("Audio/bg1", .wav or .ogg); nullptr when it is missing,
+    /// unreadable or not a WAV or OGG file, with one log line the first time a path fails.
+    /// Not cached: callers keep what they reuse.
     std::shared_ptr<const AudioClip> LoadClip(std::string_view path) const;
+    /// LoadClip, and the device gets the clip ready now (effects decoded once, at start).
+    std::shared_ptr<const AudioClip> Preload(std::string_view path);
 
     /// The source of that name, created on first use.
     AudioSource& Source(const std::string& name);
@@ -130,6 +154,7 @@ private:
     const Clock& clock_;
     std::unique_ptr<AudioDevice> device_;
     std::map<std::string, std::unique_ptr<AudioSource>, std::less<>> sources_;
+    mutable std::set<std::string, std::less<>> failedPaths_;  // reported once each
 };
 
 }  // namespace engine

@@ -32,9 +32,11 @@ struct FileWriteResult {
 };
 
 /// Writes `text` as the file at `path` so that a crash or power loss leaves the old file or the
-/// new one: a temporary file beside it (a stale one from a crash is removed first) is written,
-/// synced and renamed over it, then the folder is synced. On a failure the temporary file is
-/// removed. Logs nothing; the caller says what a failure means.
+/// new one: a temporary file beside it, "<name>.tmp.<pid>-<n>", is written, synced and renamed
+/// over it, then the folder is synced. Temporary files that crashes left beside it are removed
+/// first; one that cannot be removed never blocks the write, which picks a name of its own. On
+/// a failure the temporary file is removed. One writer per file at a time. Logs nothing; the
+/// caller says what a failure means.
 FileWriteResult WriteFileDurably(const std::filesystem::path& path, std::string_view text,
                                  const FileWriteFaults* faults = nullptr);
 

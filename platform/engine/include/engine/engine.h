@@ -71,7 +71,9 @@ public:
     SceneObject* FindObject(std::string_view name) const;
     /// Runs the creation and enable hooks of a tree built without them (templates).
     void Awaken(SceneObject& root);
-    /// Destroys, now, every root object not kept across scenes.
+    /// Destroys every root object not kept across scenes: at once between frames; asked during a
+    /// frame (by a hook or a routine), at the end of that frame, after its other destruction, so
+    /// that the frame's walks never see the scene go from under them.
     void ChangeScene();
 
     // --- frame ---
@@ -81,7 +83,7 @@ public:
     ///  3. start hooks of components that have not started and are active and enabled;
     ///  4. per-frame hooks;  5. routines whose wait is over;  6. late per-frame hooks;
     ///  7. Ui hooks (timers, tweens);  8. debug-GUI hooks, then Draw hooks;
-    ///  9. destruction of what was destroyed during the frame.
+    ///  9. destruction of what was destroyed during the frame, then a scene change asked during it.
     /// Components added during a frame start in the next one.
     void RunFrame();
     void RunFrames(int count) {
@@ -146,6 +148,8 @@ private:
     std::vector<std::shared_ptr<SceneObject>> objectsToDestroy_;
     std::vector<std::shared_ptr<Component>> componentsToDestroy_;
     bool componentsDirty_ = false;
+    bool inFrame_ = false;
+    bool sceneChangeAsked_ = false;
     std::vector<FrameHook> frameHooks_;
     ScratchLists<FrameHook> hookScratch_;
     ScratchLists<std::shared_ptr<Component>> componentScratch_;

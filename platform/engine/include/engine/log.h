@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,14 @@ namespace engine {
 enum class LogLevel { Info, Error };
 
 std::string_view LogLevelName(LogLevel level);
+
+/// At most this many bytes of outside text go into one log line.
+inline constexpr std::size_t kMaxQuotedBytes = 200;
+
+/// Outside text (a file's content, a server's reply, a URL) as a log line quotes it: cut after
+/// kMaxQuotedBytes (never inside a UTF-8 character) and marked "..." when cut, with control
+/// characters shown as '?' so that it cannot forge lines of its own.
+std::string Quoted(std::string_view text);
 
 /// The engine's log. Every line goes to each sink in the order the sinks were added; with no
 /// sink at all a line is dropped. Main thread only.

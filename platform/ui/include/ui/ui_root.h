@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/music_duck.h"
 #include "ui/ui_component.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ class UiPanel;
 /// The top of the UI: the panels of the scene by sorting order, the pop-up layer above every
 /// panel (with the modal layer under the topmost modal pop-up), the pointer dispatch, the
 /// default font and the four sound sources. A single of the application context.
+///
+/// The background source streams its loop and ducks to MusicDuck::kDuckedLevel, fading, while
+/// the dialog source (a pop-up's sounds) plays or anything holds the duck (an ad overlay).
 ///
 /// Coordinates are design units: the 720 x 1280 portrait design, fitted into the screen and
 /// centred (letterboxed) when the screen's shape differs.
@@ -98,6 +102,14 @@ public:
     void StopBackground();
     /// The loop last asked for and not stopped since; nullptr when none.
     const std::shared_ptr<const engine::AudioClip>& Background() const { return background_; }
+    /// Holds the loop where it is while a run is paused; a new loop or a stop ends the hold.
+    void PauseBackground();
+    void ResumeBackground();
+    /// Ducks the music while held (counted: each hold is released once).
+    void HoldMusicDuck() { ++duckHolds_; }
+    void ReleaseMusicDuck();
+    /// The music's duck level now: 1 full, MusicDuck::kDuckedLevel ducked, between while fading.
+    float MusicDuckLevel() const { return duck_.Level(); }
     /// One-shots on the dialog, effect and button-click sources, at a volume scale.
     void PlayDialog(const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale = 1);
     void PlayEffect(const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale = 1);
@@ -108,6 +120,8 @@ public:
 
 private:
     void DispatchInput();
+    void UpdateDuck();
+    float BackgroundVolume() const { return soundVolume_ * musicVolume_ * duck_.Level(); }
     void PlayOneShot(const char* source, const std::shared_ptr<const engine::AudioClip>& clip, float volumeScale);
     void UpdateModalLayer();
 
@@ -116,6 +130,7 @@ private:
     engine::AudioSystem& audio_;
     engine::Screen& screen_;
     int hook_ = 0;
+    int duckHook_ = 0;
     std::shared_ptr<UiComponent> root_;
     std::shared_ptr<UiComponent> panelLayer_;
     std::shared_ptr<UiComponent> popupLayer_;
@@ -134,6 +149,8 @@ private:
     float musicVolume_ = 1;
     float effectVolume_ = 1;
     std::shared_ptr<const engine::AudioClip> background_;  // the loop asked for, even while silent
+    MusicDuck duck_;
+    int duckHolds_ = 0;
 };
 
 }  // namespace ui

@@ -1,0 +1,20 @@
+#include "data/game_sounds.h"
+
+#include "data/url_util.h"
+#include "engine/app_context.h"
+#include "engine/audio.h"
+#include "frame/resource_util.h"
+#include "ui/ui_root.h"
+
+namespace parkour {
+
+void GameSounds::PreloadShortSounds(engine::AudioSystem& audio) {
+    for (std::string_view name : kShort) audio.Preload(UrlUtil::GetAudioUrl(name));
+}
+
+void GameSounds::PlayDialog(std::string_view name) {
+    auto clip = ResourceUtil::LoadAudio(UrlUtil::GetAudioUrl(name));
+    if (clip) engine::AppContext::Current().Single<ui::UiRoot>().PlayDialog(clip);
+}
+
+}  // namespace parkour
