@@ -36,14 +36,6 @@ std::string LayoutFair() { return "布局公平：每种速度下都有路可走
 
 std::string LayoutUnfair(int marks) { return "布局不公平：" + std::to_string(marks) + " 处标记"; }
 
-std::string TestRunSurvived(float factor) { return "试跑（速度系数 " + Factor(factor) + "）：通过"; }
-
-std::string TestRunFailed(int row, int column, float factor) {
-    return "试跑（速度系数 " + Factor(factor) + "）：失败于" + Cell(row, column).substr(0, Cell(row, column).size() - 3);
-}
-
-std::string TestRunFailedOffGrid(float factor) { return "试跑（速度系数 " + Factor(factor) + "）：失败"; }
-
 std::string LayoutSaved() { return "布局已保存"; }
 
 std::string LayoutNotSaved() { return "布局未能保存，见日志"; }

@@ -4,7 +4,7 @@
 
 namespace parkour::editor_texts {
 
-// Every line the editor shows its author about a layout's fairness and its test run, in one place.
+// Every line the editor shows its author about a layout's fairness and its file, in one place.
 // Rows and columns are counted from 1 here, as the grid's labels count them.
 
 std::string AllLanesBlocked(int row, int column, float factor);
@@ -13,9 +13,6 @@ std::string ItemInsideHazard(int row, int column);
 std::string ItemUnreachable(int row, int column, float factor);
 std::string LayoutFair();
 std::string LayoutUnfair(int marks);
-std::string TestRunSurvived(float factor);
-std::string TestRunFailed(int row, int column, float factor);
-std::string TestRunFailedOffGrid(float factor);
 std::string LayoutSaved();
 std::string LayoutNotSaved();
 std::string NoFileToSaveTo();
