@@ -18,6 +18,7 @@ namespace backend {
 
 class FontLibrary;
 class SceneRenderer;
+class ModelRenderer;
 class TextureCache;
 struct SceneLighting;
 
@@ -40,6 +41,8 @@ public:
 
     UiRenderer(TextureCache& textures, FontLibrary& fonts, SceneRenderer& scene)
         : textures_(textures), fonts_(fonts), scene_(scene) {}
+    /// Graph holders also show the model meshes of their objects when given one.
+    void SetModels(ModelRenderer* models) { models_ = models; }
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -86,6 +89,7 @@ private:
     TextureCache& textures_;
     FontLibrary& fonts_;
     SceneRenderer& scene_;
+    ModelRenderer* models_ = nullptr;
     GlProgram program_;
     TextAtlas atlas_;
     GLuint vao_ = 0, buffer_ = 0;

@@ -8,6 +8,8 @@
 #include "engine/collider.h"
 #include "engine/debug_gui.h"
 #include "engine/material.h"
+#include "engine/model_instance.h"
+#include "engine/particles.h"
 
 namespace engine {
 
@@ -37,6 +39,8 @@ Engine::Engine(EngineConfig config)
     // The engine's own components, so that templates can name them.
     Animator::Register(registry_);
     MeshRenderer::Register(registry_);
+    ModelInstance::Register(registry_);
+    ParticleEmitter::Register(registry_);
     Camera::Register(registry_);
     RegisterPhysicsComponents(registry_);
 }
