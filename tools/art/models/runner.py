@@ -1,0 +1,388 @@
+# The runner: a chunky toy-city kid with a big head, skinned to the shared runner skeleton.
+#
+#   blender --background --factory-startup --python tools/art/models/runner.py -- OUT.glb
+#
+# Built 2.2 units tall, feet on the ground, facing Blender's -Y (the game's forward); the role
+# templates scale it by 0.25 to the 0.55 of the runner's capsule. Every part is one smooth,
+# vertex-coloured primitive bound whole to one bone, so that joints stay round under any pose.
+# Clips: "f_Idle" (2 s: breathing and a look around), "run" (0.6 s: bob, arm swing, lean),
+# "pose" (1 s, ends held: a wave), "fail" (1.2 s, ends held: knocked onto the back), "jump"
+# (0.5 s: tuck and stretch).
+import math
+import sys
+
+import bpy
+from mathutils import Vector
+
+FPS = 20
+OUT = sys.argv[sys.argv.index("--") + 1]
+
+SKIN = (0.96, 0.74, 0.58, 1)
+HAIR = (0.22, 0.12, 0.08, 1)
+SHIRT = (0.18, 0.52, 0.95, 1)
+SHIRT_TRIM = (0.98, 0.82, 0.22, 1)
+SHORTS = (0.16, 0.20, 0.42, 1)
+SHOE = (0.95, 0.34, 0.22, 1)
+SOLE = (0.93, 0.91, 0.86, 1)
+EYE = (0.08, 0.07, 0.16, 1)
+MOUTH = (0.55, 0.18, 0.16, 1)
+
+# Joint positions (x to the runner's left, z up).
+HIP_L, KNEE_L, ANKLE_L = Vector((0.15, 0, 0.86)), Vector((0.15, 0, 0.48)), Vector((0.15, 0, 0.14))
+SHOULDER_L, ELBOW_L, WRIST_L = Vector((0.40, 0, 1.44)), Vector((0.44, 0, 1.15)), Vector((0.46, 0, 0.88))
+NECK, HEAD_TOP = Vector((0, 0, 1.52)), Vector((0, 0, 2.2))
+
+
+def mirrored(v):
+    return Vector((-v.x, v.y, v.z))
+
+
+def reset_scene():
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    scene = bpy.context.scene
+    scene.render.fps = FPS
+    scene.frame_start = 0
+    scene.frame_end = FPS * 2
+    return scene
+
+
+PARTS = []  # (object, bone)
+
+
+def finish(obj, name, colour, bone, smooth=True):
+    obj.name = name
+    layer = obj.data.color_attributes.new("Col", "BYTE_COLOR", "POINT")
+    for vertex in obj.data.vertices:
+        layer.data[vertex.index].color = colour
+    if smooth:
+        for poly in obj.data.polygons:
+            poly.use_smooth = True
+    PARTS.append((obj, bone))
+    return obj
+
+
+def ball(name, centre, radii, colour, bone, segments=14, rings=10):
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=segments, ring_count=rings, radius=1, location=centre)
+    obj = bpy.context.active_object
+    obj.scale = radii
+    bpy.ops.object.transform_apply(location=True, scale=True)
+    return finish(obj, name, colour, bone)
+
+
+def limb(name, top, bottom, radius, colour, bone):
+    # An ellipsoid from joint to joint, a little longer than the bone so that joints overlap.
+    centre = (top + bottom) / 2
+    half = (top - bottom).length / 2 + radius * 0.45
+    return ball(name, centre, (radius, radius, half), colour, bone, segments=10, rings=8)
+
+
+def box(name, centre, size, colour, bone, bevel=0.06):
+    bpy.ops.mesh.primitive_cube_add(size=1, location=centre)
+    obj = bpy.context.active_object
+    obj.scale = size
+    bpy.ops.object.transform_apply(location=True, scale=True)
+    modifier = obj.modifiers.new("bevel", "BEVEL")
+    modifier.width = bevel
+    modifier.segments = 3
+    bpy.ops.object.modifier_apply(modifier=modifier.name)
+    return finish(obj, name, colour, bone)
+
+
+def build_body():
+    # Legs, shoes.
+    for side, hip, knee, ankle in (("L", HIP_L, KNEE_L, ANKLE_L), ("R", mirrored(HIP_L), mirrored(KNEE_L),
+                                                                    mirrored(ANKLE_L))):
+        limb("thigh" + side, hip, knee, 0.105, SHORTS if side == "L" else SHORTS, "UpperLeg." + side)
+        limb("shin" + side, knee, ankle, 0.085, SKIN, "LowerLeg." + side)
+        box("shoe" + side, ankle + Vector((0, -0.06, -0.07)), (0.2, 0.36, 0.15), SHOE, "LowerLeg." + side, 0.06)
+        box("sole" + side, ankle + Vector((0, -0.06, -0.125)), (0.21, 0.37, 0.05), SOLE, "LowerLeg." + side, 0.02)
+    # Shorts and shirt.
+    box("shorts", (0, 0, 0.9), (0.5, 0.34, 0.26), SHORTS, "Hips", 0.09)
+    box("shirt", (0, 0, 1.24), (0.64, 0.38, 0.56), SHIRT, "Spine", 0.13)
+    box("hem", (0, 0, 0.985), (0.62, 0.37, 0.07), SHIRT_TRIM, "Spine", 0.03)
+    box("stripe", (0, -0.19, 1.28), (0.12, 0.03, 0.42), SHIRT_TRIM, "Spine", 0.015)
+    # Arms: sleeves, forearms, big round hands.
+    for side, shoulder, elbow, wrist in (("L", SHOULDER_L, ELBOW_L, WRIST_L),
+                                         ("R", mirrored(SHOULDER_L), mirrored(ELBOW_L), mirrored(WRIST_L))):
+        limb("sleeve" + side, shoulder, elbow, 0.095, SHIRT, "UpperArm." + side)
+        limb("forearm" + side, elbow, wrist, 0.07, SKIN, "LowerArm." + side)
+        ball("hand" + side, wrist + Vector((0, 0, -0.06)), (0.095, 0.095, 0.1), SKIN, "LowerArm." + side, 10, 8)
+    # Head, face, hair.
+    ball("neck", NECK + Vector((0, 0, 0.02)), (0.09, 0.09, 0.08), SKIN, "Head", 8, 6)
+    centre = Vector((0, 0, 1.84))
+    ball("head", centre, (0.36, 0.34, 0.34), SKIN, "Head", 20, 14)
+    for x in (-0.13, 0.13):
+        ball("eye", centre + Vector((x, -0.305, 0.02)), (0.05, 0.025, 0.07), EYE, "Head", 10, 6)
+        ball("shine", centre + Vector((x + 0.015, -0.325, 0.045)), (0.016, 0.01, 0.018), SOLE, "Head", 6, 4)
+        box("brow", centre + Vector((x, -0.31, 0.13)), (0.1, 0.03, 0.03), HAIR, "Head", 0.012)
+        ball("ear", centre + Vector((x * 2.75, 0, 0)), (0.05, 0.07, 0.08), SKIN, "Head", 8, 6)
+    box("mouth", centre + Vector((0, -0.325, -0.12)), (0.1, 0.02, 0.025), MOUTH, "Head", 0.01)
+    ball("cheekL", centre + Vector((0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
+    ball("cheekR", centre + Vector((-0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
+    # Hair: a cap over the crown and back, a swept fringe and a spiky tuft.
+    ball("hairCap", centre + Vector((0, 0.04, 0.08)), (0.385, 0.37, 0.33), HAIR, "Head", 18, 12)
+    ball("fringe", centre + Vector((0.06, -0.2, 0.22)), (0.3, 0.16, 0.12), HAIR, "Head", 12, 8)
+    ball("tuft", centre + Vector((-0.08, 0.05, 0.38)), (0.12, 0.16, 0.1), HAIR, "Head", 10, 6)
+    trim_face()
+
+
+def trim_face():
+    # The hair cap would cover the face: push its front vertices back behind the forehead line.
+    cap = next(obj for obj, _ in PARTS if obj.name == "hairCap")
+    for vertex in cap.data.vertices:
+        if vertex.co.y < -0.12 and vertex.co.z < 1.98:
+            vertex.co.y = max(vertex.co.y, -0.12 + (vertex.co.y + 0.12) * 0.15)
+            vertex.co.z = max(vertex.co.z, 1.98 - (1.98 - vertex.co.z) * 0.3)
+
+
+BONES = [
+    # name, head, tail, parent
+    ("Hips", Vector((0, 0, 0.86)), Vector((0, 0, 1.0)), None),
+    ("Spine", Vector((0, 0, 1.0)), NECK, "Hips"),
+    ("Head", NECK, HEAD_TOP, "Spine"),
+]
+for _side, _flip in (("L", lambda v: v), ("R", mirrored)):
+    BONES += [
+        ("UpperLeg." + _side, _flip(HIP_L), _flip(KNEE_L), "Hips"),
+        ("LowerLeg." + _side, _flip(KNEE_L), _flip(ANKLE_L), "UpperLeg." + _side),
+        ("UpperArm." + _side, _flip(SHOULDER_L), _flip(ELBOW_L), "Spine"),
+        ("LowerArm." + _side, _flip(ELBOW_L), _flip(WRIST_L), "UpperArm." + _side),
+    ]
+
+
+def build_armature():
+    bpy.ops.object.armature_add(enter_editmode=True, location=(0, 0, 0))
+    rig = bpy.context.active_object
+    rig.name = "Runner"
+    rig.data.name = "Skeleton"
+    bones = rig.data.edit_bones
+    bones.remove(bones[0])
+    for name, head, tail, parent in BONES:
+        bone = bones.new(name)
+        bone.head, bone.tail = head, tail
+        bone.roll = 0
+        if parent:
+            bone.parent = bones[parent]
+    bpy.ops.object.mode_set(mode="OBJECT")
+    return rig
+
+
+def join_and_skin(rig):
+    for obj, bone in PARTS:
+        group = obj.vertex_groups.new(name=bone)
+        group.add(list(range(len(obj.data.vertices))), 1.0, "REPLACE")
+    bpy.ops.object.select_all(action="DESELECT")
+    for obj, _ in PARTS:
+        obj.select_set(True)
+    bpy.context.view_layer.objects.active = PARTS[0][0]
+    bpy.ops.object.join()
+    body = bpy.context.active_object
+    body.name = "Body"
+    body.data.name = "Body"
+    material = bpy.data.materials.new("Runner")
+    material.use_nodes = True
+    shader = material.node_tree.nodes["Principled BSDF"]
+    shader.inputs["Roughness"].default_value = 0.55
+    attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
+    attribute.layer_name = "Col"
+    material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
+    body.data.materials.append(material)
+    body.parent = rig
+    body.modifiers.new("skin", "ARMATURE").object = rig
+    return body
+
+
+# Rotations are Euler degrees in each bone's own axes. With the bones as built: for the legs and
+# arms (pointing down) a negative x swings the limb forward; for the spine and head (pointing up)
+# a positive x bends forward and y turns the head; z on an arm lifts it sideways (negative: left
+# arm out, positive: right arm out). Hips location is (side, up, forward).
+def pose_keys(rig, frame, pose):
+    for bone in rig.pose.bones:
+        rot, loc = pose.get(bone.name, ((0, 0, 0), None))
+        bone.rotation_mode = "XYZ"
+        bone.rotation_euler = tuple(math.radians(a) for a in rot)
+        bone.keyframe_insert("rotation_euler", frame=frame)
+        if bone.name == "Hips":
+            bone.location = loc or (0, 0, 0)
+            bone.keyframe_insert("location", frame=frame)
+
+
+def key_action(rig, name, frames):
+    action = bpy.data.actions.new(name)
+    rig.animation_data_create()
+    rig.animation_data.action = action
+    for frame, pose in frames:
+        pose_keys(rig, frame, pose)
+    for curve in action.fcurves:
+        for point in curve.keyframe_points:
+            point.interpolation = "BEZIER"
+            point.handle_left_type = point.handle_right_type = "AUTO_CLAMPED"
+        curve.update()
+    track = rig.animation_data.nla_tracks.new()
+    track.name = name
+    track.strips.new(name, 0, action)
+    rig.animation_data.action = None
+    for bone in rig.pose.bones:
+        bone.rotation_euler = (0, 0, 0)
+        bone.location = (0, 0, 0)
+
+
+def arms_down(pose, out=8, bend=-12):
+    pose.setdefault("UpperArm.L", ((0, 0, -out), None))
+    pose.setdefault("UpperArm.R", ((0, 0, out), None))
+    pose.setdefault("LowerArm.L", ((bend, 0, 0), None))
+    pose.setdefault("LowerArm.R", ((bend, 0, 0), None))
+    return pose
+
+
+def idle():
+    def frame(breath, look):
+        return arms_down({
+            "Hips": ((0, 0, 0), (0, -0.015 * breath, 0)),
+            "Spine": ((-3 * breath, 0, 0), None),
+            "Head": ((2 * breath, look, 0), None),
+            "UpperArm.L": ((0, 0, -8 - 3 * breath), None),
+            "UpperArm.R": ((0, 0, 8 + 3 * breath), None),
+            "UpperLeg.L": ((-2, 0, 0), None),
+            "LowerLeg.L": ((4, 0, 0), None),
+        })
+    return [(0, frame(0, 0)), (10, frame(1, 20)), (20, frame(0, 0)), (30, frame(1, -20)), (40, frame(0, 0))]
+
+
+def run():
+    # Contact (left foot ahead) at 0, passing at 3, contact (right ahead) at 6, passing at 9.
+    def contact(lead, trail):
+        s = 1 if lead == "L" else -1
+        return {
+            "Hips": ((8, 10 * s, 0), (0, -0.06, 0)),
+            "Spine": ((10, -14 * s, 0), None),
+            "Head": ((-8, 6 * s, 0), None),
+            "UpperLeg." + lead: ((-42, 0, 0), None),
+            "LowerLeg." + lead: ((18, 0, 0), None),
+            "UpperLeg." + trail: ((30, 0, 0), None),
+            "LowerLeg." + trail: ((55, 0, 0), None),
+            "UpperArm." + lead: ((45, 0, -10 * s), None),
+            "LowerArm." + lead: ((-50, 0, 0), None),
+            "UpperArm." + trail: ((-55, 0, 10 * s), None),
+            "LowerArm." + trail: ((-85, 0, 0), None),
+        }
+
+    def passing(lift, stand):
+        s = 1 if lift == "L" else -1
+        return {
+            "Hips": ((8, 0, 0), (0, 0.09, 0)),
+            "Spine": ((12, 0, 0), None),
+            "Head": ((-10, 0, 0), None),
+            "UpperLeg." + lift: ((-30, 0, 0), None),
+            "LowerLeg." + lift: ((100, 0, 0), None),
+            "UpperLeg." + stand: ((10, 0, 0), None),
+            "LowerLeg." + stand: ((20, 0, 0), None),
+            "UpperArm." + lift: ((-5, 0, -10 * s), None),
+            "LowerArm." + lift: ((-80, 0, 0), None),
+            "UpperArm." + stand: ((5, 0, 10 * s), None),
+            "LowerArm." + stand: ((-80, 0, 0), None),
+        }
+    # The right leg swings through while the left stands, and the other way round.
+    return [(0, contact("L", "R")), (3, passing("R", "L")), (6, contact("R", "L")), (9, passing("L", "R")),
+            (12, contact("L", "R"))]
+
+
+def wave():
+    up = arms_down({
+        "Hips": ((0, -10, 0), (0, 0, 0)),
+        "Spine": ((-6, -8, 4), None),
+        "Head": ((-6, 12, -8), None),
+        "UpperArm.R": ((-20, 0, 150), None),
+        "LowerArm.R": ((-40, 0, 0), None),
+        "UpperArm.L": ((10, 0, -30), None),
+        "LowerArm.L": ((-95, 0, 0), None),
+        "UpperLeg.L": ((-10, 0, -6), None),
+        "LowerLeg.L": ((12, 0, 0), None),
+    })
+    waved = dict(up, **{"LowerArm.R": ((-10, 0, 0), None)})
+    return [(0, arms_down({})), (6, up), (10, waved), (14, up), (20, up)]
+
+
+def fail():
+    hit = {
+        "Hips": ((-25, 0, 0), (0, 0.1, -0.2)),
+        "Spine": ((-20, 0, 0), None),
+        "Head": ((-20, 0, 0), None),
+        "UpperArm.L": ((-120, 0, -50), None), "UpperArm.R": ((-120, 0, 50), None),
+        "LowerArm.L": ((-20, 0, 0), None), "LowerArm.R": ((-20, 0, 0), None),
+        "UpperLeg.L": ((-40, 0, 0), None), "UpperLeg.R": ((-10, 0, 0), None),
+        "LowerLeg.L": ((30, 0, 0), None), "LowerLeg.R": ((40, 0, 0), None),
+    }
+    down = {
+        "Hips": ((-82, 0, 0), (0, -0.7, -0.75)),
+        "Spine": ((-6, 0, 0), None),
+        "Head": ((14, 0, 0), None),
+        "UpperArm.L": ((-150, 0, -60), None), "UpperArm.R": ((-150, 0, 60), None),
+        "LowerArm.L": ((-10, 0, 0), None), "LowerArm.R": ((-10, 0, 0), None),
+        "UpperLeg.L": ((-70, 0, -12), None), "UpperLeg.R": ((-30, 0, 12), None),
+        "LowerLeg.L": ((60, 0, 0), None), "LowerLeg.R": ((20, 0, 0), None),
+    }
+    bounce = dict(down, **{"Hips": ((-86, 0, 0), (0, -0.66, -0.78)),
+                           "UpperLeg.L": ((-80, 0, -12), None)})
+    return [(0, arms_down({})), (4, hit), (12, down), (17, bounce), (24, down)]
+
+
+def jump():
+    crouch = arms_down({
+        "Hips": ((10, 0, 0), (0, -0.12, 0)),
+        "Spine": ((15, 0, 0), None),
+        "UpperLeg.L": ((-30, 0, 0), None), "UpperLeg.R": ((-30, 0, 0), None),
+        "LowerLeg.L": ((50, 0, 0), None), "LowerLeg.R": ((50, 0, 0), None),
+        "UpperArm.L": ((30, 0, -10), None), "UpperArm.R": ((30, 0, 10), None),
+    })
+    stretch = {
+        "Hips": ((-4, 0, 0), (0, 0.05, 0)),
+        "Spine": ((-6, 0, 0), None),
+        "Head": ((-10, 0, 0), None),
+        "UpperArm.L": ((-160, 0, -20), None), "UpperArm.R": ((-160, 0, 20), None),
+        "LowerArm.L": ((-10, 0, 0), None), "LowerArm.R": ((-10, 0, 0), None),
+        "UpperLeg.L": ((-10, 0, 0), None), "UpperLeg.R": ((15, 0, 0), None),
+        "LowerLeg.L": ((10, 0, 0), None), "LowerLeg.R": ((30, 0, 0), None),
+    }
+    tuck = {
+        "Hips": ((10, 0, 0), (0, 0.0, 0)),
+        "Spine": ((18, 0, 0), None),
+        "Head": ((-12, 0, 0), None),
+        "UpperArm.L": ((-60, 0, -40), None), "UpperArm.R": ((-60, 0, 40), None),
+        "LowerArm.L": ((-60, 0, 0), None), "LowerArm.R": ((-60, 0, 0), None),
+        "UpperLeg.L": ((-85, 0, 0), None), "UpperLeg.R": ((-70, 0, 0), None),
+        "LowerLeg.L": ((110, 0, 0), None), "LowerLeg.R": ((100, 0, 0), None),
+    }
+    return [(0, crouch), (3, stretch), (6, tuck), (10, crouch)]
+
+
+def main():
+    reset_scene()
+    build_body()
+    rig = build_armature()
+    join_and_skin(rig)
+    for name, frames in (("f_Idle", idle()), ("run", run()), ("pose", wave()), ("fail", fail()),
+                         ("jump", jump())):
+        key_action(rig, name, frames)
+    bpy.ops.export_scene.gltf(
+        filepath=OUT,
+        export_format="GLB",
+        export_yup=True,
+        export_apply=False,
+        export_texcoords=False,
+        export_normals=True,
+        export_colors=True,
+        export_materials="EXPORT",
+        export_skins=True,
+        export_animations=True,
+        export_nla_strips=True,
+        export_force_sampling=True,
+        export_frame_range=False,
+        export_def_bones=False,
+        export_extras=False,
+        export_cameras=False,
+        export_lights=False,
+    )
+
+
+main()
