@@ -34,7 +34,10 @@ def main(names):
         target = os.path.join(OUT, name + ".glb")
         log = os.path.join(WORK, name + ".log")
         with open(log, "w") as out:
-            done = subprocess.run(["blender", "--background", "--factory-startup", "--python-exit-code", "1",
+            # One thread: meshes evaluated in parallel (bevels, normals) sum in a varying order and
+            # differ in their last bits from run to run.
+            done = subprocess.run(["blender", "--background", "--factory-startup", "--threads", "1",
+                                   "--python-exit-code", "1",
                                    "--python", script, "--", target], stdout=out, stderr=subprocess.STDOUT)
         if done.returncode != 0:
             sys.exit(f"{script} failed: see {log}")

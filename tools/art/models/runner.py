@@ -73,17 +73,17 @@ def limb(name, top, bottom, radius, colour, bone):
     # An ellipsoid from joint to joint, a little longer than the bone so that joints overlap.
     centre = (top + bottom) / 2
     half = (top - bottom).length / 2 + radius * 0.45
-    return ball(name, centre, (radius, radius, half), colour, bone, segments=10, rings=8)
+    return ball(name, centre, (radius, radius, half), colour, bone, segments=8, rings=6)
 
 
-def box(name, centre, size, colour, bone, bevel=0.06):
+def box(name, centre, size, colour, bone, bevel=0.06, segments=2):
     bpy.ops.mesh.primitive_cube_add(size=1, location=centre)
     obj = bpy.context.active_object
     obj.scale = size
     bpy.ops.object.transform_apply(location=True, scale=True)
     modifier = obj.modifiers.new("bevel", "BEVEL")
     modifier.width = bevel
-    modifier.segments = 3
+    modifier.segments = segments
     bpy.ops.object.modifier_apply(modifier=modifier.name)
     return finish(obj, name, colour, bone)
 
@@ -110,17 +110,17 @@ def build_body():
     # Head, face, hair.
     ball("neck", NECK + Vector((0, 0, 0.02)), (0.09, 0.09, 0.08), SKIN, "Head", 8, 6)
     centre = Vector((0, 0, 1.84))
-    ball("head", centre, (0.36, 0.34, 0.34), SKIN, "Head", 20, 14)
+    ball("head", centre, (0.36, 0.34, 0.34), SKIN, "Head", 16, 12)
     for x in (-0.13, 0.13):
         ball("eye", centre + Vector((x, -0.305, 0.02)), (0.05, 0.025, 0.07), EYE, "Head", 10, 6)
-        ball("shine", centre + Vector((x + 0.015, -0.325, 0.045)), (0.016, 0.01, 0.018), SOLE, "Head", 6, 4)
+        ball("shine", centre + Vector((x + 0.015, -0.325, 0.045)), (0.016, 0.01, 0.018), SOLE, "Head", 6, 3)
         box("brow", centre + Vector((x, -0.31, 0.13)), (0.1, 0.03, 0.03), HAIR, "Head", 0.012)
         ball("ear", centre + Vector((x * 2.75, 0, 0)), (0.05, 0.07, 0.08), SKIN, "Head", 8, 6)
     box("mouth", centre + Vector((0, -0.325, -0.12)), (0.1, 0.02, 0.025), MOUTH, "Head", 0.01)
     ball("cheekL", centre + Vector((0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
     ball("cheekR", centre + Vector((-0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
     # Hair: a cap over the crown and back, a swept fringe and a spiky tuft.
-    ball("hairCap", centre + Vector((0, 0.04, 0.08)), (0.385, 0.37, 0.33), HAIR, "Head", 18, 12)
+    ball("hairCap", centre + Vector((0, 0.04, 0.08)), (0.385, 0.37, 0.33), HAIR, "Head", 14, 10)
     ball("fringe", centre + Vector((0.06, -0.2, 0.22)), (0.3, 0.16, 0.12), HAIR, "Head", 12, 8)
     ball("tuft", centre + Vector((-0.08, 0.05, 0.38)), (0.12, 0.16, 0.1), HAIR, "Head", 10, 6)
     trim_face()
@@ -167,6 +167,23 @@ def build_armature():
     return rig
 
 
+def fix_normals(mesh):
+    # Blender sums vertex normals in parallel, so their last bits vary from run to run and the
+    # exporter then orders vertices differently. Summed here in a fixed order and rounded, they
+    # give the same file every time.
+    sums = [Vector((0, 0, 0)) for _ in mesh.vertices]
+    for poly in mesh.polygons:
+        for index in poly.vertices:
+            sums[index] += poly.normal * poly.area
+    normals = []
+    for total in sums:
+        n = total.normalized() if total.length > 0 else Vector((0, 0, 1))
+        normals.append(tuple(round(c, 4) for c in n))
+    mesh.use_auto_smooth = True
+    mesh.auto_smooth_angle = math.pi
+    mesh.normals_split_custom_set_from_vertices(normals)
+
+
 def join_and_skin(rig):
     for obj, bone in PARTS:
         group = obj.vertex_groups.new(name=bone)
@@ -179,6 +196,7 @@ def join_and_skin(rig):
     body = bpy.context.active_object
     body.name = "Body"
     body.data.name = "Body"
+    fix_normals(body.data)
     material = bpy.data.materials.new("Runner")
     material.use_nodes = True
     shader = material.node_tree.nodes["Principled BSDF"]
