@@ -1,7 +1,10 @@
-# The runner: a chunky toy-city kid with a big head, skinned to the shared runner skeleton.
+# variants: M1S0 M1S1 M1S2 M2S0 M2S1 M3S0 M3S1 M4S0 M4S1 M5S0 M5S1 M5S2
+# The runners: chunky toy-city kids with big heads, all on one shared skeleton.
 #
-#   blender --background --factory-startup --python tools/art/models/runner.py -- OUT.glb
+#   blender --background --factory-startup --python tools/art/models/runner.py -- OUT_M2S1.glb
 #
+# The output's name ends in the role and skin (M<role>S<skin>, as the role templates are named):
+# the role gives the silhouette (hair, head wear, body width), the skin the outfit's colours.
 # Built 2.2 units tall, feet on the ground, facing Blender's -Y (the game's forward); the role
 # templates scale it by 0.25 to the 0.55 of the runner's capsule. Every part is one smooth,
 # vertex-coloured primitive bound whole to one bone, so that joints stay round under any pose.
@@ -18,11 +21,36 @@ FPS = 20
 OUT = sys.argv[sys.argv.index("--") + 1]
 
 SKIN = (0.96, 0.74, 0.58, 1)
-HAIR = (0.22, 0.12, 0.08, 1)
-SHIRT = (0.18, 0.52, 0.95, 1)
-SHIRT_TRIM = (0.98, 0.82, 0.22, 1)
-SHORTS = (0.16, 0.20, 0.42, 1)
-SHOE = (0.95, 0.34, 0.22, 1)
+
+# Per role: hair colour, hair style, body width. Styles: "spiky" (swept fringe and a tuft),
+# "cap" (a cap with its peak forward), "ponytail" (fringe and a long tail), "buzz" (short and
+# round, for the broad one), "bolt" (tall swept crest and headphones).
+ROLES = {
+    1: ((0.22, 0.12, 0.08, 1), "spiky", 1.0),
+    2: ((0.10, 0.09, 0.14, 1), "cap", 1.0),
+    3: ((0.55, 0.25, 0.12, 1), "ponytail", 0.94),
+    4: ((0.16, 0.10, 0.07, 1), "buzz", 1.3),
+    5: ((0.95, 0.78, 0.25, 1), "bolt", 0.96),
+}
+# Per role and skin: shirt, trim, shorts, shoes (and the cap or headphones take the trim).
+OUTFITS = {
+    (1, 0): ((0.18, 0.52, 0.95, 1), (0.98, 0.82, 0.22, 1), (0.16, 0.20, 0.42, 1), (0.95, 0.34, 0.22, 1)),
+    (1, 1): ((0.95, 0.30, 0.22, 1), (0.98, 0.96, 0.90, 1), (0.20, 0.22, 0.30, 1), (0.98, 0.96, 0.90, 1)),
+    (1, 2): ((0.14, 0.16, 0.30, 1), (0.30, 0.95, 0.55, 1), (0.10, 0.12, 0.22, 1), (0.30, 0.95, 0.55, 1)),
+    (2, 0): ((0.30, 0.70, 0.35, 1), (0.98, 0.96, 0.90, 1), (0.22, 0.26, 0.45, 1), (0.98, 0.96, 0.90, 1)),
+    (2, 1): ((0.98, 0.62, 0.12, 1), (0.16, 0.16, 0.22, 1), (0.30, 0.36, 0.55, 1), (0.16, 0.16, 0.22, 1)),
+    (3, 0): ((0.95, 0.45, 0.65, 1), (0.98, 0.96, 0.90, 1), (0.55, 0.35, 0.75, 1), (0.98, 0.96, 0.90, 1)),
+    (3, 1): ((0.98, 0.85, 0.30, 1), (0.95, 0.40, 0.45, 1), (0.95, 0.55, 0.30, 1), (0.95, 0.40, 0.45, 1)),
+    (4, 0): ((0.55, 0.35, 0.20, 1), (0.95, 0.80, 0.40, 1), (0.28, 0.30, 0.36, 1), (0.40, 0.26, 0.16, 1)),
+    (4, 1): ((0.98, 0.60, 0.10, 1), (0.30, 0.32, 0.40, 1), (0.25, 0.40, 0.65, 1), (0.40, 0.26, 0.16, 1)),
+    (5, 0): ((0.98, 0.85, 0.15, 1), (0.18, 0.20, 0.45, 1), (0.18, 0.20, 0.45, 1), (0.98, 0.30, 0.20, 1)),
+    (5, 1): ((0.35, 0.85, 0.95, 1), (0.95, 0.30, 0.85, 1), (0.55, 0.30, 0.90, 1), (0.95, 0.30, 0.85, 1)),
+    (5, 2): ((0.95, 0.72, 0.20, 1), (0.99, 0.92, 0.55, 1), (0.72, 0.50, 0.14, 1), (0.99, 0.92, 0.55, 1)),
+}
+_CODE = OUT.rsplit("_", 1)[-1].split(".")[0]
+ROLE, OUTFIT = int(_CODE[1]), int(_CODE[3])
+HAIR, HAIR_STYLE, WIDTH = ROLES[ROLE]
+SHIRT, SHIRT_TRIM, SHORTS, SHOE = OUTFITS[(ROLE, OUTFIT)]
 SOLE = (0.93, 0.91, 0.86, 1)
 EYE = (0.08, 0.07, 0.16, 1)
 MOUTH = (0.55, 0.18, 0.16, 1)
@@ -97,13 +125,16 @@ def build_body():
         box("shoe" + side, ankle + Vector((0, -0.06, -0.07)), (0.2, 0.36, 0.15), SHOE, "LowerLeg." + side, 0.06)
         box("sole" + side, ankle + Vector((0, -0.06, -0.125)), (0.21, 0.37, 0.05), SOLE, "LowerLeg." + side, 0.02)
     # Shorts and shirt.
-    box("shorts", (0, 0, 0.9), (0.5, 0.34, 0.26), SHORTS, "Hips", 0.09)
-    box("shirt", (0, 0, 1.24), (0.64, 0.38, 0.56), SHIRT, "Spine", 0.13)
-    box("hem", (0, 0, 0.985), (0.62, 0.37, 0.07), SHIRT_TRIM, "Spine", 0.03)
-    box("stripe", (0, -0.19, 1.28), (0.12, 0.03, 0.42), SHIRT_TRIM, "Spine", 0.015)
-    # Arms: sleeves, forearms, big round hands.
-    for side, shoulder, elbow, wrist in (("L", SHOULDER_L, ELBOW_L, WRIST_L),
-                                         ("R", mirrored(SHOULDER_L), mirrored(ELBOW_L), mirrored(WRIST_L))):
+    w = WIDTH
+    box("shorts", (0, 0, 0.9), (0.5 * w, 0.34 * w, 0.26), SHORTS, "Hips", 0.09)
+    box("shirt", (0, 0, 1.24), (0.64 * w, 0.38 * w, 0.56), SHIRT, "Spine", 0.13 * w)
+    box("hem", (0, 0, 0.985), (0.62 * w, 0.37 * w, 0.07), SHIRT_TRIM, "Spine", 0.03)
+    box("stripe", (0, -0.19 * w, 1.28), (0.12, 0.03, 0.42), SHIRT_TRIM, "Spine", 0.015)
+    # Arms: sleeves, forearms, big round hands (set out with the body's width).
+    out = Vector(((WIDTH - 1) * 0.32, 0, 0))
+    for side, shoulder, elbow, wrist in (("L", SHOULDER_L + out, ELBOW_L + out, WRIST_L + out),
+                                         ("R", mirrored(SHOULDER_L + out), mirrored(ELBOW_L + out),
+                                          mirrored(WRIST_L + out))):
         limb("sleeve" + side, shoulder, elbow, 0.095, SHIRT, "UpperArm." + side)
         limb("forearm" + side, elbow, wrist, 0.07, SKIN, "LowerArm." + side)
         ball("hand" + side, wrist + Vector((0, 0, -0.06)), (0.095, 0.095, 0.1), SKIN, "LowerArm." + side, 10, 8)
@@ -119,11 +150,43 @@ def build_body():
     box("mouth", centre + Vector((0, -0.325, -0.12)), (0.1, 0.02, 0.025), MOUTH, "Head", 0.01)
     ball("cheekL", centre + Vector((0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
     ball("cheekR", centre + Vector((-0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
-    # Hair: a cap over the crown and back, a swept fringe and a spiky tuft.
+    # Hair: a cap over the crown and back, then the role's own volumes.
     ball("hairCap", centre + Vector((0, 0.04, 0.08)), (0.385, 0.37, 0.33), HAIR, "Head", 14, 10)
+    trim_face()
+    HAIR_STYLES[HAIR_STYLE](centre)
+
+
+def spiky(centre):
     ball("fringe", centre + Vector((0.06, -0.2, 0.22)), (0.3, 0.16, 0.12), HAIR, "Head", 12, 8)
     ball("tuft", centre + Vector((-0.08, 0.05, 0.38)), (0.12, 0.16, 0.1), HAIR, "Head", 10, 6)
-    trim_face()
+
+
+def cap(centre):
+    ball("crown", centre + Vector((0, 0.02, 0.2)), (0.39, 0.38, 0.2), SHIRT_TRIM, "Head", 14, 8)
+    box("peak", centre + Vector((0, -0.36, 0.2)), (0.5, 0.3, 0.05), SHIRT_TRIM, "Head", 0.02)
+    ball("button", centre + Vector((0, 0.02, 0.4)), (0.05, 0.05, 0.03), SHIRT, "Head", 6, 4)
+
+
+def ponytail(centre):
+    ball("fringe", centre + Vector((-0.04, -0.22, 0.2)), (0.34, 0.14, 0.12), HAIR, "Head", 12, 8)
+    ball("band", centre + Vector((0, 0.33, 0.2)), (0.07, 0.06, 0.07), SHIRT_TRIM, "Head", 8, 6)
+    ball("tail", centre + Vector((0, 0.42, -0.05)), (0.12, 0.11, 0.28), HAIR, "Head", 10, 8)
+    ball("tip", centre + Vector((0, 0.46, -0.3)), (0.08, 0.08, 0.1), HAIR, "Head", 8, 6)
+
+
+def buzz(centre):
+    ball("fringe", centre + Vector((0, -0.16, 0.2)), (0.32, 0.16, 0.09), HAIR, "Head", 12, 6)
+
+
+def bolt(centre):
+    ball("crest", centre + Vector((0, -0.05, 0.3)), (0.14, 0.3, 0.13), HAIR, "Head", 10, 6)
+    ball("crestTip", centre + Vector((0, -0.3, 0.3)), (0.1, 0.12, 0.09), HAIR, "Head", 8, 6)
+    box("band", centre + Vector((0, 0.02, 0.3)), (0.8, 0.08, 0.06), SHIRT_TRIM, "Head", 0.025)
+    for x in (-0.38, 0.38):
+        ball("earcup", centre + Vector((x, 0.0, 0.0)), (0.07, 0.13, 0.14), SHIRT_TRIM, "Head", 10, 6)
+
+
+HAIR_STYLES = {"spiky": spiky, "cap": cap, "ponytail": ponytail, "buzz": buzz, "bolt": bolt}
 
 
 def trim_face():
