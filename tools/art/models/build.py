@@ -22,7 +22,9 @@ WORK = os.path.join(ROOT, "build", "art", "models")
 
 
 def main(names):
-    scripts = sorted(p for p in glob.glob(os.path.join(HERE, "*.py")) if os.path.basename(p) != "build.py")
+    # build.py itself and the shared helpers (_name.py) are not models.
+    scripts = sorted(p for p in glob.glob(os.path.join(HERE, "*.py"))
+                     if os.path.basename(p) != "build.py" and not os.path.basename(p).startswith("_"))
     if names:
         wanted = set(names)
         scripts = [p for p in scripts if os.path.splitext(os.path.basename(p))[0] in wanted]
