@@ -61,8 +61,39 @@ def cylinder(name, centre, radius, depth, colour, vertices=16, across=True, edge
     return finish(obj, name, colour, smooth)
 
 
-def join(name, roughness, turn=0.0):
-    """Joins every part into one mesh NAME with one vertex-coloured material, turned about z."""
+def star(name, centre, outer, inner, depth, colour, points=5):
+    """A star standing in the y-z plane (facing the runner), extruded along x, bevelled."""
+    mesh = bpy.data.meshes.new(name)
+    ring = []
+    for i in range(points * 2):
+        angle = math.pi / 2 + i * math.pi / points
+        radius = outer if i % 2 == 0 else inner
+        ring.append((0.0, radius * math.cos(angle), radius * math.sin(angle)))
+    verts = [(-depth / 2, y, z) for _, y, z in ring] + [(depth / 2, y, z) for _, y, z in ring]
+    n = len(ring)
+    faces = [list(range(n))[::-1], list(range(n, 2 * n))]
+    faces += [[i, (i + 1) % n, n + (i + 1) % n, n + i] for i in range(n)]
+    mesh.from_pydata(verts, [], faces)
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.collection.objects.link(obj)
+    bpy.ops.object.select_all(action="DESELECT")
+    obj.select_set(True)
+    bpy.context.view_layer.objects.active = obj
+    obj.location = centre
+    bpy.ops.object.transform_apply(location=True)
+    bevel(obj, depth * 0.3, 2)
+    return finish(obj, name, colour, False)
+
+
+def torus(name, centre, major, minor, colour):
+    bpy.ops.mesh.primitive_torus_add(major_segments=20, minor_segments=8, major_radius=major, minor_radius=minor,
+                                     location=centre)
+    return finish(bpy.context.active_object, name, colour, True)
+
+
+def join(name, roughness, turn=0.0, glow=None):
+    """Joins every part into one mesh NAME with one vertex-coloured material, turned about z;
+    `glow` (an RGB colour) is added as a faint, even emission."""
     bpy.ops.object.select_all(action="DESELECT")
     for obj in PARTS:
         obj.select_set(True)
@@ -78,6 +109,9 @@ def join(name, roughness, turn=0.0):
     attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
     attribute.layer_name = "Col"
     material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
+    if glow:
+        shader.inputs["Emission"].default_value = (*glow, 1)
+        shader.inputs["Emission Strength"].default_value = 1.0
     joined.data.materials.append(material)
     if turn:
         joined.rotation_euler = (0, 0, turn)
