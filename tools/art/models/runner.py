@@ -90,10 +90,30 @@ def finish(obj, name, colour, bone, smooth=True):
 
 
 def ball(name, centre, radii, colour, bone, segments=14, rings=10):
-    bpy.ops.mesh.primitive_uv_sphere_add(segments=segments, ring_count=rings, radius=1, location=centre)
-    obj = bpy.context.active_object
-    obj.scale = radii
-    bpy.ops.object.transform_apply(location=True, scale=True)
+    # An ellipsoid built here rather than by Blender's UV sphere operator, whose vertices differ
+    # in their last bits from run to run (the ico sphere's and the other primitives' do not).
+    centre, radii = Vector(centre), Vector(radii)
+    verts = [(centre.x, centre.y, centre.z + radii.z)]
+    for ring in range(1, rings):
+        polar = math.pi * ring / rings
+        for seg in range(segments):
+            azimuth = 2 * math.pi * seg / segments
+            verts.append((centre.x + radii.x * math.sin(polar) * math.cos(azimuth),
+                          centre.y + radii.y * math.sin(polar) * math.sin(azimuth),
+                          centre.z + radii.z * math.cos(polar)))
+    verts.append((centre.x, centre.y, centre.z - radii.z))
+    last = len(verts) - 1
+
+    def at(ring, seg):
+        return 1 + (ring - 1) * segments + seg % segments
+    faces = [(0, at(1, s), at(1, s + 1)) for s in range(segments)]
+    faces += [(at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)) for r in range(1, rings - 1)
+              for s in range(segments)]
+    faces += [(last, at(rings - 1, s + 1), at(rings - 1, s)) for s in range(segments)]
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata(verts, [], faces)
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.collection.objects.link(obj)
     return finish(obj, name, colour, bone)
 
 
