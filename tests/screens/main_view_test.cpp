@@ -58,7 +58,7 @@ TEST_F(MainViewTest, ShowsTheBestDistanceCoinsAndAStillPreviewOfTheChosenRoleAnd
     EXPECT_FALSE(view->role->collider->Enabled());
     EXPECT_EQ(view->roleGraph->Wrapper()->Target(), &model);
     EXPECT_EQ(model.GetTransform().LocalScale(), glm::vec3(MainView::ROLE_SCALE));
-    EXPECT_NEAR(Yaw(model), 270, 0.01) << "-90 degrees about the vertical axis";
+    EXPECT_NEAR(Yaw(model), 210, 0.01) << "-150 degrees about the vertical axis: towards the player, a little turned";
     EXPECT_NE(runner(), view->role) << "the preview is not the runner";
 
     // The banner is asked for once until the shop closes it.
