@@ -77,7 +77,7 @@ RunHud::RunHud(engine::Engine& engine, ui::UiComponent& view, ui::TextField* coi
 RunHud::~RunHud() { engine_.RemoveFrameHook(hook_); }
 
 void RunHud::Update() {
-    const double now = engine_.GetClock().Time();
+    const double now = engine_.GetClock().UnscaledTime();
     UpdatePowers(now);
     UpdateGoal();
     for (auto& roll : rolls_) UpdateRoll(roll, now);

@@ -232,7 +232,7 @@ const UiRenderer::Layout& UiRenderer::LayOut(TTF_Font* font, int pixelSize, std:
 
 void UiRenderer::Text(const UiDrawItem& item) {
     const ui::TextField& field = *item.text;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(field.FontSize() * contentScale_)));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround((item.fontSize > 0 ? item.fontSize : field.FontSize()) * contentScale_)));
     TTF_Font* font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
     if (font == nullptr) return;
     const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
