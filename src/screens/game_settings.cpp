@@ -14,6 +14,7 @@
 #include "engine/regular_file.h"
 #include "frame/presentation_prefs.h"
 #include "run/game_mgr.h"
+#include "screens/game_language.h"
 #include "ui/text_metrics.h"
 #include "ui/ui_root.h"
 
@@ -51,6 +52,7 @@ json ToJson(const GameSettings& s) {
                 {"keys", s.keys}, {"padKeys", s.padKeys}, {"reducedMotion", s.reducedMotion},
                 {"colourSafe", s.colourSafe}, {"runSpeed", s.runSpeed}, {"textSize", s.textSize},
                 {"pauseOnFocusLoss", s.pauseOnFocusLoss}};
+    if (!s.language.empty()) out["language"] = s.language;
     if (s.windowX) out["windowX"] = *s.windowX;
     if (s.windowY) out["windowY"] = *s.windowY;
     return out;
@@ -90,6 +92,14 @@ GameSettings FromJson(const json& in, std::vector<std::string>& bad) {
     flag("fullscreen", s.fullscreen);
     if (auto w = integer("windowWidth", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowWidth = *w;
     if (auto h = integer("windowHeight", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowHeight = *h;
+    if (in.contains("language")) {
+        const auto& v = in["language"];
+        if (v.is_string() && IsGameLanguage(v.get<std::string>())) {
+            s.language = v.get<std::string>();
+        } else {
+            bad.push_back("language");
+        }
+    }
     s.windowX = integer("windowX", -GameSettings::kMaxWindowSide, GameSettings::kMaxWindowSide);
     s.windowY = integer("windowY", -GameSettings::kMaxWindowSide, GameSettings::kMaxWindowSide);
 
