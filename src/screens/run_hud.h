@@ -12,6 +12,7 @@ class Engine;
 }
 
 namespace ui {
+class Image;
 class Loader;
 class TextField;
 class UiComponent;
@@ -66,6 +67,7 @@ class RunHud {
   private:
     struct Slot {
         ui::UiComponent* root = nullptr;
+        ui::Image* icon = nullptr;
         ui::Loader* ring = nullptr;
         PowerTimer timer;
     };
