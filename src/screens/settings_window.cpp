@@ -47,6 +47,10 @@ void SettingsWindow::InitUI() {
     engine::AppContext::Current().Single<ui::UiPackages>().AddPackage(Attr().PackagePath());
     CreateWindow<SettingsWindow>();
     if (auto* content = ContentPane()) pages_ = content->GetController("c1");
+    if (auto* hint = dynamic_cast<ui::TextField*>(SearchChild("n9"))) {
+        if (hint->Local() != nullptr) hintLocal_ = *hint->Local();
+        hintPlain_ = hint->Text();
+    }
     InitEvent();
 }
 
@@ -219,9 +223,15 @@ void SettingsWindow::Refresh() {
     text("n6", Percent(s.effectVolume));
     title("n7", OnOff(s.mute));
     title("n8", OnOff(fullscreen));
-    // The hint names the default keys; once they are changed, the keys tab tells them.
-    if (s.keys != GameSettings::DefaultKeys()) {
-        if (auto* hint = dynamic_cast<ui::TextField*>(SearchChild("n9"))) hint->SetText(Local("access.keysHint"));
+    // The hint names the default keys; once they are changed, it points to the keys tab.
+    if (auto* hint = dynamic_cast<ui::TextField*>(SearchChild("n9"))) {
+        if (s.keys != GameSettings::DefaultKeys()) {
+            hint->SetText(Local("access.keysHint"));
+        } else if (hintLocal_) {
+            hint->SetText(*hintLocal_);
+        } else {
+            hint->SetText(hintPlain_);
+        }
     }
 
     title("a2", OnOff(s.reducedMotion));

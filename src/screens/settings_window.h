@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "ui/text_catalogue.h"
 
 #include "view/base_window.h"
 #include "view/view_attr.h"
@@ -60,6 +63,9 @@ class SettingsWindow : public BaseWindow {
     void Refresh();
 
     ui::PageController* pages_ = nullptr;
+    /// The keys hint as the package has it, which names the default keys.
+    std::optional<ui::LocalText> hintLocal_;
+    std::string hintPlain_;
     /// The binding waited for: its action and kind; empty when none.
     std::string waitingAction_;
     bool waitingPad_ = false;

@@ -106,12 +106,9 @@ int TextMetrics::DrawnSize(const TextField& field, float width) const {
     // Texts that change all the time (a distance, a countdown) leave old entries behind.
     constexpr std::size_t kMaxEntries = 4096;
     if (fitted_.size() >= kMaxEntries) fitted_.clear();
-    // Down from the scaled size in fifths of the way to the field's own size.
-    constexpr int kSteps = 5;
+    // Down from the scaled size a unit at a time: the first that fits is the largest.
     int chosen = own;
-    for (int i = 0; i < kSteps; ++i) {
-        const int size = largest - (largest - own) * i / kSteps;
-        if (size <= own) break;
+    for (int size = largest; size > own; --size) {
         if (Fits(Measured(field, size, width), room)) {
             chosen = size;
             break;
