@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -52,9 +54,10 @@ double Differing(const backend::Pixels& a, const backend::Pixels& b) {
 
 class WindowGameTest : public testing::Test {
   public:
-    std::vector<json> Play(const std::string& script) {
+    std::vector<json> Play(const std::string& script) { return Play(script, data); }
+    std::vector<json> Play(const std::string& script, const TempDir& dataDir) {
         ChildProcess game({PARKOUR_EXE, "--window-script", "-", "--seed", "1", "--today", "20260305", "--data-dir",
-                           data.Path().string(), "--server", "http://127.0.0.1:9/"});
+                           dataDir.Path().string(), "--server", "http://127.0.0.1:9/"});
         game.Write(script);
         game.CloseInput();
         std::vector<json> lines;
@@ -168,4 +171,45 @@ TEST_F(WindowGameTest, TallSquareAndWideWindowsShowTheWholeDesignAndFillTheirEdg
     }
 }
 
+// The larger text sizes on every screen, measured with the window's fonts: no text is cut and
+// nothing is cut that the normal size does not cut already, while the texts do grow.
+TEST_F(WindowGameTest, EveryScreenTakesTheLargerTextSizesWithNothingCut) {
+    std::string tour = "step\nclick PrivacyView/n14\nwait 2\ndump ui\n";
+    tour += "click MainView/n11\nwait 1\ndump ui\nclick TaskWindow/n0\nwait 1\n";
+    tour += "click MainView/n10\nwait 1.5\ndump ui\nclick GiftPackgeWindow/n7\nwait 1\n";
+    tour += "click MainView/n9\nwait 1\ndump ui\nclick SuitView/n2\nwait 1\n";
+    tour += "click MainView/n30\nwait 0.6\ndump ui\nscreenshot SHOT\n";
+    tour += "click SettingsWindow/t1\ndump ui\nclick SettingsWindow/t2\ndump ui\nclick SettingsWindow/n0\nwait 0.5\n";
+    tour += "click MainView/n4\nwait 1.5\ndump ui\nkey escape 0.1\nwait 0.5\ndump ui\n";
+    tour += "click ParkourFailView/n28\nwait 1\ndump ui\n";
+
+    std::map<int, std::set<std::string>> cutAt;
+    for (const int size : {100, 125, 150}) {
+        TempDir dataDir;
+        std::ofstream(dataDir.Path() / "settings.json") << "{\"textSize\": " << size << "}";
+        std::string script = tour;
+        script.replace(script.find("SHOT"), 4, ShotPath("settings-" + std::to_string(size) + ".png"));
+        const auto lines = Play(script, dataDir);
+        ASSERT_THAT(Of(lines, "error"), testing::IsEmpty()) << size;
+        std::set<std::string> seen;
+        for (const auto& state : Of(lines, "state")) {
+            for (const auto& object : state["value"]["objects"]) {
+                const auto path = object["path"].get<std::string>();
+                seen.insert(path.substr(0, path.find('/')));
+                if (!object.value("cut", false)) continue;
+                cutAt[size].insert(path);
+                EXPECT_FALSE(object.contains("text")) << size << "% cuts a text: " << object.dump();
+            }
+        }
+        for (const char* screen : {"MainView", "TaskWindow", "GiftPackgeWindow", "SuitView", "SettingsWindow",
+                                   "ParkourView", "ParkourFailView"}) {
+            EXPECT_TRUE(seen.contains(screen)) << size << "% never showed " << screen;
+        }
+    }
+    EXPECT_EQ(cutAt[125], cutAt[100]);
+    EXPECT_EQ(cutAt[150], cutAt[100]);
+    EXPECT_GT(Differing(Shot("settings-100.png"), Shot("settings-150.png")), 0.01) << "the texts grew";
+}
+
 }  // namespace
+
