@@ -6,7 +6,8 @@ Writes small RGBA PNG files (zlib + struct, no third-party modules):
   assets/Game/Icon/Skin/<id>.png for every row of GameActorSkinConfig: the runner model of the
   row (Game/Role/M<role>S<skin_id>) drawn from the front, box by box, on a round plate;
 - assets/Game/UI/Suit/ and assets/Game/UI/Frame_Giftpack/: plates, buttons and marks of the
-  two packages, which stretch each picture over its object.
+  two packages, which stretch each picture over its object;
+- assets/Game/UI/Settings/panel.png: the settings pop-up's panel in the shop panel's colours.
 
 The output is the same on every run, so the committed files only change when this script or
 the tables and models it reads do.
@@ -325,6 +326,12 @@ def write_packages(assets):
     write_png(os.path.join(suit, "panel.png"),
               plate(96, 80, (255, 250, 235, 255), (250, 230, 190, 255), 20, (240, 160, 60, 255), 4, gloss=False))
     write_png(os.path.join(suit, "close.png"), close_mark(48))
+
+    # The settings pop-up's tall panel, in the shop panel's colours, drawn near its shown size so
+    # that its corners and border keep their shape.
+    settings = os.path.join(assets, "Game", "UI", "Settings")
+    write_png(os.path.join(settings, "panel.png"),
+              plate(320, 540, (255, 250, 235, 255), (250, 230, 190, 255), 24, (240, 160, 60, 255), 5, gloss=False))
 
     gift = os.path.join(assets, "Game", "UI", "Frame_Giftpack")
     write_png(os.path.join(gift, "panel.png"),

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/input.h"
 #include "engine/pad_input.h"
@@ -69,18 +70,27 @@ BindResult Bind(GameSettings& settings, bool pad, const std::string& action, con
 }
 
 std::string KeyLabel(const std::string& key) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 21> kNames = {{
-        {"left", "←"},           {"right", "→"},          {"up", "↑"},           {"down", "↓"},
-        {"escape", "Esc"},       {"space", "空格"},       {"return", "回车"},    {"tab", "Tab"},
-        {"backspace", "退格"},   {"left shift", "左Shift"}, {"right shift", "右Shift"},
-        {"pad-south", "A"},      {"pad-east", "B"},       {"pad-west", "X"},     {"pad-north", "Y"},
-        {"pad-back", "Back"},    {"pad-start", "Start"},  {"pad-up", "十字↑"},  {"pad-down", "十字↓"},
-        {"pad-left", "十字←"},  {"pad-right", "十字→"},
+    // Symbols read the same in every language; words come from the catalogue.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSymbols = {{
+        {"left", "←"}, {"right", "→"}, {"up", "↑"}, {"down", "↓"}, {"escape", "Esc"}, {"tab", "Tab"},
+        {"pad-south", "A"}, {"pad-east", "B"}, {"pad-west", "X"}, {"pad-north", "Y"}, {"pad-back", "Back"},
+        {"pad-start", "Start"},
     }};
-    for (const auto& [name, label] : kNames) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kWords = {{
+        {"space", "access.keySpace"}, {"return", "access.keyReturn"}, {"backspace", "access.keyBackspace"},
+        {"left shift", "access.keyLeftShift"}, {"right shift", "access.keyRightShift"},
+    }};
+    for (const auto& [name, label] : kSymbols) {
         if (name == key) return std::string(label);
     }
-    // Letters and other one-word names read best in capitals ("A", "F5", "Keypad 4").
+    for (const auto& [name, text] : kWords) {
+        if (name == key) return Tr(text);
+    }
+    // The d-pad's directions: its word and the arrow key's symbol.
+    for (const char* direction : {"up", "down", "left", "right"}) {
+        if (key == std::string(kPadPrefix) + direction) return Tr("access.dpad", {{"arrow", KeyLabel(direction)}});
+    }
+    // Letters and other names read best in capitals ("A", "F5", "Keypad 4").
     std::string label = key;
     bool wordStart = true;
     for (char& c : label) {

@@ -15,6 +15,7 @@
 #include "screens/settings_window.h"
 #include "ui/button.h"
 #include "ui/focus_navigator.h"
+#include "ui/text_catalogue.h"
 
 namespace {
 
@@ -138,12 +139,15 @@ TEST_F(KeyBindingsTest, AControllerButtonIsBoundWithTheControllerAndActsOnlyThro
     EXPECT_TRUE(pressedJump([&](bool d) { in.QueueKey("up", d); }));
 }
 
-TEST(KeyLabelTest, KeysAndButtonsAreNamedAsOnTheirCaps) {
+TEST_F(KeyBindingsTest, KeysAndButtonsAreNamedAsOnTheirCapsInTheLanguageShown) {
     const std::pair<const char*, const char*> cases[] = {
         {"left", "←"}, {"a", "A"}, {"escape", "Esc"}, {"space", "空格"}, {"f5", "F5"},
         {"keypad 4", "Keypad 4"}, {"pad-south", "A"}, {"pad-up", "十字↑"}, {"pad-start", "Start"},
     };
     for (const auto& [key, label] : cases) EXPECT_EQ(key_bindings::KeyLabel(key), label) << key;
+    ASSERT_TRUE(context().Single<ui::TextCatalogue>().SetLanguage("en"));
+    EXPECT_EQ(key_bindings::KeyLabel("space"), "Space");
+    EXPECT_EQ(key_bindings::KeyLabel("pad-left"), "D-pad←");
 }
 
 }  // namespace
