@@ -32,19 +32,20 @@ bool EchoOfPad(const engine::Input& input, std::string_view key) {
     });
 }
 
-bool KeyPressed(const engine::Input& input, const std::string& key) {
-    if (!input.KeyPressed(key)) return false;
-    return IsPadKey(key) || !EchoOfPad(input, key);
-}
-
 }  // namespace
+
+bool KeyboardKeyPressed(const engine::Input& input, const std::string& key) {
+    return !IsPadKey(key) && input.KeyPressed(key) && !EchoOfPad(input, key);
+}
 
 bool ActionPressed(const engine::Input& input, const GameSettings& settings, const std::string& action) {
     for (const auto* table : {&settings.keys, &settings.padKeys}) {
         auto bound = table->find(action);
         if (bound == table->end()) continue;
         if (std::any_of(bound->second.begin(), bound->second.end(),
-                        [&](const std::string& key) { return KeyPressed(input, key); })) {
+                        [&](const std::string& key) {
+                            return IsPadKey(key) ? input.KeyPressed(key) : KeyboardKeyPressed(input, key);
+                        })) {
             return true;
         }
     }

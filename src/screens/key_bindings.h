@@ -26,6 +26,10 @@ namespace key_bindings {
 /// button bound to it.
 bool ActionPressed(const engine::Input& input, const GameSettings& settings, const std::string& action);
 
+/// The keyboard key went down in this frame, pressed on the keyboard itself (not as the echo of a
+/// controller button).
+bool KeyboardKeyPressed(const engine::Input& input, const std::string& key);
+
 /// The first key of the kind asked for (a controller button when `pad`) that went down in this
 /// frame; none when nothing did. The keyboard echo of a controller button never counts as a key.
 std::optional<std::string> PressedKey(const engine::Input& input, bool pad);

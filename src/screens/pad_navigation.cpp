@@ -48,10 +48,14 @@ void PadNavigation::Poll() {
         return;
     }
     auto pressed = [&](engine::PadButton button) { return input.KeyPressed(engine::PadKeyName(button)); };
+    // The keyboard walks the same highlight: the arrows and Tab, Enter or Space to press.
+    auto key = [&](const char* name) { return key_bindings::KeyboardKeyPressed(input, name); };
     using engine::PadButton;
-    if (pressed(PadButton::DpadUp) || pressed(PadButton::DpadLeft)) navigator.Previous();
-    if (pressed(PadButton::DpadDown) || pressed(PadButton::DpadRight)) navigator.Next();
-    if (pressed(PadButton::South)) navigator.Activate();
+    if (pressed(PadButton::DpadUp) || pressed(PadButton::DpadLeft) || key("up") || key("left")) navigator.Previous();
+    if (pressed(PadButton::DpadDown) || pressed(PadButton::DpadRight) || key("down") || key("right") || key("tab")) {
+        navigator.Next();
+    }
+    if (pressed(PadButton::South) || key("return") || key("space")) navigator.Activate();
 }
 
 std::string PadNavigation::HighlightPath() const {

@@ -200,8 +200,8 @@ TEST_F(AccessOptionsTest, WithoutPauseOnFocusLossTheRunGoesOnBehindOtherWindows)
 }
 
 // The highlight walks each tab's buttons, every option among them, and the south button works
-// them; the keyboard's Escape closes the pop-up as elsewhere.
-TEST_F(AccessOptionsTest, TheControllerReachesEveryOptionOnEveryTab) {
+// them; the keyboard walks and presses them too, and its Escape closes the pop-up as elsewhere.
+TEST_F(AccessOptionsTest, TheControllerAndTheKeyboardReachEveryOptionOnEveryTab) {
     context().Single<parkour::KeyboardPlay>();
     context().Single<parkour::PadNavigation>();
     context().Single<parkour::KeyCapture>();
@@ -245,6 +245,20 @@ TEST_F(AccessOptionsTest, TheControllerReachesEveryOptionOnEveryTab) {
     press(engine::PadButton::South);
     press(engine::PadButton::South);
     EXPECT_EQ(context().Single<GameSettingsStore>().Get().runSpeed, 100) << "round again";
+
+    // The keyboard walks the same way: Tab and the arrows, Enter to press.
+    auto key = [&](const char* name) {
+        input.QueueKey(name, true);
+        engine().RunFrame();
+        input.QueueKey(name, false);
+        engine().RunFrame();
+    };
+    for (int i = 0; i < 20 && navigator.Current()->Name() != "a10"; ++i) key(i % 2 ? "tab" : "down");
+    ASSERT_EQ(navigator.Current()->Name(), "a10");
+    key("return");
+    EXPECT_FALSE(context().Single<GameSettingsStore>().Get().pauseOnFocusLoss);
+    key("up");
+    EXPECT_EQ(navigator.Current()->Name(), "a8");
 
     input.QueueKey("escape", true);
     engine().RunFrame();
