@@ -11,16 +11,12 @@
 #include "engine/pad_input.h"
 #include "frame/presentation_prefs.h"
 #include "run/camera_mgr.h"
-#include "run_screens_fixture.h"
 #include "screens/focus_pause.h"
 #include "screens/game_settings.h"
-#include "screens/key_bindings.h"
-#include "screens/keyboard_play.h"
-#include "screens/main_view.h"
-#include "screens/pad_navigation.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
 #include "screens/settings_window.h"
+#include "settings_fixture.h"
 #include "ui/button.h"
 #include "ui/focus_navigator.h"
 #include "ui/page_controller.h"
@@ -33,7 +29,7 @@ using parkour::ParkourFailView;
 using parkour::ParkourView;
 using parkour::SettingsWindow;
 
-class AccessOptionsTest : public screens_testing::RunScreensTest {
+class AccessOptionsTest : public screens_testing::SettingsTest {
   public:
     void Change(void (*edit)(GameSettings&)) {
         auto& store = context().Single<GameSettingsStore>();
@@ -54,16 +50,6 @@ class AccessOptionsTest : public screens_testing::RunScreensTest {
             if (done()) return frames;
         }
         return -1;
-    }
-    std::shared_ptr<SettingsWindow> OpenSettings() {
-        BuildScene();
-        auto main = mgr().showNextView<parkour::MainView>();
-        engine().RunFrame();
-        EXPECT_TRUE(Click(*main, "n30"));
-        Seconds(0.5);
-        auto window = mgr().FindWindow<SettingsWindow>();
-        EXPECT_TRUE(window && window->IsShowing());
-        return window;
     }
 };
 
@@ -202,9 +188,6 @@ TEST_F(AccessOptionsTest, WithoutPauseOnFocusLossTheRunGoesOnBehindOtherWindows)
 // The highlight walks each tab's buttons, every option among them, and the south button works
 // them; the keyboard walks and presses them too, and its Escape closes the pop-up as elsewhere.
 TEST_F(AccessOptionsTest, TheControllerAndTheKeyboardReachEveryOptionOnEveryTab) {
-    context().Single<parkour::KeyboardPlay>();
-    context().Single<parkour::PadNavigation>();
-    context().Single<parkour::KeyCapture>();
     auto window = OpenSettings();
     ASSERT_NE(window, nullptr);
     auto& navigator = context().Single<ui::FocusNavigator>();

@@ -6,13 +6,10 @@
 
 #include "engine/input.h"
 #include "engine/pad_input.h"
-#include "run_screens_fixture.h"
 #include "screens/game_settings.h"
 #include "screens/key_bindings.h"
-#include "screens/keyboard_play.h"
-#include "screens/main_view.h"
-#include "screens/pad_navigation.h"
 #include "screens/settings_window.h"
+#include "settings_fixture.h"
 #include "ui/button.h"
 #include "ui/focus_navigator.h"
 #include "ui/text_catalogue.h"
@@ -24,20 +21,10 @@ using parkour::GameSettingsStore;
 using parkour::SettingsWindow;
 namespace key_bindings = parkour::key_bindings;
 
-class KeyBindingsTest : public screens_testing::RunScreensTest {
+class KeyBindingsTest : public screens_testing::SettingsTest {
   public:
-    KeyBindingsTest() {
-        context().Single<parkour::KeyboardPlay>();
-        context().Single<parkour::PadNavigation>();
-        context().Single<parkour::KeyCapture>();
-    }
     std::shared_ptr<SettingsWindow> OpenKeysTab() {
-        BuildScene();
-        auto main = mgr().showNextView<parkour::MainView>();
-        engine().RunFrame();
-        EXPECT_TRUE(Click(*main, "n30"));
-        Seconds(0.5);
-        auto window = mgr().FindWindow<SettingsWindow>();
+        auto window = OpenSettings();
         window->ShowPage(SettingsWindow::PAGE_KEYS);
         return window;
     }
