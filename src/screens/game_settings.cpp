@@ -193,6 +193,8 @@ bool SaveGameSettings(const fs::path& path, const GameSettings& settings, engine
 GameSettingsStore::GameSettingsStore(engine::AppContext& context)
     : context_(context), path_(PathIn(context.GetEngine().GetDataFolder().Path())) {
     settings_ = LoadGameSettings(path_, context.GetEngine().GetLog());
+    // What needs no screen or sound device holds from the first frame on.
+    ApplyPresentation();
 }
 
 fs::path GameSettingsStore::PathIn(const fs::path& dataFolder) { return dataFolder / "settings.json"; }
@@ -206,10 +208,14 @@ void GameSettingsStore::Set(const GameSettings& settings) {
 
 void GameSettingsStore::Apply() const {
     ApplySound();
+    ApplyPresentation();
+    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->clockScale = settings_.RunClockScale();
+}
+
+void GameSettingsStore::ApplyPresentation() const {
     auto& prefs = context_.Single<PresentationPrefs>();
     prefs.reducedMotion = settings_.reducedMotion;
     prefs.colourSafe = settings_.colourSafe;
-    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->clockScale = settings_.RunClockScale();
     context_.Single<ui::TextMetrics>().SetScale(static_cast<float>(settings_.textSize) / 100.0f);
 }
 

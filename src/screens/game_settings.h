@@ -94,6 +94,8 @@ class GameSettingsStore {
     void Apply() const;
     /// Puts the sound settings into the UI root's sources.
     void ApplySound() const;
+    /// Motion, colours and the text size; done on creation too.
+    void ApplyPresentation() const;
 
     /// Set by the windowed game: switch fullscreen, and whether it is on now (F11 changes it
     /// too). Unset headless, where fullscreen is only kept in the file.
