@@ -5,11 +5,11 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/durable_file.h"
 #include "engine/log.h"
 #include "engine/regular_file.h"
-#include "screens/game_language.h"
 #include "ui/ui_root.h"
 
 namespace parkour {
