@@ -14,7 +14,8 @@ namespace {
 // The default face's line height over its size.
 constexpr float kLineHeightPerSize = 1.45f;
 // The advances of the default face's printable ASCII characters (' ' to '~'), in hundredths of
-// its size, regular and bold; other characters below the CJK ranges take kOtherWidthPerSize.
+// its size, regular and bold. Every other character is taken one em wide: the CJK face draws
+// its punctuation beyond ASCII ('·', '“') full width too.
 constexpr std::array<std::uint8_t, 95> kRegularAdvances = {
     22, 32, 47, 56, 56, 92, 68, 28, 34, 34, 47, 56, 28, 35, 28, 39,
     56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 28, 28, 56, 56, 56, 47,
@@ -31,7 +32,6 @@ constexpr std::array<std::uint8_t, 95> kBoldAdvances = {
     63, 59, 64, 53, 64, 58, 37, 60, 64, 30, 31, 60, 32, 96, 64, 63,
     64, 64, 44, 50, 42, 64, 58, 86, 56, 57, 51, 38, 30, 38, 59,
 };
-constexpr float kOtherWidthPerSize = 0.6f;
 
 // The code point starting at `text[i]`; `i` moves past it.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
@@ -47,12 +47,7 @@ float EstimatedWidth(std::string_view text, int fontSize, bool bold) {
     float width = 0;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t code = NextCodePoint(text, i);
-        float em = kOtherWidthPerSize;
-        if (code >= 0x1100) {
-            em = 1.0f;
-        } else if (code >= 0x20 && code < 0x7F) {
-            em = static_cast<float>(advances[code - 0x20]) / 100.0f;
-        }
+        const float em = code >= 0x20 && code < 0x7F ? static_cast<float>(advances[code - 0x20]) / 100.0f : 1.0f;
         width += static_cast<float>(fontSize) * em;
     }
     return width;
