@@ -130,6 +130,9 @@ void RunHud::UpdateGoal() {
     }
     goal_->SetVisible(target.has_value());
     if (!target) return;
+    // Built only when a number changes: the goal shows for a hundred metres of frames.
+    if (goalShown_ == std::pair(*target - run, *target)) return;
+    goalShown_ = {*target - run, *target};
     goalText_->SetText(Local("run.goal", {{"left", std::to_string(*target - run)}, {"target", std::to_string(*target)}}));
 }
 
