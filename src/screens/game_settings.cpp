@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "data/game_data.h"
+#include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/durable_file.h"
 #include "engine/log.h"
 #include "engine/regular_file.h"
 #include "frame/presentation_prefs.h"
 #include "run/game_mgr.h"
-#include "screens/game_language.h"
 #include "ui/text_metrics.h"
 #include "ui/ui_root.h"
 

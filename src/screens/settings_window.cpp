@@ -7,6 +7,7 @@
 
 #include "data/texts.h"
 #include "engine/app_context.h"
+#include "screens/game_language.h"
 #include "screens/game_settings.h"
 #include "screens/key_bindings.h"
 #include "ui/button.h"
@@ -33,7 +34,7 @@ int NextOf(std::span<const int> offered, int now) {
     return *at;
 }
 
-ui::LocalText OnOff(bool on) { return Local(on ? "access.on" : "access.off"); }
+ui::LocalText OnOff(bool on) { return Local(on ? "settings.on" : "settings.off"); }
 
 std::string ActionName(const std::string& action) { return Tr("access." + action); }
 
@@ -83,6 +84,7 @@ void SettingsWindow::InitEvent() {
         on("kp_" + action, [action](SettingsWindow& w) { w.Rebind(action, true); });
     }
     on("k_reset", [](SettingsWindow& w) { w.ResetKeys(); });
+    on("n10", [](SettingsWindow& w) { w.NextLanguage(); });
 }
 
 void SettingsWindow::InitData() {
@@ -207,6 +209,14 @@ void SettingsWindow::ResetKeys() {
 
 void SettingsWindow::Note(std::string text) {
     if (auto* field = dynamic_cast<ui::TextField*>(SearchChild("k_note"))) field->SetText(std::move(text));
+}
+
+void SettingsWindow::NextLanguage() {
+    const std::string& shown = Texts().Language();
+    auto at = std::find(kGameLanguages.begin(), kGameLanguages.end(), shown);
+    const auto next = at == kGameLanguages.end() || at + 1 == kGameLanguages.end() ? kGameLanguages.begin() : at + 1;
+    ChangeLanguage(engine::AppContext::Current(), *next);
+    Refresh();
 }
 
 void SettingsWindow::Refresh() {

@@ -17,8 +17,8 @@ namespace parkour {
 struct GameSettings;
 
 /// The settings pop-up, from the main screen's gear and the pause page, on three tabs: sound and
-/// screen (music and effect volumes in steps of a tenth, mute, fullscreen), access (reduced
-/// motion, colour-safe marks, the run's speed, the text size, pausing on focus loss) and keys
+/// screen (music and effect volumes in steps of a tenth, mute, fullscreen, the language), access
+/// (reduced motion, colour-safe marks, the run's speed, the text size, pausing on focus loss) and keys
 /// (a key and a controller button for each run action, taken by pressing them, and a reset).
 /// Every change is applied and kept at once. Each option is a button, so the controller's
 /// highlight and the keyboard reach them all.
@@ -38,6 +38,8 @@ class SettingsWindow : public BaseWindow {
     void ChangeEffect(float by);
     void ToggleMute();
     void ToggleFullscreen();
+    /// The next of the game's languages, shown at once and kept.
+    void NextLanguage();
     void ShowPage(int page);
     void ToggleReducedMotion();
     void ToggleColourSafe();

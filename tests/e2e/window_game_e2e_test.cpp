@@ -54,10 +54,15 @@ double Differing(const backend::Pixels& a, const backend::Pixels& b) {
 
 class WindowGameTest : public testing::Test {
   public:
-    std::vector<json> Play(const std::string& script) { return Play(script, data); }
-    std::vector<json> Play(const std::string& script, const TempDir& dataDir) {
-        ChildProcess game({PARKOUR_EXE, "--window-script", "-", "--seed", "1", "--today", "20260305", "--data-dir",
-                           dataDir.Path().string(), "--server", "http://127.0.0.1:9/"});
+    std::vector<json> Play(const std::string& script, const std::vector<std::string>& extraFlags = {}) {
+        return PlayIn(data, script, extraFlags);
+    }
+    std::vector<json> PlayIn(const TempDir& dataDir, const std::string& script,
+                             const std::vector<std::string>& extraFlags = {}) {
+        std::vector<std::string> argv{PARKOUR_EXE, "--window-script", "-", "--seed", "1", "--today", "20260305",
+                                      "--data-dir", dataDir.Path().string(), "--server", "http://127.0.0.1:9/"};
+        argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
+        ChildProcess game(argv);
         game.Write(script);
         game.CloseInput();
         std::vector<json> lines;
@@ -183,32 +188,67 @@ TEST_F(WindowGameTest, EveryScreenTakesTheLargerTextSizesWithNothingCut) {
     tour += "click MainView/n4\nwait 1.5\ndump ui\nkey escape 0.1\nwait 0.5\ndump ui\n";
     tour += "click ParkourFailView/n28\nwait 1\ndump ui\n";
 
-    std::map<int, std::set<std::string>> cutAt;
-    for (const int size : {100, 125, 150}) {
+    // Chinese at every size; English, whose texts are the longer, at the largest.
+    struct Run {
+        const char* language;
+        int size;
+    };
+    std::map<std::string, std::set<std::string>> cutAt;
+    for (const Run& run : {Run{"zh", 100}, Run{"zh", 125}, Run{"zh", 150}, Run{"en", 150}}) {
+        const std::string name = std::string(run.language) + "-" + std::to_string(run.size);
+        const int size = run.size;
         TempDir dataDir;
         std::ofstream(dataDir.Path() / "settings.json") << "{\"textSize\": " << size << "}";
         std::string script = tour;
-        script.replace(script.find("SHOT"), 4, ShotPath("settings-" + std::to_string(size) + ".png"));
-        const auto lines = Play(script, dataDir);
-        ASSERT_THAT(Of(lines, "error"), testing::IsEmpty()) << size;
+        script.replace(script.find("SHOT"), 4, ShotPath("settings-" + name + ".png"));
+        const auto lines = PlayIn(dataDir, script, {"--lang", run.language});
+        ASSERT_THAT(Of(lines, "error"), testing::IsEmpty()) << name;
         std::set<std::string> seen;
         for (const auto& state : Of(lines, "state")) {
             for (const auto& object : state["value"]["objects"]) {
                 const auto path = object["path"].get<std::string>();
                 seen.insert(path.substr(0, path.find('/')));
                 if (!object.value("cut", false)) continue;
-                cutAt[size].insert(path);
-                EXPECT_FALSE(object.contains("text")) << size << "% cuts a text: " << object.dump();
+                cutAt[name].insert(path);
+                EXPECT_FALSE(object.contains("text")) << name << " cuts a text: " << object.dump();
             }
         }
         for (const char* screen : {"MainView", "TaskWindow", "GiftPackgeWindow", "SuitView", "SettingsWindow",
                                    "ParkourView", "ParkourFailView"}) {
-            EXPECT_TRUE(seen.contains(screen)) << size << "% never showed " << screen;
+            EXPECT_TRUE(seen.contains(screen)) << name << " never showed " << screen;
         }
     }
-    EXPECT_EQ(cutAt[125], cutAt[100]);
-    EXPECT_EQ(cutAt[150], cutAt[100]);
-    EXPECT_GT(Differing(Shot("settings-100.png"), Shot("settings-150.png")), 0.01) << "the texts grew";
+    for (const char* name : {"zh-125", "zh-150", "en-150"}) EXPECT_EQ(cutAt[name], cutAt["zh-100"]) << name;
+    EXPECT_GT(Differing(Shot("settings-zh-100.png"), Shot("settings-zh-150.png")), 0.01) << "the texts grew";
+}
+
+// The English texts measured with the window's own fonts: on every screen of a first start
+// each fits its field and frame.
+TEST_F(WindowGameTest, EveryScreenInEnglishFitsItsTextsWithTheWindowsFonts) {
+    const auto lines = Play(
+        "step\nwait 0.5\ndump ui\nclick PrivacyView/n8\nwait 0.5\ndump ui\nclick PrivacyView/n20\nwait 0.5\n"
+        "click PrivacyView/n10\nwait 0.5\ndump ui\nclick PrivacyView/n29\nwait 0.5\nclick PrivacyView/n14\n"
+        "wait 0.3\ndump ui\nwait 2\ndump ui\nclick MainView/n11\nwait 1\ndump ui\nclick TaskWindow/n0\nwait 1\n"
+        "click MainView/n10\nwait 1.5\ndump ui\nclick GiftPackgeWindow/n7\nwait 1\nclick MainView/n9\nwait 1\n"
+        "dump ui\nlist-click SuitView/n11 3\nwait 0.5\nclick SuitView/n9/n10\nwait 1\ndump ui\n"
+        "click GetCoinTipsWindow/n0\nwait 1\nclick SuitView/n2\nwait 1\nclick MainView/n30\nwait 1\ndump ui\n"
+        "click SettingsWindow/n0\nwait 1\nclick MainView/n20\nwait 0.5\ndump ui\nclick DesktopExitDialog/stay\n"
+        "wait 0.5\nclick MainView/n4\nwait 1.5\ndump ui\nkey escape 0.1\nwait 0.5\ndump ui\n",
+        {"--lang", "en", "--ad-delay", "0"});
+    ASSERT_THAT(Of(lines, "error"), testing::IsEmpty());
+    std::vector<std::string> cut;
+    std::set<std::string> seen;
+    for (const auto& state : Of(lines, "state")) {
+        for (const auto& object : state["value"]["objects"]) {
+            seen.insert(object["path"].get<std::string>().substr(0, object["path"].get<std::string>().find('/')));
+            if (object.value("cut", false)) cut.push_back(object.dump());
+        }
+    }
+    EXPECT_THAT(cut, testing::IsEmpty());
+    for (const char* screen : {"PrivacyView", "SplashView", "MainView", "TaskWindow", "GiftPackgeWindow", "SuitView",
+                               "GetCoinTipsWindow", "SettingsWindow", "DesktopExitDialog", "ParkourView", "ParkourFailView"}) {
+        EXPECT_TRUE(seen.contains(screen)) << screen;
+    }
 }
 
 }  // namespace

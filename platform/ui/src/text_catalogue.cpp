@@ -121,6 +121,11 @@ bool TextCatalogue::Has(std::string_view key) const {
     return shown.find(key) != shown.end();
 }
 
+bool TextCatalogue::Known(std::string_view key) const {
+    const auto& fallback = TextsOf(fallback_);
+    return Has(key) || fallback.find(key) != fallback.end();
+}
+
 std::string_view TextCatalogue::PluralForm(std::string_view language, long long count) {
     const std::string_view base = language.substr(0, language.find('-'));
     if (kOneFormLanguages.contains(base)) return "other";

@@ -62,7 +62,9 @@ public:
     /// The number form of `key` for `count` (`{n}` is the count), its placeholders filled.
     std::string Count(std::string_view key, long long count, const TextArgs& args = {}) const;
     std::string Resolve(const LocalText& text) const;
+    /// Whether the language shown has `key`; Known: it or the fallback language has it.
     bool Has(std::string_view key) const;
+    bool Known(std::string_view key) const;
 
     /// The number form a count takes in a language: "one" or "other" (English and most
     /// European languages), always "other" in Chinese, Japanese and Korean.

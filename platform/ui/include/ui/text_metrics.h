@@ -33,7 +33,7 @@ struct TextBlock {
 
 /// Measures texts as the screen draws them. A window (and the headless game) installs the
 /// measure of the real fonts; without one, an estimate from the font size stands in (CJK
-/// characters one em wide, others a little over half).
+/// characters one em wide, ASCII with the default face's own advances, anything else one em).
 ///
 /// A text scale above 1 (a player's larger text) makes every field's text grow by that much
 /// where its field has the room: DrawnSize is the largest size from the field's own up to the
