@@ -6,8 +6,12 @@
 namespace parkour {
 
 void HazardMark::Follow() {
-    engine::SceneObject* sign = Object().FindChild(mark);
-    if (sign == nullptr) return;
+    if (!looked_) {
+        looked_ = true;
+        if (auto* found = Object().FindChild(mark)) sign_ = found->Shared();
+    }
+    auto sign = sign_.lock();
+    if (!sign) return;
     const bool shown = ColourSafe();
     if (sign->ActiveSelf() != shown) sign->SetActive(shown);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/component.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace parkour {
 
@@ -21,6 +26,10 @@ class HazardMark : public engine::Component {
 
   private:
     void Follow();
+
+    /// The sign, found once: a hazard's children never change.
+    std::weak_ptr<engine::SceneObject> sign_;
+    bool looked_ = false;
 };
 
 }  // namespace parkour
