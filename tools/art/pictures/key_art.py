@@ -69,7 +69,7 @@ def poster2():
     st.sky(top=(0.16, 0.22, 0.50), horizon=(0.96, 0.62, 0.48), strength=0.6)
     st.sun(elevation=12, azimuth=40, strength=3.6, colour=(1.0, 0.66, 0.45))
     st.rim((0, 1, 1.4), offset=(0, 7, 3.5), strength=1200, colour=(0.7, 0.8, 1.0), size=8)
-    st.camera((0.0, -6.6, 1.25), (0.0, 5.0, 2.1), lens=26)
+    st.camera((0.0, -6.6, 1.25), (0.0, 5.0, 2.9), lens=26)
     st.haze(colour=(0.92, 0.62, 0.55), start=20, amount=0.7)
 
 
