@@ -59,7 +59,7 @@ def poster1():
 def poster2():
     st.street(seed=23, trees=False, lit=0.6)
     roles = ["runner_M2S0", "runner_M5S0", "runner_M1S0", "runner_M3S0", "runner_M4S0"]
-    spots = [(-2.5, 1.3), (-1.25, 0.55), (0.0, 0.0), (1.25, 0.55), (2.55, 1.3)]
+    spots = [(-2.0, 1.3), (-1.0, 0.55), (0.0, 0.0), (1.0, 0.55), (2.05, 1.3)]
     turns = [-25, -12, 0, 12, 25]
     frames = [8, 20, 12, 4, 16]
     for name, (x, y), turn, frame in zip(roles, spots, turns, frames):
@@ -69,7 +69,7 @@ def poster2():
     st.sky(top=(0.16, 0.22, 0.50), horizon=(0.96, 0.62, 0.48), strength=0.6)
     st.sun(elevation=12, azimuth=40, strength=3.6, colour=(1.0, 0.66, 0.45))
     st.rim((0, 1, 1.4), offset=(0, 7, 3.5), strength=1200, colour=(0.7, 0.8, 1.0), size=8)
-    st.camera((0.0, -6.6, 1.25), (0.0, 5.0, 2.9), lens=26)
+    st.camera((0.0, -6.6, 1.25), (0.0, 5.0, 3.3), lens=26)
     st.haze(colour=(0.92, 0.62, 0.55), start=20, amount=0.7)
 
 
