@@ -18,6 +18,7 @@
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
 #include "screens/focus_pause.h"
+#include "screens/key_bindings.h"
 #include "screens/keyboard_play.h"
 #include "screens/pad_navigation.h"
 #include "screens/autoplay.h"
@@ -91,6 +92,8 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
     context.Single<parkour::KeyboardPlay>();
     // After the keyboard play, so that a south press that starts a run does not also jump in it.
     context.Single<parkour::PadNavigation>();
+    // Last of the three: while it waits for a key to rebind, the other two stand still.
+    context.Single<parkour::KeyCapture>();
     parkour::AddPadCommands(driver, context);
     if (settings.autoplay) {
         auto& bot = parkour::StartAutoplay(context);
@@ -100,8 +103,8 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
                                           {"lives", bot.lives}, {"distancePlayed", static_cast<int64_t>(bot.distancePlayed)}};
         });
     }
-    // The player's volumes and mute, from the settings file beside the save.
-    context.Single<parkour::GameSettingsStore>().ApplySound();
+    // The player's settings from the file beside the save: volumes, motion, colours, clock, text.
+    context.Single<parkour::GameSettingsStore>().Apply();
 
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript,

@@ -118,6 +118,19 @@ void GameMgr::StartGame() {
     }
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TIME_NUM, 0);
     isStart = true;
+    slowestClock = 1;
+    ApplyClock();
+}
+
+void GameMgr::Stop() {
+    isStart = false;
+    ApplyClock();
+}
+
+void GameMgr::ApplyClock() {
+    const float scale = isStart ? clockScale : 1.0f;
+    if (isStart) slowestClock = std::min(slowestClock, scale);
+    GetEngine().GetClock().SetTimeScale(scale);
 }
 
 void GameMgr::OnUpdate() {
@@ -144,6 +157,8 @@ void GameMgr::OnUpdate() {
 
     dis += step / 5;
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_CURRENT_DISTANCE, static_cast<int>(dis));
+    // The clock factor may have changed (the settings pop-up) or the run ended in this frame.
+    ApplyClock();
 }
 
 void GameMgr::GameFail() {
@@ -156,6 +171,7 @@ void GameMgr::GameFail() {
     if (!gameFaile) gameFaile = context.Single<engine::AudioSystem>().LoadClip(UrlUtil::GetAudioUrl("gameFaile"));
     if (gameFaile) context.Single<ui::UiRoot>().PlayDialog(gameFaile);
     isStart = false;
+    ApplyClock();
 
     const ParkourInfo info{0, glod, static_cast<int32_t>(dis)};
     if (onShowFail) {
@@ -186,6 +202,7 @@ void GameMgr::Resurrection() {
 
 void GameMgr::ReStart() {
     isStart = true;
+    ApplyClock();
     if (isResurrection) {
         if (auto runner = role()) runner->OnResurrection();
         isResurrection = false;
