@@ -197,6 +197,7 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameMgr>("GameMgr").Field("speed", &GameMgr::speed);
     registry.Register<Road>("Road");
     registry.Register<Street>("Street")
+        .Field("road", &Street::road)
         .Field("buildings", &Street::buildings)
         .Field("props", &Street::props)
         .Field("lots", &Street::lots)

@@ -1,6 +1,7 @@
 #include "run/street.h"
 
 #include <cmath>
+#include <vector>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/app_context.h"
@@ -26,18 +27,39 @@ std::vector<std::shared_ptr<const engine::Model>> Street::LoadKit(const std::vec
     auto& library = engine::AppContext::Current().Single<engine::ModelLibrary>();
     // A model that cannot be read is logged by the library and left out of the kit.
     for (const auto& path : paths) {
+        if (path.empty()) continue;
         if (auto model = library.Get(path); model && !model->meshes.empty()) kit.push_back(std::move(model));
     }
     return kit;
 }
 
-int Street::Pick(Memory& memory, int count, int avoid) {
+int Street::Pick(std::minstd_rand& generator, int count, int avoid, int avoidToo) {
     if (count <= 0) return -1;
-    if (count == 1) return 0;
-    std::uniform_int_distribution<int> pick(0, avoid >= 0 && avoid < count ? count - 2 : count - 1);
-    const int look = pick(memory.generator);
-    // Skipping over `avoid` keeps the other looks equally likely.
-    return avoid >= 0 && avoid < count && look >= avoid ? look + 1 : look;
+    std::vector<int> allowed;
+    for (int look = 0; look < count; ++look) {
+        if (look != avoid && look != avoidToo) allowed.push_back(look);
+    }
+    if (allowed.empty()) {
+        for (int look = 0; look < count; ++look) {
+            if (look != avoid) allowed.push_back(look);
+        }
+    }
+    if (allowed.empty()) return 0;
+    std::uniform_int_distribution<std::size_t> pick(0, allowed.size() - 1);
+    return allowed[pick(generator)];
+}
+
+const Street* Street::Neighbour(bool nearer) const {
+    const auto* parent = Object().Parent();
+    if (!parent) return nullptr;
+    const float x = GetTransform().LocalPosition().x;
+    for (const auto& sibling : parent->Children()) {
+        auto street = sibling->GetComponent<Street>();
+        if (!street || street.get() == this) continue;
+        const float gap = street->GetTransform().LocalPosition().x - x;
+        if (std::abs(std::abs(gap) - length) < length / 2 && (gap > 0) == nearer) return street.get();
+    }
+    return nullptr;
 }
 
 void Street::OnCreate() {
@@ -59,6 +81,12 @@ void Street::OnCreate() {
         renderer->mesh = 0;
         return Lot{renderer, -1};
     };
+    if (auto kerbs = LoadKit({road}); !kerbs.empty()) {
+        auto lot = makeLot("road", glm::vec3(0), 1);
+        lot.renderer->model = kerbs.front();
+        // Lamp posts would streak the road with shadows that read as dirt at this size.
+        lot.renderer->castShadows = false;
+    }
     const float lotLength = length / static_cast<float>(std::max(lots, 1));
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < lots; ++i) {
@@ -88,26 +116,31 @@ void Street::OnLateUpdate() {
 
 void Street::Dress() {
     if (!engine::AppContext::HasCurrent()) return;
-    auto& memory = engine::AppContext::Current().Single<Memory>();
+    auto& generator = engine::AppContext::Current().Single<Generator>().generator;
     const int buildingCount = static_cast<int>(buildingModels_.size());
+    const Street* nearer = Neighbour(true);
+    const Street* farther = Neighbour(false);
     for (int side = 0; side < 2; ++side) {
-        int previous = memory.farthest[static_cast<std::size_t>(side)];
-        for (auto& lot : buildingLots_[side]) {
-            lot.look = Pick(memory, buildingCount, previous);
+        auto& lots = buildingLots_[static_cast<std::size_t>(side)];
+        // The first lot differs from the nearer segment's last, the last from the farther's first.
+        int previous = nearer && !nearer->buildingLots_[side].empty() ? nearer->buildingLots_[side].back().look : -1;
+        const int next = farther && !farther->buildingLots_[side].empty() ? farther->buildingLots_[side].front().look : -1;
+        for (std::size_t i = 0; i < lots.size(); ++i) {
+            auto& lot = lots[i];
+            lot.look = Pick(generator, buildingCount, previous, i + 1 == lots.size() ? next : -1);
             lot.renderer->model = lot.look >= 0 ? buildingModels_[static_cast<std::size_t>(lot.look)] : nullptr;
             // A little set back now and then, so the facades do not stand in one flat line.
             auto& transform = lot.renderer->GetTransform();
             glm::vec3 at = transform.LocalPosition();
-            const float setback = static_cast<float>(memory.generator() % 4) * 0.06f;
+            const float setback = static_cast<float>(generator() % 4) * 0.06f;
             at.z = SideSign(side) * (frontage + setback);
             transform.SetLocalPosition(at);
             previous = lot.look;
         }
-        memory.farthest[static_cast<std::size_t>(side)] = previous;
     }
     int previous = -1;
     for (auto& lot : propLots_) {
-        lot.look = Pick(memory, static_cast<int>(propModels_.size()), previous);
+        lot.look = Pick(generator, static_cast<int>(propModels_.size()), previous);
         lot.renderer->model = lot.look >= 0 ? propModels_[static_cast<std::size_t>(lot.look)] : nullptr;
         previous = lot.look;
     }

@@ -25,6 +25,8 @@ namespace parkour {
 /// stay as they were.
 class Street : public engine::Component {
 public:
+    /// Model path of the kerbs, pavements and lamps of one segment.
+    std::string road;
     /// Model paths of the building kit and the pavement's props.
     std::vector<std::string> buildings;
     std::vector<std::string> props;
@@ -44,11 +46,9 @@ public:
     /// Re-dresses the segment now.
     void Dress();
 
-    /// Shared by every segment of a street: its generator and the look of the lot last dressed
-    /// at the far end of each side, which the next segment's first lot must not repeat.
-    struct Memory {
+    /// The street's own generator, shared by its segments.
+    struct Generator {
         std::minstd_rand generator{24};
-        std::array<int, 2> farthest{-1, -1};
     };
 
 protected:
@@ -61,8 +61,10 @@ private:
         int look = -1;
     };
     static std::vector<std::shared_ptr<const engine::Model>> LoadKit(const std::vector<std::string>& paths);
-    /// A look in [0, count) other than `avoid` (when there is another).
-    static int Pick(Memory& memory, int count, int avoid);
+    /// A look in [0, count) other than `avoid` and `avoidToo` (while there are others).
+    static int Pick(std::minstd_rand& generator, int count, int avoid, int avoidToo = -1);
+    /// The segment next to this one on the same parent: nearer the camera (+x) when `nearer`.
+    const Street* Neighbour(bool nearer) const;
 
     std::vector<std::shared_ptr<const engine::Model>> buildingModels_, propModels_;
     std::array<std::vector<Lot>, 2> buildingLots_;  // [0]: the left side (-z), [1]: the right
