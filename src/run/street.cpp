@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <vector>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/app_context.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/model_instance.h"
 #include "engine/model_library.h"
@@ -35,18 +37,16 @@ std::vector<std::shared_ptr<const engine::Model>> Street::LoadKit(const std::vec
 
 int Street::Pick(std::minstd_rand& generator, int count, int avoid, int avoidToo) {
     if (count <= 0) return -1;
-    std::vector<int> allowed;
+    const auto avoided = [&](int look) { return look == avoid || look == avoidToo; };
+    int allowed = 0;
+    for (int look = 0; look < count; ++look) allowed += avoided(look) ? 0 : 1;
+    // With too few looks to keep clear of both, only the nearer neighbour is kept clear of.
+    if (allowed == 0) return avoid == 0 && count > 1 ? 1 : 0;
+    int nth = std::uniform_int_distribution<int>(0, allowed - 1)(generator);
     for (int look = 0; look < count; ++look) {
-        if (look != avoid && look != avoidToo) allowed.push_back(look);
+        if (!avoided(look) && nth-- == 0) return look;
     }
-    if (allowed.empty()) {
-        for (int look = 0; look < count; ++look) {
-            if (look != avoid) allowed.push_back(look);
-        }
-    }
-    if (allowed.empty()) return 0;
-    std::uniform_int_distribution<std::size_t> pick(0, allowed.size() - 1);
-    return allowed[pick(generator)];
+    return 0;
 }
 
 const Street* Street::Neighbour(bool nearer) const {
@@ -82,10 +82,10 @@ void Street::OnCreate() {
         return Lot{renderer, -1};
     };
     if (auto kerbs = LoadKit({road}); !kerbs.empty()) {
-        auto lot = makeLot("road", glm::vec3(0), 1);
-        lot.renderer->model = kerbs.front();
+        roadLot_ = makeLot("road", glm::vec3(0), 1);
+        roadLot_.renderer->model = kerbs.front();
         // Lamp posts would streak the road with shadows that read as dirt at this size.
-        lot.renderer->castShadows = false;
+        roadLot_.renderer->castShadows = false;
     }
     const float lotLength = length / static_cast<float>(std::max(lots, 1));
     for (int side = 0; side < 2; ++side) {
@@ -112,6 +112,29 @@ void Street::OnLateUpdate() {
     // A segment only jumps when the ring moves it to its far end or a run puts it back.
     if (std::abs(x - lastX_) > length / 2) Dress();
     lastX_ = x;
+    LeaveOutWhatIsBehind();
+}
+
+void Street::LeaveOutWhatIsBehind() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    const glm::vec3 eye = camera->GetTransform().Position();
+    const glm::vec3 forward = camera->GetTransform().Forward();
+    // A lot wholly behind the camera's plane cannot be seen: the renderer is spared its triangles.
+    const auto judge = [&](Lot& lot) {
+        if (!lot.renderer || !lot.renderer->model) return;
+        const auto& model = *lot.renderer->model;
+        const float reach = glm::length(model.boundsMax - model.boundsMin) / 2 +
+                            glm::length(model.boundsMax + model.boundsMin) / 2;
+        const glm::vec3 at = lot.renderer->GetTransform().Position();
+        const bool seen = glm::dot(at - eye, forward) > -reach;
+        if (lot.renderer->Enabled() != seen) lot.renderer->SetEnabled(seen);
+    };
+    judge(roadLot_);
+    for (auto& side : buildingLots_) {
+        for (auto& lot : side) judge(lot);
+    }
+    for (auto& lot : propLots_) judge(lot);
 }
 
 void Street::Dress() {

@@ -65,10 +65,14 @@ private:
     static int Pick(std::minstd_rand& generator, int count, int avoid, int avoidToo = -1);
     /// The segment next to this one on the same parent: nearer the camera (+x) when `nearer`.
     const Street* Neighbour(bool nearer) const;
+    /// Switches off the lots the main camera cannot see because they are behind it, and on
+    /// again once they are not.
+    void LeaveOutWhatIsBehind();
 
     std::vector<std::shared_ptr<const engine::Model>> buildingModels_, propModels_;
     std::array<std::vector<Lot>, 2> buildingLots_;  // [0]: the left side (-z), [1]: the right
     std::vector<Lot> propLots_;
+    Lot roadLot_;
     float lastX_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/app_context.h"
+#include "engine/camera.h"
 #include "engine/model_instance.h"
 #include "engine/model_library.h"
 #include "engine/scene_object.h"
@@ -129,6 +130,43 @@ TEST_F(StreetTest, BuildingsAndPropsStandClearOfTheRoad) {
         }
     }
     EXPECT_EQ(checked, 4 * (2 * 5 + 2 * 2));
+}
+
+TEST_F(StreetTest, WhatIsWhollyBehindTheCameraIsLeftOutUntilItComesIntoView) {
+    auto manager = Manager();
+    manager->roads[0]->GetTransform().SetLocalPosition({20, GameMgr::SEGMENT_Y, 0});  // mostly passed
+    auto eye = engine().CreateObject("camera");
+    auto camera = eye->AddComponent<engine::Camera>();
+    camera->main = true;
+    eye->GetTransform().SetPosition({9.06f, -1.16f, 0});
+    eye->GetTransform().SetEulerAngles({12, -90, 0});  // the run camera's look down the road
+    RunFor(0.05);
+
+    // Whether a lot's whole box lies behind the camera's plane, by its eight corners.
+    const auto wholly_behind = [&](const engine::SceneObject& lot, const engine::ModelMeshRenderer& renderer) {
+        const glm::mat4 world = lot.GetTransform().LocalToWorld();
+        const glm::vec3 lo = renderer.model->boundsMin, hi = renderer.model->boundsMax;
+        const glm::vec3 at = eye->GetTransform().Position(), forward = eye->GetTransform().Forward();
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+            if (glm::dot(glm::vec3(world * glm::vec4(corner, 1)) - at, forward) > 0) return false;
+        }
+        return true;
+    };
+    std::vector<std::shared_ptr<engine::ModelMeshRenderer>> leftOut;
+    for (const auto& road : manager->roads) {
+        for (const auto& lot : road->Object().FindByPath("street-lots")->Children()) {
+            auto renderer = lot->GetComponent<engine::ModelMeshRenderer>();
+            if (renderer->Enabled()) continue;
+            EXPECT_TRUE(wholly_behind(*lot, *renderer)) << road->Object().Name() << "/" << lot->Name();
+            leftOut.push_back(renderer);
+        }
+    }
+    EXPECT_GE(leftOut.size(), 4u) << "the passed segment's buildings";
+
+    eye->GetTransform().SetEulerAngles({12, 90, 0});  // turned round: all of that is in view
+    RunFor(0.05);
+    for (const auto& renderer : leftOut) EXPECT_TRUE(renderer->Enabled()) << renderer->Object().Name();
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None):
     material = bpy.data.materials.new(name)
     material.use_nodes = True
     # Closed shapes seen from outside only: the back faces need not be drawn.
-    material.use_backface_culling = False
+    material.use_backface_culling = True
     shader = material.node_tree.nodes["Principled BSDF"]
     shader.inputs["Roughness"].default_value = roughness
     if image is not None:
