@@ -8,6 +8,7 @@ import math
 import os
 import random
 
+import bmesh
 import bpy
 
 from _parts import PARTS, bevel, finish, reset_scene  # noqa: F401  (reset_scene re-exported)
@@ -77,11 +78,13 @@ def mix(a, b, t):
     return tuple(a[i] * (1 - t) + b[i] * t for i in range(3)) + (1.0,)
 
 
-def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None):
+def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=None):
     """Joins every part into one mesh with one material; darkens the vertex colours towards the
     ground (`ground_shade`: the factor at z = 0 and the height where it reaches 1), a baked
     stand-in for the light that a street's walls lose near the pavement. `image` is a packed
-    picture the material shows (its texture coordinates come from the parts)."""
+    picture the material shows (its texture coordinates come from the parts). Faces that no
+    camera of the game can see are dropped: those facing down at the ground, and those whose
+    normal points along `unseen` (a direction, such as away from the road)."""
     bpy.ops.object.select_all(action="DESELECT")
     for obj in PARTS:
         obj.select_set(True)
@@ -90,6 +93,7 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None):
     joined = bpy.context.active_object
     joined.name = name
     joined.data.name = name
+    drop_unseen(joined, unseen)
     low, height = ground_shade
     layer = joined.data.color_attributes["Col"]
     for vertex in joined.data.vertices:
@@ -114,6 +118,22 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None):
         material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
     joined.data.materials.append(material)
     return joined
+
+
+def drop_unseen(obj, unseen):
+    mesh = bmesh.new()
+    mesh.from_mesh(obj.data)
+    hidden = []
+    for face in mesh.faces:
+        n = face.normal
+        centre = face.calc_center_median()
+        if n.z < -0.9 and centre.z < 0.02:
+            hidden.append(face)
+        elif unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > 0.7:
+            hidden.append(face)
+    bmesh.ops.delete(mesh, geom=hidden, context="FACES")
+    mesh.to_mesh(obj.data)
+    mesh.free()
 
 
 def uv_all(obj, mapping):

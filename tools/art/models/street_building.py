@@ -85,7 +85,7 @@ def window_row(z, count, w, h, margin=0.45, sill=True, glass=GLASS):
 
 
 def body(height, colour=WALL):
-    block("body", (0, -DEPTH / 2, height / 2), (W, DEPTH, height), colour, 0.05, 2)
+    block("body", (0, -DEPTH / 2, height / 2), (W, DEPTH, height), colour, 0.05, 1)
     block("plinth", (0, 0.0, 0.12), (W + 0.04, 0.06, 0.24), shade(TRIM, 0.8))
 
 
@@ -241,5 +241,5 @@ def office():
 
 reset_scene()
 {"shop": shop, "house": house, "flats": flats, "tower": tower, "office": office}[look["kind"]]()
-join_all("Building", 0.8, ground_shade=(0.68, 1.6))
+join_all("Building", 0.8, ground_shade=(0.68, 1.6), unseen=(0, -1, 0))
 export(OUT)

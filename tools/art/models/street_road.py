@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _street import block, export, join_all, picture, post, reset_scene, save_picture, uv_all, value_noise  # noqa: E402
+from _street import block, export, shade, join_all, picture, post, reset_scene, save_picture, uv_all, value_noise  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -106,13 +106,14 @@ reset_scene()
 for side in (1, -1):
     y_walk = side * (WALK[0] + WALK[1]) / 2
     block("pavement", (0, y_walk, KERB_TOP / 2), (LENGTH, WALK[1] - WALK[0], KERB_TOP), WHITE)
+    # The kerb: one long bevelled stone with a light edge, its joints marked every 2.5 units.
+    y = side * (KERB[0] + KERB[1]) / 2
+    block("kerb", (0, y, KERB_TOP / 2 - 0.005), (LENGTH, KERB[1] - KERB[0], KERB_TOP - 0.01), KERB_STONE, 0.02)
+    block("kerbEdge", (0, y - side * 0.035, KERB_TOP - 0.004), (LENGTH, 0.04, 0.012), KERB_EDGE)
     stones = 10
     for i in range(stones):
-        x = -LENGTH / 2 + LENGTH / stones * (i + 0.5)
-        y = side * (KERB[0] + KERB[1]) / 2
-        block("kerb", (x, y, KERB_TOP / 2 - 0.005), (LENGTH / stones - 0.03, KERB[1] - KERB[0], KERB_TOP - 0.01),
-              KERB_STONE, 0.02)
-        block("kerbEdge", (x, y - side * 0.035, KERB_TOP - 0.004), (LENGTH / stones - 0.05, 0.04, 0.012), KERB_EDGE)
+        x = -LENGTH / 2 + LENGTH / stones * i
+        block("kerbJoint", (x, y - side * 0.061, KERB_TOP / 2), (0.03, 0.004, KERB_TOP - 0.03), shade(KERB_STONE, 0.7))
 lamp(-9.3, 1)
 lamp(3.16, 1)
 lamp(-3.1, -1)

@@ -39,5 +39,5 @@ for row, (depth, haze, tall) in enumerate(((8.0, 0.55, 0.7), (0.0, 0.25, 1.0))):
             for level in range(2, int(height) - 1, 3):
                 block("lights", (x - 1.52, y + width / 2, level + 0.5), (0.04, width * 0.7, 0.45), mix(WINDOW, tone, 0.35))
         y += width + rng.uniform(0.2, 1.2)
-join_all("Skyline", 0.9, ground_shade=(1.0, 1.0))
+join_all("Skyline", 0.9, ground_shade=(1.0, 1.0), unseen=(1, 0, 0))
 export(OUT)
