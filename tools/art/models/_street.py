@@ -27,6 +27,17 @@ def block(name, centre, size, colour, edge=0.0, segments=1, smooth=False):
     return finish(obj, name, colour, smooth)
 
 
+def panel(name, centre, size, colour):
+    """A flat quad facing +y (a window pane on a facade): size = (width, height)."""
+    bpy.ops.mesh.primitive_plane_add(size=1, location=(0, 0, 0), rotation=(-math.pi / 2, 0, 0))
+    obj = bpy.context.active_object
+    obj.scale = (size[0], size[1], 1)
+    bpy.ops.object.transform_apply(rotation=True, scale=True)
+    obj.location = centre
+    bpy.ops.object.transform_apply(location=True)
+    return finish(obj, name, colour, False)
+
+
 def post(name, centre, radius, height, colour, vertices=10, edge=0.0):
     """An upright cylinder standing on `centre` (its foot), smooth-shaded."""
     x, y, z = centre

@@ -14,7 +14,7 @@ import sys
 import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _street import ball, block, export, join_all, mix, post, prism_roof, reset_scene, shade  # noqa: E402
+from _street import ball, block, export, join_all, mix, panel, post, prism_roof, reset_scene, shade  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 VARIANT = os.path.splitext(os.path.basename(OUT))[0].split("_")[-1]
@@ -68,11 +68,11 @@ def tilted(name, centre, size, colour, angle):
 
 
 def window(x, z, w, h, sill=True, glass=GLASS):
-    block("frame", (x, 0.02, z), (w + 0.1, 0.06, h + 0.1), FRAME)
-    block("glass", (x, 0.035, z), (w, 0.05, h), glass)
-    # A cross bar splits tall windows into panes.
+    # Panes on the wall: the frame, the glass over it, a bar splitting tall windows.
+    panel("frame", (x, 0.012, z), (w + 0.1, h + 0.1), FRAME)
+    panel("glass", (x, 0.018, z), (w, h), glass)
     if h > 0.45:
-        block("bar", (x, 0.055, z), (0.04, 0.02, h), FRAME)
+        panel("bar", (x, 0.022, z), (0.04, h), FRAME)
     if sill:
         block("sill", (x, 0.07, z - h / 2 - 0.07), (w + 0.2, 0.14, 0.05), shade(TRIM, 1.0))
 
@@ -107,9 +107,9 @@ def water_tank(x, y, z):
 
 
 def door(x, width=0.55, height=0.85, colour=DOOR):
-    block("doorFrame", (x, 0.02, 0.24 + height / 2), (width + 0.12, 0.06, height + 0.08), FRAME)
-    block("door", (x, 0.04, 0.24 + height / 2), (width, 0.05, height), colour)
-    block("doorPane", (x, 0.065, 0.24 + height * 0.7), (width * 0.6, 0.02, height * 0.3), GLASS_DARK)
+    panel("doorFrame", (x, 0.012, 0.24 + height / 2), (width + 0.12, height + 0.08), FRAME)
+    panel("door", (x, 0.018, 0.24 + height / 2), (width, height), colour)
+    panel("doorPane", (x, 0.022, 0.24 + height * 0.7), (width * 0.6, height * 0.3), GLASS_DARK)
     block("step", (x, 0.12, 0.05), (width + 0.3, 0.24, 0.1), shade(TRIM, 0.9))
 
 
@@ -148,8 +148,8 @@ def shop():
     body(height)
     # The shop front: a wide window, a door, the awning over both and the sign over that.
     block("frontFrame", (0, 0.02, 0.72), (W - 0.5, 0.06, 0.98), TRIM)
-    block("display", (-0.45, 0.04, 0.7), (W - 1.7, 0.05, 0.72), GLASS)
-    block("displayBar", (-0.45, 0.065, 0.7), (0.04, 0.02, 0.72), TRIM)
+    panel("display", (-0.45, 0.052, 0.7), (W - 1.7, 0.72), GLASS)
+    panel("displayBar", (-0.45, 0.056, 0.7), (0.04, 0.72), TRIM)
     door(W / 2 - 0.75, 0.5, 0.8, shade(TRIM, 0.7))
     awning(GROUND + 0.12, W - 0.4, look["awning"])
     block("sign", (0, 0.04, GROUND + 0.3), (W * 0.55, 0.08, 0.3), look["sign"], 0.03, 1)
@@ -207,8 +207,8 @@ def tower():
     height = GROUND + STOREY * (floors - 1)
     body(height)
     block("entrance", (0, 0.02, 0.6), (1.4, 0.06, 0.95), TRIM)
-    block("entranceGlass", (0, 0.04, 0.58), (1.2, 0.05, 0.8), GLASS_DARK)
-    block("entranceBar", (0, 0.065, 0.58), (0.04, 0.02, 0.8), TRIM)
+    panel("entranceGlass", (0, 0.052, 0.58), (1.2, 0.8), GLASS_DARK)
+    panel("entranceBar", (0, 0.056, 0.58), (0.04, 0.8), TRIM)
     window(-W * 0.34, 0.68, 0.45, 0.45)
     window(W * 0.34, 0.68, 0.45, 0.45)
     for f in range(1, floors):
@@ -232,7 +232,7 @@ def office():
         block("band", (0, 0.03, z), (W - 0.4, 0.06, 0.55), mix(GLASS, (1, 1, 1, 1), 0.1 * (f % 2)))
         for k in range(6):
             x = -(W - 0.4) / 2 + (W - 0.4) * k / 5
-            block("mullion", (x, 0.065, z), (0.05, 0.03, 0.55), TRIM)
+            panel("mullion", (x, 0.064, z), (0.05, 0.55), TRIM)
     parapet(height)
     block("roofBox", (0, -DEPTH * 0.5, height + 0.4), (1.2, 0.9, 0.55), shade(WALL, 0.9), 0.04, 1)
     post("antenna", (W * 0.3, -DEPTH * 0.5, height + 0.13), 0.025, 1.1, DARK, 6)
