@@ -8,6 +8,7 @@
 #include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/model_instance.h"
 #include "engine/model_library.h"
 #include "engine/scene_object.h"
@@ -22,6 +23,9 @@ const glm::quat kLeftSide = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))
 float SideSign(int side) { return side == 0 ? -1.0f : 1.0f; }
 
 }  // namespace
+
+Street::Generator::Generator(engine::AppContext& context)
+    : generator(static_cast<std::uint_fast32_t>(context.GetEngine().GetRandom().SeedValue() * 2654435761u + 24)) {}
 
 std::vector<std::shared_ptr<const engine::Model>> Street::LoadKit(const std::vector<std::string>& paths) {
     std::vector<std::shared_ptr<const engine::Model>> kit;

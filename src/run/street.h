@@ -9,6 +9,7 @@
 #include "engine/component.h"
 
 namespace engine {
+class AppContext;
 class ModelMeshRenderer;
 struct Model;
 }  // namespace engine
@@ -46,9 +47,11 @@ public:
     /// Re-dresses the segment now.
     void Dress();
 
-    /// The street's own generator, shared by its segments.
+    /// The street's own generator, shared by its segments: seeded from the game's seed (so a
+    /// seeded run shows the same street every time), never drawing from the game's generator.
     struct Generator {
-        std::minstd_rand generator{24};
+        explicit Generator(engine::AppContext& context);
+        std::minstd_rand generator;
     };
 
 protected:

@@ -1,6 +1,7 @@
-# variants: tree1 tree2 bench hydrant bin planter
+# variants: tree1 tree2 bench hydrant bin planter sign bollards
 # The pavement's props, a variant each: a round tree and a tall one (in a kerbed tree pit), a
-# park bench facing the road, a fire hydrant, a litter bin and a flower planter. World units,
+# park bench facing the road, a fire hydrant, a litter bin, a flower planter, a round blue sign
+# with a white arrow and a row of striped bollards. World units,
 # standing on the pavement at z = 0 around the origin, their front towards +y (the road).
 #
 #   blender --background --factory-startup --python tools/art/models/street_prop.py -- OUT_<variant>.glb
@@ -8,7 +9,10 @@ import math
 import os
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _parts import finish  # noqa: E402
 from _street import ball, block, export, join_all, post, reset_scene, shade  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
@@ -85,8 +89,29 @@ def planter():
         ball("bloom", (x + 0.03, 0.05, 0.6), 0.055, colours[i % 3], 1)
 
 
+def sign():
+    post("pole", (0, 0, 0), 0.03, 1.25, IRON, 8)
+    bpy.ops.mesh.primitive_cylinder_add(vertices=16, radius=0.2, depth=0.04, location=(0, 0.04, 1.3),
+                                        rotation=(math.pi / 2, 0, 0))
+    finish(bpy.context.active_object, "plate", (0.20, 0.44, 0.82, 1), True)
+    bpy.ops.mesh.primitive_cylinder_add(vertices=16, radius=0.225, depth=0.02, location=(0, 0.015, 1.3),
+                                        rotation=(math.pi / 2, 0, 0))
+    finish(bpy.context.active_object, "rim", (0.96, 0.96, 0.94, 1), True)
+    # The arrow: a shaft and a head, white, on the plate's face.
+    block("shaft", (0, 0.065, 1.26), (0.05, 0.012, 0.16), (0.97, 0.97, 0.95, 1))
+    for side in (-1, 1):
+        block("head", (side * 0.045, 0.066, 1.36), (0.1, 0.012, 0.04), (0.97, 0.97, 0.95, 1))
+
+
+def bollards():
+    for x in (-0.45, 0.0, 0.45):
+        post("bollard", (x, 0, 0), 0.05, 0.4, IRON, 10)
+        post("band", (x, 0, 0.26), 0.055, 0.06, (0.98, 0.84, 0.24, 1), 10)
+        ball("top", (x, 0, 0.4), 0.05, IRON, 1, 0.7)
+
+
 reset_scene()
 {"tree1": tree_round, "tree2": tree_tall, "bench": bench, "hydrant": hydrant, "bin": litter_bin,
- "planter": planter}[VARIANT]()
+ "planter": planter, "sign": sign, "bollards": bollards}[VARIANT]()
 join_all("Prop", 0.75, ground_shade=(0.75, 0.6))
 export(OUT)
