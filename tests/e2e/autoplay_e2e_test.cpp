@@ -82,7 +82,7 @@ TEST(AutoplayE2eTest, OnTheShippedRoadsItsFirstLifeOutlastsARunnerLeftAloneTenTi
     // A runner given no input meets its first hazard 5 to 21 s into a run (seeds 1 to 10).
     TempDir data;
     // A long life logs nothing: an echo every 5 s of game time keeps the output within the read
-    // timeout of a slow (sanitizer) build on a busy machine.
+    // timeout of a slow (sanitizer) build on a loaded machine.
     std::string script;
     for (int i = 0; i < 15; ++i) script += "wait 5\necho alive\n";
     const auto lines = Play(data, script + "dump autoplay\n");
