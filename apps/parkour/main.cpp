@@ -14,6 +14,7 @@
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
+#include "engine/model_library.h"
 #include "engine/resources.h"
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
@@ -86,6 +87,9 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
     parkour::AddRunnerDumpKeys(driver);
     parkour::AddRunDumpKeys(driver);
     parkour::AddWindowCommands(driver, context);
+    // The run's scene reads its street models now, before the window's renderer exists: read
+    // whole, not as the headless outline, or the window would have nothing of them to draw.
+    if (!settings.headless) context.Single<engine::ModelLibrary>().SetDetail(engine::ModelDetail::Full);
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);

@@ -15,6 +15,7 @@
 #include "frame/event_mgr.h"
 #include "run/road.h"
 #include "run/role.h"
+#include "run/street.h"
 #include "ui/ui_root.h"
 
 namespace parkour {
@@ -212,6 +213,15 @@ void GameMgr::ReStart() {
 void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameMgr>("GameMgr").Field("speed", &GameMgr::speed);
     registry.Register<Road>("Road");
+    registry.Register<Street>("Street")
+        .Field("road", &Street::road)
+        .Field("buildings", &Street::buildings)
+        .Field("props", &Street::props)
+        .Field("lots", &Street::lots)
+        .Field("length", &Street::length)
+        .Field("frontage", &Street::frontage)
+        .Field("pavement", &Street::pavement)
+        .Field("propSpots", &Street::propSpots);
 }
 
 }  // namespace parkour

@@ -106,7 +106,12 @@ void ParkourView::InitData() {
         log.Error("ParkourView: there is no run manager; nothing runs");
     }
 
-    context.Single<engine::RenderSettings>().fog = true;
+    auto& settings = context.Single<engine::RenderSettings>();
+    settings.fog = true;
+    // The far street fades into the sky's pale horizon rather than into grey.
+    settings.fogColor = {0.80f, 0.87f, 0.95f, 1};
+    settings.fogStart = 20;
+    settings.fogEnd = 150;
     SetGlod(0);
     SetDistance(0);
 }
