@@ -10,6 +10,7 @@
 #include "run/power_ups.h"
 #include "run/role.h"
 #include "run/uv_animation.h"
+#include "run/variant_look.h"
 
 namespace parkour {
 
@@ -57,6 +58,7 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry) {
         .Method("OnShifting", &CharactorEventListener::OnShifting)
         .Method("OnDie", &CharactorEventListener::OnDie)
         .Method("OnPose", &CharactorEventListener::OnPose);
+    registry.Register<VariantLook>("VariantLook");
     registry.Register<ControlModelQuad>("ControlModelQuad")
         .Field("quadPath", &ControlModelQuad::quadPath)
         .Method("ActiveQuad", &ControlModelQuad::ActiveQuad);
