@@ -20,14 +20,14 @@ SIGN = (0.99, 0.96, 0.82, 1)
 
 def checks():
     # Alternate dark squares along both sides and across the back, just under the windows.
-    size = 0.26
-    for i in range(20):
+    size = 0.44
+    for i in range(12):
         x = -2.6 + i * size
         for y in (-1.0, 1.0):
-            box("check", (x, y, 2.1 if i % 2 else 1.84), (size, 0.04, size), CHECK, 0.02, 1)
-    for j in range(7):
-        y = -0.78 + j * size
-        box("check", (3.0, y, 2.1 if j % 2 else 1.84), (0.04, size, size), CHECK, 0.02, 1)
+            box("check", (x, y, 2.12 if i % 2 else 1.84), (size, 0.04, 0.3), CHECK, 0.02, 1)
+    for j in range(4):
+        y = -0.66 + j * size
+        box("check", (3.0, y, 2.12 if j % 2 else 1.84), (0.04, size, 0.3), CHECK, 0.02, 1)
 
 
 reset_scene()

@@ -57,8 +57,8 @@ for _side, _flip in (("L", lambda v: v), ("R", mirrored)):
 
 def build_body():
     # The round body that is also the head, a belly patch, tufts on the crown, horns.
-    ball("body", (0, 0, 1.16), (0.64, 0.6, 0.8), FUR, "Body", 18, 14)
-    ball("belly", (0, -0.34, 0.9), (0.44, 0.3, 0.46), BELLY, "Body", 14, 10)
+    ball("body", (0, 0, 1.16), (0.64, 0.6, 0.8), FUR, "Body", 16, 12)
+    ball("belly", (0, -0.34, 0.9), (0.44, 0.3, 0.46), BELLY, "Body", 12, 8)
     for x, z, r in ((0.0, 1.92, 0.16), (0.2, 1.86, 0.13), (-0.2, 1.87, 0.12)):
         ball("tuft", (x, 0.05, z), (r, r * 1.2, r * 0.9), FUR_DARK, "Body", 10, 6)
     for x, y, z in ((0.45, 0.3, 1.3), (-0.5, 0.25, 1.0), (0.3, 0.45, 0.8)):
@@ -67,10 +67,10 @@ def build_body():
         cone("horn", (0.36 * side, -0.05, 1.78), (0.62 * side, -0.1, 2.17), 0.11, HORN, "Body")
         # Eyes: big, a little apart, with pupils looking forward and a shine; the lids above.
         eye = Vector((0.24 * side, -0.5, 1.48))
-        ball("eye", eye, (0.2, 0.17, 0.21), EYE, "Body", 14, 10)
+        ball("eye", eye, (0.2, 0.17, 0.21), EYE, "Body", 12, 8)
         ball("pupil", eye + Vector((-0.03 * side, -0.14, -0.02)), (0.11, 0.06, 0.12), PUPIL, "Body", 10, 6)
         ball("shine", eye + Vector((0.01 * side, -0.19, 0.05)), (0.03, 0.012, 0.035), TOOTH, "Body", 6, 3)
-        lid = ball("lid", eye, (0.215, 0.185, 0.225), FUR, "Lids", 14, 10)
+        lid = ball("lid", eye, (0.215, 0.185, 0.225), FUR, "Lids", 12, 8)
         for vertex in lid.data.vertices:  # only the upper dome
             vertex.co.z = max(vertex.co.z, eye.z)
         box("brow", eye + Vector((0.02 * side, -0.12, 0.25)), (0.24, 0.08, 0.07), FUR_DARK, "Body", 0.03,
