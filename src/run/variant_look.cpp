@@ -1,8 +1,10 @@
 #include "run/variant_look.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/model_instance.h"
 #include "engine/scene_object.h"
 
 namespace parkour {
@@ -24,10 +26,16 @@ std::size_t VariantLook::Pick(glm::vec3 local, std::size_t count) {
 
 void VariantLook::Show() {
     const auto& children = Object().Children();
-    if (children.empty()) return;
-    shown_ = Pick(GetTransform().LocalPosition(), children.size());
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->ActiveSelf() != (i == shown_)) children[i]->SetActive(i == shown_);
+    auto isLook = [](const engine::SceneObject& child) { return child.GetComponent<engine::ModelInstance>() != nullptr; };
+    const auto looks = static_cast<std::size_t>(std::count_if(children.begin(), children.end(),
+                                                              [&](const auto& child) { return isLook(*child); }));
+    if (looks == 0) return;
+    shown_ = Pick(GetTransform().LocalPosition(), looks);
+    std::size_t look = 0;
+    for (const auto& child : children) {
+        if (!isLook(*child)) continue;
+        const bool shown = look++ == shown_;
+        if (child->ActiveSelf() != shown) child->SetActive(shown);
     }
 }
 

@@ -164,10 +164,13 @@ TEST_F(FeelTest, ACarShowsOneLookChosenByItsPlaceAndEveryLookAppearsOnTheRoad) {
             ASSERT_NE(car, nullptr);
             car->SetParent(road.get());
             car->GetTransform().SetLocalPosition(Road::CellPlacements(3, row, column).front());
+            auto sign = engine().CreateObject("sign");  // a child that is no look stays as it is
+            sign->SetParent(car.get());
             engine().RunFrame();
+            EXPECT_TRUE(sign->ActiveSelf());
             std::vector<std::string> shown;
             for (const auto& child : car->Children()) {
-                if (child->ActiveSelf()) shown.push_back(child->Name());
+                if (child->ActiveSelf() && child != sign) shown.push_back(child->Name());
             }
             ASSERT_EQ(shown.size(), 1u) << row << ", " << column;
             seen.insert(shown.front());
