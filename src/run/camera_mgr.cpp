@@ -7,8 +7,8 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
-#include "frame/presentation_prefs.h"
 #include "run/role.h"
+#include "run/screen_motion.h"
 
 namespace parkour {
 
@@ -24,7 +24,8 @@ void CameraMgr::OnUpdate() {
     auto runner = role();
     if (!runner) return;
     auto& transform = GetTransform();
-    glm::vec3 position = transform.Position();
+    // The follow works from where the camera would be without last frame's shake.
+    glm::vec3 position = transform.Position() - shake_;
     float target = position.z;
     switch (runner->currentRoad) {
         case -1: target = leftPos; break;
@@ -35,10 +36,11 @@ void CameraMgr::OnUpdate() {
     const float fraction = std::clamp(GetEngine().GetClock().DeltaTime() * speed, 0.0f, 1.0f);
     position = glm::mix(position, glm::vec3(position.x, position.y, target), fraction);
     position.y = runner->GetTransform().Position().y + cha;
-    transform.SetPosition(position);
+    auto& motion = ScreenMotion::Ins();
+    shake_ = motion.ShakeOffset();
+    transform.SetPosition(position + shake_);
     if (fx) {
-        // Speed streaks are left out for a player who asked for less motion.
-        const bool powered = runner->IsPowered() && !ReducedMotion();
+        const bool powered = runner->IsPowered() && motion.StreaksShown();
         if (fx->ActiveSelf() != powered) fx->SetActive(powered);
     }
 }
@@ -63,7 +65,11 @@ void CameraMgr::OnLateUpdate() {
     clearance_.Update(*camera, nearest, GetEngine().Roots());
 }
 
-void CameraMgr::OnDisable() { clearance_.Restore(); }
+void CameraMgr::OnDisable() {
+    clearance_.Restore();
+    GetTransform().SetPosition(GetTransform().Position() - shake_);
+    shake_ = glm::vec3(0);
+}
 
 void CameraMgr::OnDestroy() { clearance_.Restore(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "engine/component.h"
@@ -16,7 +17,9 @@ class Role;
 
 /// The run camera: follows the runner's lane sideways and its height exactly, and shows the
 /// speed effect `fx` while the runner is powered up. Its x stays where the runner's ReSet puts it.
-/// The road's objects that come between it and the runner are left out of the picture.
+/// The road's objects that come between it and the runner are left out of the picture. It
+/// shakes when ScreenMotion says so (a crash), and shows the speed effect only while
+/// ScreenMotion lets streaks show.
 class CameraMgr : public engine::Component {
 public:
     /// The main camera with this component and its speed effect, for the run's scene.
@@ -48,6 +51,7 @@ protected:
 
 private:
     ViewClearance clearance_;
+    glm::vec3 shake_{0};  // the shake's offset in the position set last frame
 };
 
 }  // namespace parkour

@@ -164,9 +164,12 @@ void GameMgr::OnUpdate() {
 
 void GameMgr::GameFail() {
     if (!isStart) return;
-    if (auto runner = role(); runner && runner->animator) {
-        runner->animator->SetSpeed(1);
-        runner->animator->SetInteger("fail", 1);
+    if (auto runner = role()) {
+        if (runner->animator) {
+            runner->animator->SetSpeed(1);
+            runner->animator->SetInteger("fail", 1);
+        }
+        runner->OnCrash();
     }
     auto& context = engine::AppContext::Current();
     if (!gameFaile) gameFaile = context.Single<engine::AudioSystem>().LoadClip(UrlUtil::GetAudioUrl("gameFaile"));

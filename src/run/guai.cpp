@@ -34,6 +34,18 @@ void Guai::ResetState() {
     isCollion = false;
     runUntil_ = 0;
     knockUntil_ = 0;
+    // Back from the pool asleep, not in the pose it was knocked away in.
+    if (animator) {
+        animator->SetBool("isRun", false);
+        animator->SetBool("isCollion", false);
+        if (const auto* controller = animator->Controller()) animator->Play(controller->defaultState);
+    }
+}
+
+void Guai::ShowState() {
+    if (!animator) return;
+    animator->SetBool("isRun", isRun);
+    animator->SetBool("isCollion", isCollion);
 }
 
 void Guai::OnUpdate() {
@@ -42,10 +54,12 @@ void Guai::OnUpdate() {
     const double now = GetEngine().GetClock().Time();
     if (isCollion && now >= knockUntil_) {
         isCollion = false;
+        ShowState();
         Object().SetActive(false);
         return;
     }
     if (isRun && now >= runUntil_) isRun = false;
+    ShowState();
     if (isCollion) {
         transform.Translate(glm::vec3(0, 0, -1) * (dt * speed * 5) + glm::vec3(0, 1, 0) * (dt * speed));
         return;

@@ -12,7 +12,9 @@ namespace parkour {
 
 /// A monster ("M1014", obstacle rows of type 8, layer "Guai"): runs towards the runner along
 /// its own forward axis while the runner keeps it awake, fails the run on contact unless the
-/// runner is invincible, in which case it is knocked away for a second and hides.
+/// runner is invincible, in which case it is knocked away for a second and hides. Its model
+/// sleeps until woken, wakes with a roar, runs, and tumbles when knocked away: the animator's
+/// "isRun" and "isCollion" follow the flags.
 class Guai : public ReachableItem<Guai> {
 public:
     /// Units per second.
@@ -37,6 +39,9 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    /// The animator's "isRun" and "isCollion" follow the flags: asleep, waking and running, knocked.
+    void ShowState();
+
     // Deadlines checked every frame instead of routines: the runner wakes a monster every frame,
     // and neither waking nor a knock-away should allocate.
     double runUntil_ = 0;  // game time

@@ -11,12 +11,14 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/particles.h"
 #include "engine/rigid_body.h"
 #include "run/coin.h"
 #include "run/game_mgr.h"
 #include "run/guai.h"
 #include "run/pool_mgr.h"
 #include "run/reach_index.h"
+#include "run/screen_motion.h"
 #include "ui/timers.h"
 #include "ui/ui_root.h"
 
@@ -35,7 +37,17 @@ constexpr float kFallBackHeight = -2.38f;
 // Only what is still ahead of the runner (the road comes from -x) is attracted or woken.
 constexpr float kAheadMargin = 1.0f;
 
+// Falls slower than this (units per second) land without a squash: steps, not jumps.
+constexpr float kLandingSpeed = 1.5f;
+// The downward speed of a full jump's landing, which squashes by 1.
+constexpr float kFullLandingSpeed = 4.0f;
+
 ui::Timers& TimersOf() { return engine::AppContext::Current().Single<ui::Timers>(); }
+
+void BurstAll(engine::SceneObject& object) {
+    if (auto emitter = object.GetComponent<engine::ParticleEmitter>()) emitter->Burst();
+    for (const auto& child : object.Children()) BurstAll(*child);
+}
 
 }  // namespace
 
@@ -49,6 +61,10 @@ void Role::OnCreate() {
     layerCoin = layers.Mask({"Coin"});
     layerGuai = layers.Mask({"Guai"});
     radius = 3.5f;
+    if (auto* figure = object.FindChild(FIGURE)) {
+        figure_ = figure->Shared();
+        figureScale_ = figure->GetTransform().LocalScale();
+    }
     MainCamera();
 }
 
@@ -101,6 +117,36 @@ void Role::OnUpdate() {
     position = transform.Position();
     if (canMagnet > 0) Magnetise(position);
     WakeMonsters(position);
+    ShowMoves();
+    Feel(dt);
+}
+
+void Role::ShowMoves() {
+    if (!animator) return;
+    animator->SetBool("isJump", isJump);
+    animator->SetBool("isBigJump", isBigJump);
+    animator->SetInteger("lean", isLeft ? -1 : (isRight ? 1 : 0));
+}
+
+void Role::Feel(float dt) {
+    if (rigidbody) {
+        const bool grounded = rigidbody->Grounded();
+        if (grounded && !wasGrounded_ && fallSpeed_ > kLandingSpeed) {
+            squash_.Kick(-fallSpeed_ / kFullLandingSpeed);
+            BurstFx(fxDust, "land_dust", {0.0f, 0.01f, 0.0f});
+        }
+        fallSpeed_ = grounded ? 0.0f : std::max(0.0f, -rigidbody->Velocity().y);
+        wasGrounded_ = grounded;
+    }
+    squash_.Advance(dt);
+    if (auto figure = figure_.lock(); figure && !figure->IsDestroyed()) {
+        figure->GetTransform().SetLocalScale(figureScale_ * squash_.Factors());
+    }
+}
+
+void Role::BurstFx(std::shared_ptr<engine::SceneObject>& fx, const char* name, glm::vec3 at) {
+    ShowFx(fx, name, at);
+    if (fx) BurstAll(*fx);
 }
 
 // Through the index of coins and monsters in play rather than a sphere query, whose result list
@@ -171,6 +217,7 @@ engine::Routine Role::Jump() {
     canJump = false;
     isJump = true;
     if (rigidbody) rigidbody->ApplyForce({0.0f, jumpSpeed, 0.0f});
+    squash_.Kick(1.0f);
     co_await engine::WaitSeconds{JUMP_SECONDS};
     canJump = true;
     isJump = false;
@@ -182,11 +229,12 @@ void Role::OnBigJump() {
 }
 
 engine::Routine Role::BigJump() {
-    ShowFx(fxTanhuang, "Buff_tanhuang", {-0.006f, 0.175f, -0.2f});
+    BurstFx(fxTanhuang, "Buff_tanhuang", {-0.006f, 0.175f, -0.2f});
     canJump = false;
     float factor = 1.5f;
     if (rigidbody && glm::length(rigidbody->Velocity()) > 0.1f) factor = isJump ? 1.2f : 2.0f;
     if (rigidbody) rigidbody->ApplyForce({0.0f, jumpSpeed * factor, 0.0f});
+    squash_.Kick(1.4f);
     isBigJump = true;
     co_await engine::WaitSeconds{BIG_JUMP_SECONDS};
     if (fxTanhuang) fxTanhuang->SetActive(false);
@@ -223,6 +271,7 @@ void Role::OnInvincible() {
 }
 
 void Role::OnResurrection() {
+    BurstFx(fxStars, "revive_stars", {0.0f, 0.3f, 0.0f});
     ShowFx(fxWudi, "Buff_wudi", {0.0f, 0.27f, -0.023f});
     StartPower(isInvincible, RESURRECTION_SECONDS, &Role::CountDownInvincible);
 }
@@ -263,12 +312,20 @@ void Role::CountDownAccelerate() {
     --isAccelerate;
 }
 
+void Role::OnCrash() {
+    BurstFx(fxCrash, "crash_debris", {-0.1f, 0.3f, 0.0f});
+    auto& motion = ScreenMotion::Ins();
+    if (motion.FlashesShown()) BurstFx(fxFlash, "crash_flash", {-0.15f, 0.3f, 0.0f});
+    motion.Shake(1.0f);
+}
+
 void Role::OnCoin() {
     auto fx = PoolMgr::Ins().CreateCoinFromPoll();
     if (!fx) return;
     fx->SetParent(&Object());
     fx->GetTransform().SetLocalPosition({0.0f, 0.236f, 0.0f});
     fx->SetActive(true);
+    BurstAll(*fx);
     coinFx_.push_back({std::move(fx), GetEngine().GetClock().Time() + COIN_FX_SECONDS});
 }
 

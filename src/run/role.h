@@ -8,6 +8,7 @@
 
 #include "data/game_configs.h"
 #include "engine/component.h"
+#include "run/squash_stretch.h"
 
 namespace engine {
 class Animator;
@@ -66,6 +67,10 @@ public:
     std::shared_ptr<engine::SceneObject> fxWudi;      ///< invincibility effect, created on first use
     std::shared_ptr<engine::SceneObject> fxCitie;     ///< magnet effect
     std::shared_ptr<engine::SceneObject> fxTanhuang;  ///< spring effect
+    std::shared_ptr<engine::SceneObject> fxDust;      ///< landing dust, created on first landing
+    std::shared_ptr<engine::SceneObject> fxCrash;     ///< a crash's debris
+    std::shared_ptr<engine::SceneObject> fxFlash;     ///< a crash's flash
+    std::shared_ptr<engine::SceneObject> fxStars;     ///< stars around a revival
     /// The role's row; whoever creates the runner sets it before ReSet.
     GameActorConfig actorConfig;
     /// World z of the three lanes.
@@ -89,6 +94,9 @@ public:
     void OnCoin();
     void ReSet();
     void OnResurrection();
+    /// The run ended against a hazard: debris, a flash and a camera shake (the last two only
+    /// where ScreenMotion allows them).
+    void OnCrash();
 
     // Preview of the main screen and the shop.
     void UIModel();
@@ -113,6 +121,8 @@ public:
     static constexpr double JUMP_SECONDS = 0.8;
     static constexpr double BIG_JUMP_SECONDS = 1.6;
     static constexpr double COIN_FX_SECONDS = 0.4;
+    /// Child holding the runner's model, which squashes and stretches.
+    static constexpr const char* FIGURE = "figure";
 
 protected:
     void OnCreate() override;
@@ -133,6 +143,12 @@ private:
     engine::Camera* MainCamera();
     void Magnetise(glm::vec3 position);
     void WakeMonsters(glm::vec3 position);
+    /// The animator's "isJump", "isBigJump" and "lean" (-1 left, 0, 1 right) follow the moves.
+    void ShowMoves();
+    /// Squash on landing (with a puff of dust), stretch on take-off: the model's scale only.
+    void Feel(float dt);
+    /// Shows `fx` (created as a child at `at` first) and fires every one of its particle bursts.
+    void BurstFx(std::shared_ptr<engine::SceneObject>& fx, const char* name, glm::vec3 at);
     /// Gives back the coin effects whose time is over (all of them with `all`).
     void ReturnCoinFx(bool all);
 
@@ -143,6 +159,12 @@ private:
         double until = 0;
     };
     std::vector<ShownCoinFx> coinFx_;
+
+    SquashStretch squash_;
+    std::weak_ptr<engine::SceneObject> figure_;  // the model, child "figure"
+    glm::vec3 figureScale_{1};
+    bool wasGrounded_ = true;
+    float fallSpeed_ = 0;  // while in the air, the latest downward speed
 };
 
 }  // namespace parkour

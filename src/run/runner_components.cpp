@@ -11,6 +11,7 @@
 #include "run/power_ups.h"
 #include "run/role.h"
 #include "run/uv_animation.h"
+#include "run/variant_look.h"
 
 namespace parkour {
 
@@ -59,6 +60,7 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry) {
         .Method("OnShifting", &CharactorEventListener::OnShifting)
         .Method("OnDie", &CharactorEventListener::OnDie)
         .Method("OnPose", &CharactorEventListener::OnPose);
+    registry.Register<VariantLook>("VariantLook");
     registry.Register<ControlModelQuad>("ControlModelQuad")
         .Field("quadPath", &ControlModelQuad::quadPath)
         .Method("ActiveQuad", &ControlModelQuad::ActiveQuad);

@@ -16,6 +16,7 @@
 #include "run/role.h"
 #include "screens/game_settings.h"
 #include "screens/parkour_fail_view.h"
+#include "screens/coin_trail.h"
 #include "screens/run_hud.h"
 #include "screens/role_choice.h"
 #include "ui/button.h"
@@ -40,6 +41,7 @@ void ParkourView::InitUI() {
     }
     if (!glodText || !clickCom || !distanceText) GetEngine().GetLog().Error("ParkourView: the package lacks n1, n5 or n4/n5/n6");
     if (ui) hud = std::make_unique<RunHud>(GetEngine(), *ui, glodText, distanceText);
+    if (ui) trail = std::make_unique<CoinTrail>(engine::AppContext::Current(), *ui, glodText);
     InitEvent();
 }
 

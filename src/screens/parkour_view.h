@@ -20,6 +20,7 @@ class TextField;
 namespace parkour {
 
 class RunHud;
+class CoinTrail;
 
 /// The run screen: puts the chosen role into the run and starts it, turns swipes into lane
 /// changes and jumps, shows the run's coins and distance, and pauses into the result pop-up
@@ -47,6 +48,7 @@ class ParkourView : public BaseView {
     glm::vec3 pos{0, 0, 0};
     /// Power-up rings, the next task's distance and the counters' roll.
     std::unique_ptr<RunHud> hud;
+    std::unique_ptr<CoinTrail> trail;  ///< coins flying from the runner into the counter
 
     void InitUI() override;
     void InitEvent() override;

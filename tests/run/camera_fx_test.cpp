@@ -5,13 +5,16 @@
 #include <functional>
 #include <glm/mat4x4.hpp>
 
+#include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/material.h"
 #include "engine/model_instance.h"
 #include "engine/screen.h"
+#include "frame/presentation_prefs.h"
 #include "run/camera_mgr.h"
 #include "run/charactor_event_listener.h"
 #include "run/fx_mgr.h"
+#include "run/screen_motion.h"
 #include "run/uv_animation.h"
 #include "run/view_clearance.h"
 #include "runner_fixture.h"
@@ -37,6 +40,10 @@ public:
         role->ReSet();
     }
     glm::vec3 CameraPosition() const { return cameraObject->GetTransform().Position(); }
+    // What the settings store sets when the player turns reduced motion on or off.
+    static void SetReducedMotion(bool on) {
+        engine::AppContext::Current().Single<PresentationPrefs>().reducedMotion = on;
+    }
 };
 
 TEST_F(CameraTest, WithoutARunnerTheCameraAndItsEffectAreLeftAlone) {
@@ -61,6 +68,68 @@ TEST_F(CameraTest, FollowsTheLaneAndHeightAndShowsTheSpeedEffectWhilePowered) {
     while (role->isInvincible > 0) engine().RunFrame();
     engine().RunFrame();
     EXPECT_FALSE(cameraMgr->fx->ActiveSelf());
+}
+
+TEST_F(CameraTest, ShakesBrieflyOnACrashAndAtNoOtherTime) {
+    auto gameMgr = StartedGameMgr();
+    gameMgr->onShowFail = [](const ParkourInfo&) {};
+    // The camera's x is its distance behind the runner: the follow never changes it, a shake does.
+    auto still = [&](const char* when) {
+        EXPECT_FLOAT_EQ(CameraPosition().x, 9.06f) << when;
+        EXPECT_NEAR(CameraPosition().y, RunnerPosition().y + 1.22f, 1e-4) << when;
+    };
+    role->RoleJump();
+    role->RoleLeft();
+    for (int i = 0; i < 70; ++i) {
+        engine().RunFrame();
+        still("jumping, landing, changing lanes");
+    }
+    role->OnBigJump();
+    role->OnCoin();
+    role->OnAccelerate();
+    for (int i = 0; i < 100; ++i) {
+        engine().RunFrame();
+        still("on a spring, taking coins and power-ups");
+    }
+
+    gameMgr->GameFail();
+    float widest = 0;
+    for (int i = 0; i < 6; ++i) {
+        engine().RunFrame();
+        widest = std::max(widest, std::abs(CameraPosition().x - 9.06f));
+    }
+    EXPECT_GT(widest, 0.001f) << "a crash shakes";
+    RunFor(ScreenMotion::SHAKE_SECONDS);
+    still("after the shake, exactly where the follow puts it");
+    gameMgr->GameFail();  // ignored once the run has ended: no second shake
+    RunFor(0.05);
+    still("after a second fail call");
+}
+
+TEST_F(CameraTest, ReducedMotionTurnsOffTheShakeAndTheSpeedStreaks) {
+    auto& motion = ScreenMotion::Ins();
+    motion.Shake(1.0f);
+    RunFor(0.05);
+    ASSERT_NE(motion.ShakeOffset(), glm::vec3(0));
+    SetReducedMotion(true);
+    EXPECT_EQ(motion.ShakeOffset(), glm::vec3(0)) << "a running shake stops at once";
+    motion.Shake(1.0f);
+    role->OnInvincible();
+    for (int i = 0; i < 10; ++i) {
+        engine().RunFrame();
+        EXPECT_FLOAT_EQ(CameraPosition().x, 9.06f);
+    }
+    EXPECT_FALSE(cameraMgr->fx->ActiveSelf()) << "no streaks while powered";
+    EXPECT_FALSE(motion.FlashesShown());
+
+    SetReducedMotion(false);
+    engine().RunFrame();
+    EXPECT_TRUE(cameraMgr->fx->ActiveSelf());
+    // A weak shake does not cut a strong one short; a strong one replaces a weak one.
+    motion.Shake(1.0f);
+    const glm::vec3 strong = motion.ShakeOffset();
+    motion.Shake(0.2f);
+    EXPECT_EQ(motion.ShakeOffset(), strong);
 }
 
 TEST_F(CameraTest, KeepsTheRunnerAndTheNextSegmentInView) {
@@ -97,7 +166,7 @@ float ScreenShare(const engine::Camera& camera, const engine::SceneObject& objec
         glm::vec3 low, high;
     };
     std::function<void(const engine::SceneObject&)> visit = [&](const engine::SceneObject& o) {
-        if (!o.ActiveSelf()) return;  // nothing under it is drawn (a hazard's hidden shape mark)
+        if (!o.ActiveSelf()) return;  // nothing under it is drawn (a hidden look, a hazard's hidden mark)
         std::vector<Box> boxes;
         for (const auto& renderer : o.GetComponents<engine::MeshRenderer>()) {
             if (!renderer->Enabled()) continue;

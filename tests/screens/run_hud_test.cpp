@@ -6,6 +6,7 @@
 #include "run/role.h"
 #include "run_screens_fixture.h"
 #include "screens/parkour_view.h"
+#include "screens/coin_trail.h"
 #include "screens/run_hud.h"
 #include "ui/ui_component.h"
 #include "ui/widgets.h"
@@ -132,6 +133,34 @@ TEST_F(RunHudTest, TheCoinCounterRollsAtEachCoinAndTheDistanceAtEachHundredMetre
     EXPECT_EQ(view->glodText->Position().y, coinsAt);
     EXPECT_EQ(view->glodText->Scale(), glm::vec2(1));
     EXPECT_EQ(view->distanceText->Position().y, distanceAt);
+}
+
+TEST_F(RunHudTest, EachCoinTakenFliesFromTheRunnerIntoTheCoinCounter) {
+    auto view = Open();
+    ASSERT_NE(view->trail, nullptr);
+    gameMgr().isStart = false;  // only the coins below
+    const glm::vec2 counter = view->glodText->CenterInRoot();
+    gameMgr().AddGlod();
+    gameMgr().AddGlod();
+    engine().RunFrame();
+    EXPECT_EQ(view->trail->Flying(), 2u);
+    Seconds(parkour::CoinTrail::kFlightSeconds * 0.95);
+    // Near the end of the flight every coin is close to the counter and has shrunk.
+    int near = 0;
+    for (const auto& child : view->ui->Children()) {
+        auto* image = dynamic_cast<ui::Image*>(child.get());
+        if (image == nullptr || !image->Visible() || image->Url() != "Game/UI/Main/coin") continue;
+        if (glm::distance(image->LocalToRoot(image->Size() * 0.5f), counter) < 40) ++near;
+    }
+    EXPECT_EQ(near, 2);
+    Seconds(0.1);
+    EXPECT_EQ(view->trail->Flying(), 0u);
+
+    // More coins at once than pictures: the extra ones are counted but do not fly.
+    for (std::size_t i = 0; i < parkour::CoinTrail::kCoins + 3; ++i) gameMgr().AddGlod();
+    engine().RunFrame();
+    EXPECT_EQ(view->trail->Flying(), parkour::CoinTrail::kCoins);
+    EXPECT_EQ(view->glodText->Text(), std::to_string(gameMgr().glod));
 }
 
 }  // namespace

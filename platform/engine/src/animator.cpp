@@ -24,7 +24,7 @@ std::optional<AnimatorController::Value> ToValue(const JsonReader& in) {
 }
 
 AnimatorController::State ReadState(const JsonReader& in) {
-    in.OnlyMembers({"name", "clip", "length", "loop", "events"});
+    in.OnlyMembers({"name", "clip", "length", "loop", "steady", "events"});
     AnimatorController::State state;
     state.name = in.Member("name").Get<std::string>();
     if (state.name.empty() || state.name == "*") in.Member("name").Fail("needs a name other than \"*\"");
@@ -33,6 +33,7 @@ AnimatorController::State ReadState(const JsonReader& in) {
     state.length = in.Get("length", 1.0);
     if (!(state.length > 0)) in.Member("length").Fail("must be above 0 seconds");
     state.loop = in.Get("loop", true);
+    state.steady = in.Get("steady", false);
     if (auto events = in.FindMember("events")) {
         events->ForEachElement([&](std::size_t, const JsonReader& at) {
             at.OnlyMembers({"time", "method", "arg"});
@@ -223,11 +224,12 @@ void Animator::OnUpdate() {
     CheckTransitions();
     const double delta = GetEngine().GetClock().DeltaTime();
     const int entered = entered_;
-    Advance(delta * speed_);
+    const double rate = state_->steady ? 1.0 : speed_;
+    Advance(delta * rate);
     if (IsDestroyed() || state_ == nullptr) return;
     if (entered == entered_) {
         const double length = LengthOf(*state_);
-        poseTime_ += delta * speed_ * (state_->name == poseRateState_ ? poseRate_ : 1.0f);
+        poseTime_ += delta * rate * (state_->name == poseRateState_ ? poseRate_ : 1.0f);
         poseTime_ = state_->loop ? std::fmod(poseTime_, length) : std::min(poseTime_, length);
     } else {
         poseTime_ = time_;

@@ -192,9 +192,11 @@ void Engine::DisableComponent(Component& component) {
 }
 
 void Engine::StartPending() {
-    auto pending = std::move(unstarted_);
+    // The two lists trade places and keep their room: components that wait a long time (those
+    // of inactive objects) are carried from frame to frame without an allocation.
+    std::swap(startPending_, unstarted_);
     unstarted_.clear();
-    for (auto& component : pending) {
+    for (auto& component : startPending_) {
         if (component->destroyed_ || component->destroyRequested_) continue;
         if (!component->created_ || !component->IsActiveAndEnabled()) {
             unstarted_.push_back(std::move(component));
@@ -203,6 +205,7 @@ void Engine::StartPending() {
         component->started_ = true;
         CallHook(*component, "start hook", &Component::OnStart);
     }
+    startPending_.clear();
 }
 
 // --- destruction ---

@@ -10,14 +10,16 @@
 # vertex-coloured primitive bound whole to one bone, so that joints stay round under any pose.
 # Clips: "f_Idle" (2 s: breathing and a look around), "run" (0.6 s: bob, arm swing, lean),
 # "pose" (1 s, ends held: a wave), "fail" (1.2 s, ends held: knocked onto the back), "jump"
-# (0.5 s: tuck and stretch).
-import math
+# (0.5 s: tuck and stretch), "bigJump" (1.6 s: the spring's somersault), "leanL" and "leanR"
+# (0.4 s: a lane change's roll into the turn), "getUp" (1.2 s: back on the feet after a revival).
+import os
 import sys
 
-import bpy
 from mathutils import Vector
 
-FPS = 20
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _skinned import PARTS, ball, box, build_armature, export, join_and_skin, key_action, limb, reset_scene  # noqa: E402
+
 OUT = sys.argv[sys.argv.index("--") + 1]
 
 SKIN = (0.96, 0.74, 0.58, 1)
@@ -63,77 +65,6 @@ NECK, HEAD_TOP = Vector((0, 0, 1.52)), Vector((0, 0, 2.2))
 
 def mirrored(v):
     return Vector((-v.x, v.y, v.z))
-
-
-def reset_scene():
-    bpy.ops.wm.read_factory_settings(use_empty=True)
-    scene = bpy.context.scene
-    scene.render.fps = FPS
-    scene.frame_start = 0
-    scene.frame_end = FPS * 2
-    return scene
-
-
-PARTS = []  # (object, bone)
-
-
-def finish(obj, name, colour, bone, smooth=True):
-    obj.name = name
-    layer = obj.data.color_attributes.new("Col", "BYTE_COLOR", "POINT")
-    for vertex in obj.data.vertices:
-        layer.data[vertex.index].color = colour
-    if smooth:
-        for poly in obj.data.polygons:
-            poly.use_smooth = True
-    PARTS.append((obj, bone))
-    return obj
-
-
-def ball(name, centre, radii, colour, bone, segments=14, rings=10):
-    # An ellipsoid built here rather than by Blender's UV sphere operator, whose vertices differ
-    # in their last bits from run to run (the ico sphere's and the other primitives' do not).
-    centre, radii = Vector(centre), Vector(radii)
-    verts = [(centre.x, centre.y, centre.z + radii.z)]
-    for ring in range(1, rings):
-        polar = math.pi * ring / rings
-        for seg in range(segments):
-            azimuth = 2 * math.pi * seg / segments
-            verts.append((centre.x + radii.x * math.sin(polar) * math.cos(azimuth),
-                          centre.y + radii.y * math.sin(polar) * math.sin(azimuth),
-                          centre.z + radii.z * math.cos(polar)))
-    verts.append((centre.x, centre.y, centre.z - radii.z))
-    last = len(verts) - 1
-
-    def at(ring, seg):
-        return 1 + (ring - 1) * segments + seg % segments
-    faces = [(0, at(1, s), at(1, s + 1)) for s in range(segments)]
-    faces += [(at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)) for r in range(1, rings - 1)
-              for s in range(segments)]
-    faces += [(last, at(rings - 1, s + 1), at(rings - 1, s)) for s in range(segments)]
-    mesh = bpy.data.meshes.new(name)
-    mesh.from_pydata(verts, [], faces)
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.collection.objects.link(obj)
-    return finish(obj, name, colour, bone)
-
-
-def limb(name, top, bottom, radius, colour, bone):
-    # An ellipsoid from joint to joint, a little longer than the bone so that joints overlap.
-    centre = (top + bottom) / 2
-    half = (top - bottom).length / 2 + radius * 0.45
-    return ball(name, centre, (radius, radius, half), colour, bone, segments=8, rings=6)
-
-
-def box(name, centre, size, colour, bone, bevel=0.06, segments=2):
-    bpy.ops.mesh.primitive_cube_add(size=1, location=centre)
-    obj = bpy.context.active_object
-    obj.scale = size
-    bpy.ops.object.transform_apply(location=True, scale=True)
-    modifier = obj.modifiers.new("bevel", "BEVEL")
-    modifier.width = bevel
-    modifier.segments = segments
-    bpy.ops.object.modifier_apply(modifier=modifier.name)
-    return finish(obj, name, colour, bone)
 
 
 def build_body():
@@ -233,101 +164,10 @@ for _side, _flip in (("L", lambda v: v), ("R", mirrored)):
     ]
 
 
-def build_armature():
-    bpy.ops.object.armature_add(enter_editmode=True, location=(0, 0, 0))
-    rig = bpy.context.active_object
-    rig.name = "Runner"
-    rig.data.name = "Skeleton"
-    bones = rig.data.edit_bones
-    bones.remove(bones[0])
-    for name, head, tail, parent in BONES:
-        bone = bones.new(name)
-        bone.head, bone.tail = head, tail
-        bone.roll = 0
-        if parent:
-            bone.parent = bones[parent]
-    bpy.ops.object.mode_set(mode="OBJECT")
-    return rig
-
-
-def fix_normals(mesh):
-    # Blender sums vertex normals in parallel, so their last bits vary from run to run and the
-    # exporter then orders vertices differently. Summed here in a fixed order and rounded, they
-    # give the same file every time.
-    sums = [Vector((0, 0, 0)) for _ in mesh.vertices]
-    for poly in mesh.polygons:
-        for index in poly.vertices:
-            sums[index] += poly.normal * poly.area
-    normals = []
-    for total in sums:
-        n = total.normalized() if total.length > 0 else Vector((0, 0, 1))
-        normals.append(tuple(round(c, 4) for c in n))
-    mesh.use_auto_smooth = True
-    mesh.auto_smooth_angle = math.pi
-    mesh.normals_split_custom_set_from_vertices(normals)
-
-
-def join_and_skin(rig):
-    for obj, bone in PARTS:
-        group = obj.vertex_groups.new(name=bone)
-        group.add(list(range(len(obj.data.vertices))), 1.0, "REPLACE")
-    bpy.ops.object.select_all(action="DESELECT")
-    for obj, _ in PARTS:
-        obj.select_set(True)
-    bpy.context.view_layer.objects.active = PARTS[0][0]
-    bpy.ops.object.join()
-    body = bpy.context.active_object
-    body.name = "Body"
-    body.data.name = "Body"
-    fix_normals(body.data)
-    material = bpy.data.materials.new("Runner")
-    material.use_nodes = True
-    shader = material.node_tree.nodes["Principled BSDF"]
-    shader.inputs["Roughness"].default_value = 0.55
-    attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
-    attribute.layer_name = "Col"
-    material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
-    body.data.materials.append(material)
-    body.parent = rig
-    body.modifiers.new("skin", "ARMATURE").object = rig
-    return body
-
-
 # Rotations are Euler degrees in each bone's own axes. With the bones as built: for the legs and
 # arms (pointing down) a negative x swings the limb forward; for the spine and head (pointing up)
 # a positive x bends forward and y turns the head; z on an arm lifts it sideways (negative: left
 # arm out, positive: right arm out). Hips location is (side, up, forward).
-def pose_keys(rig, frame, pose):
-    for bone in rig.pose.bones:
-        rot, loc = pose.get(bone.name, ((0, 0, 0), None))
-        bone.rotation_mode = "XYZ"
-        bone.rotation_euler = tuple(math.radians(a) for a in rot)
-        bone.keyframe_insert("rotation_euler", frame=frame)
-        if bone.name == "Hips":
-            bone.location = loc or (0, 0, 0)
-            bone.keyframe_insert("location", frame=frame)
-
-
-def key_action(rig, name, frames):
-    action = bpy.data.actions.new(name)
-    rig.animation_data_create()
-    rig.animation_data.action = action
-    for frame, pose in frames:
-        pose_keys(rig, frame, pose)
-    for curve in action.fcurves:
-        for point in curve.keyframe_points:
-            point.interpolation = "BEZIER"
-            point.handle_left_type = point.handle_right_type = "AUTO_CLAMPED"
-        curve.update()
-    track = rig.animation_data.nla_tracks.new()
-    track.name = name
-    track.strips.new(name, 0, action)
-    rig.animation_data.action = None
-    for bone in rig.pose.bones:
-        bone.rotation_euler = (0, 0, 0)
-        bone.location = (0, 0, 0)
-
-
 def arms_down(pose, out=8, bend=-12):
     pose.setdefault("UpperArm.L", ((0, 0, -out), None))
     pose.setdefault("UpperArm.R", ((0, 0, out), None))
@@ -350,40 +190,43 @@ def idle():
     return [(0, frame(0, 0)), (10, frame(1, 20)), (20, frame(0, 0)), (30, frame(1, -20)), (40, frame(0, 0))]
 
 
-def run():
-    # Contact (left foot ahead) at 0, passing at 3, contact (right ahead) at 6, passing at 9.
-    def contact(lead, trail):
-        s = 1 if lead == "L" else -1
-        return {
-            "Hips": ((8, 10 * s, 0), (0, -0.06, 0)),
-            "Spine": ((10, -14 * s, 0), None),
-            "Head": ((-8, 6 * s, 0), None),
-            "UpperLeg." + lead: ((-42, 0, 0), None),
-            "LowerLeg." + lead: ((18, 0, 0), None),
-            "UpperLeg." + trail: ((30, 0, 0), None),
-            "LowerLeg." + trail: ((55, 0, 0), None),
-            "UpperArm." + lead: ((45, 0, -10 * s), None),
-            "LowerArm." + lead: ((-50, 0, 0), None),
-            "UpperArm." + trail: ((-55, 0, 10 * s), None),
-            "LowerArm." + trail: ((-85, 0, 0), None),
-        }
+def contact(lead, trail):
+    s = 1 if lead == "L" else -1
+    return {
+        "Hips": ((8, 10 * s, 0), (0, -0.06, 0)),
+        "Spine": ((10, -14 * s, 0), None),
+        "Head": ((-8, 6 * s, 0), None),
+        "UpperLeg." + lead: ((-42, 0, 0), None),
+        "LowerLeg." + lead: ((18, 0, 0), None),
+        "UpperLeg." + trail: ((30, 0, 0), None),
+        "LowerLeg." + trail: ((55, 0, 0), None),
+        "UpperArm." + lead: ((45, 0, -10 * s), None),
+        "LowerArm." + lead: ((-50, 0, 0), None),
+        "UpperArm." + trail: ((-55, 0, 10 * s), None),
+        "LowerArm." + trail: ((-85, 0, 0), None),
+    }
 
-    def passing(lift, stand):
-        s = 1 if lift == "L" else -1
-        return {
-            "Hips": ((8, 0, 0), (0, 0.09, 0)),
-            "Spine": ((12, 0, 0), None),
-            "Head": ((-10, 0, 0), None),
-            "UpperLeg." + lift: ((-30, 0, 0), None),
-            "LowerLeg." + lift: ((100, 0, 0), None),
-            "UpperLeg." + stand: ((10, 0, 0), None),
-            "LowerLeg." + stand: ((20, 0, 0), None),
-            "UpperArm." + lift: ((-5, 0, -10 * s), None),
-            "LowerArm." + lift: ((-80, 0, 0), None),
-            "UpperArm." + stand: ((5, 0, 10 * s), None),
-            "LowerArm." + stand: ((-80, 0, 0), None),
-        }
-    # The right leg swings through while the left stands, and the other way round.
+
+def passing(lift, stand):
+    s = 1 if lift == "L" else -1
+    return {
+        "Hips": ((8, 0, 0), (0, 0.09, 0)),
+        "Spine": ((12, 0, 0), None),
+        "Head": ((-10, 0, 0), None),
+        "UpperLeg." + lift: ((-30, 0, 0), None),
+        "LowerLeg." + lift: ((100, 0, 0), None),
+        "UpperLeg." + stand: ((10, 0, 0), None),
+        "LowerLeg." + stand: ((20, 0, 0), None),
+        "UpperArm." + lift: ((-5, 0, -10 * s), None),
+        "LowerArm." + lift: ((-80, 0, 0), None),
+        "UpperArm." + stand: ((5, 0, 10 * s), None),
+        "LowerArm." + stand: ((-80, 0, 0), None),
+    }
+
+
+def run():
+    # Contact (left foot ahead) at 0, passing at 3, contact (right ahead) at 6, passing at 9; the
+    # right leg swings through while the left stands, and the other way round.
     return [(0, contact("L", "R")), (3, passing("R", "L")), (6, contact("R", "L")), (9, passing("L", "R")),
             (12, contact("L", "R"))]
 
@@ -404,6 +247,19 @@ def wave():
     return [(0, arms_down({})), (6, up), (10, waved), (14, up), (20, up)]
 
 
+def lying():
+    # Knocked onto the back, arms and legs up: where "fail" ends and "getUp" starts.
+    return {
+        "Hips": ((-82, 0, 0), (0, -0.7, -0.75)),
+        "Spine": ((-6, 0, 0), None),
+        "Head": ((14, 0, 0), None),
+        "UpperArm.L": ((-150, 0, -60), None), "UpperArm.R": ((-150, 0, 60), None),
+        "LowerArm.L": ((-10, 0, 0), None), "LowerArm.R": ((-10, 0, 0), None),
+        "UpperLeg.L": ((-70, 0, -12), None), "UpperLeg.R": ((-30, 0, 12), None),
+        "LowerLeg.L": ((60, 0, 0), None), "LowerLeg.R": ((20, 0, 0), None),
+    }
+
+
 def fail():
     hit = {
         "Hips": ((-25, 0, 0), (0, 0.1, -0.2)),
@@ -414,18 +270,51 @@ def fail():
         "UpperLeg.L": ((-40, 0, 0), None), "UpperLeg.R": ((-10, 0, 0), None),
         "LowerLeg.L": ((30, 0, 0), None), "LowerLeg.R": ((40, 0, 0), None),
     }
-    down = {
-        "Hips": ((-82, 0, 0), (0, -0.7, -0.75)),
-        "Spine": ((-6, 0, 0), None),
-        "Head": ((14, 0, 0), None),
-        "UpperArm.L": ((-150, 0, -60), None), "UpperArm.R": ((-150, 0, 60), None),
-        "LowerArm.L": ((-10, 0, 0), None), "LowerArm.R": ((-10, 0, 0), None),
-        "UpperLeg.L": ((-70, 0, -12), None), "UpperLeg.R": ((-30, 0, 12), None),
-        "LowerLeg.L": ((60, 0, 0), None), "LowerLeg.R": ((20, 0, 0), None),
-    }
+    down = lying()
     bounce = dict(down, **{"Hips": ((-86, 0, 0), (0, -0.66, -0.78)),
                            "UpperLeg.L": ((-80, 0, -12), None)})
     return [(0, arms_down({})), (4, hit), (12, down), (17, bounce), (24, down)]
+
+
+def get_up():
+    # After a revival: sits up, shakes the head, springs to its feet with a stretch, ready to run.
+    sit = {
+        "Hips": ((-30, 0, 0), (0, -0.55, -0.2)),
+        "Spine": ((35, 0, 0), None),
+        "Head": ((10, 0, 0), None),
+        "UpperArm.L": ((-20, 0, -25), None), "UpperArm.R": ((-20, 0, 25), None),
+        "LowerArm.L": ((-30, 0, 0), None), "LowerArm.R": ((-30, 0, 0), None),
+        "UpperLeg.L": ((-75, 0, -10), None), "UpperLeg.R": ((-75, 0, 10), None),
+        "LowerLeg.L": ((70, 0, 0), None), "LowerLeg.R": ((70, 0, 0), None),
+    }
+    shake = dict(sit, **{"Head": ((10, 25, 8), None)})
+    shake_back = dict(sit, **{"Head": ((10, -25, -8), None)})
+    crouch = arms_down({
+        "Hips": ((20, 0, 0), (0, -0.3, 0.05)),
+        "Spine": ((25, 0, 0), None),
+        "Head": ((-15, 0, 0), None),
+        "UpperLeg.L": ((-70, 0, 0), None), "UpperLeg.R": ((-70, 0, 0), None),
+        "LowerLeg.L": ((95, 0, 0), None), "LowerLeg.R": ((95, 0, 0), None),
+        "UpperArm.L": ((40, 0, -15), None), "UpperArm.R": ((40, 0, 15), None),
+    })
+    stretch = {
+        "Hips": ((-3, 0, 0), (0, 0.06, 0)),
+        "Spine": ((-8, 0, 0), None),
+        "Head": ((-12, 0, 0), None),
+        "UpperArm.L": ((-20, 0, -150), None), "UpperArm.R": ((-20, 0, 150), None),
+        "LowerArm.L": ((-15, 0, 0), None), "LowerArm.R": ((-15, 0, 0), None),
+    }
+    ready = {
+        "Hips": ((10, 0, 0), (0, -0.05, 0)),
+        "Spine": ((12, 0, 0), None),
+        "Head": ((-10, 0, 0), None),
+        "UpperLeg.L": ((-25, 0, 0), None), "UpperLeg.R": ((15, 0, 0), None),
+        "LowerLeg.L": ((30, 0, 0), None), "LowerLeg.R": ((45, 0, 0), None),
+        "UpperArm.L": ((30, 0, -10), None), "UpperArm.R": ((-35, 0, 10), None),
+        "LowerArm.L": ((-70, 0, 0), None), "LowerArm.R": ((-80, 0, 0), None),
+    }
+    return [(0, lying()), (5, sit), (8, shake), (11, shake_back), (13, sit), (17, crouch), (21, stretch),
+            (24, ready)]
 
 
 def jump():
@@ -457,33 +346,79 @@ def jump():
     return [(0, crouch), (3, stretch), (6, tuck), (10, crouch)]
 
 
+def lean(side):
+    # A lane change: the body rolls into the turn over a stride, the outer arm swings out for
+    # balance. "L" leans towards the runner's left (+x).
+    s = 1 if side == "L" else -1
+
+    def leaning(base, amount):
+        pose = dict(base)
+        hips_rot, hips_loc = pose["Hips"]
+        pose["Hips"] = ((hips_rot[0], hips_rot[1], -10 * s * amount), hips_loc)
+        pose["Spine"] = ((pose["Spine"][0][0], pose["Spine"][0][1], -14 * s * amount), None)
+        pose["Head"] = ((pose["Head"][0][0], pose["Head"][0][1], 12 * s * amount), None)
+        outer = "R" if side == "L" else "L"
+        arm_rot = pose["UpperArm." + outer][0]
+        pose["UpperArm." + outer] = ((arm_rot[0] * (1 - amount), 0, arm_rot[2] + 55 * s * amount), None)
+        return pose
+    return [(0, leaning(contact("L", "R"), 0.3)), (3, leaning(passing("R", "L"), 1.0)),
+            (6, leaning(contact("R", "L"), 0.8)), (8, leaning(passing("L", "R"), 0.3))]
+
+
+def big_jump():
+    # The spring's launch: a deep crouch, a stretch off the pad, a tucked forward somersault
+    # about the hips high in the air, then legs reaching down for the landing.
+    crouch = arms_down({
+        "Hips": ((15, 0, 0), (0, -0.2, 0)),
+        "Spine": ((20, 0, 0), None),
+        "UpperLeg.L": ((-45, 0, 0), None), "UpperLeg.R": ((-45, 0, 0), None),
+        "LowerLeg.L": ((75, 0, 0), None), "LowerLeg.R": ((75, 0, 0), None),
+        "UpperArm.L": ((45, 0, -10), None), "UpperArm.R": ((45, 0, 10), None),
+    })
+    launch = {
+        "Hips": ((-6, 0, 0), (0, 0.1, 0)),
+        "Spine": ((-8, 0, 0), None),
+        "Head": ((-14, 0, 0), None),
+        "UpperArm.L": ((-20, 0, -165), None), "UpperArm.R": ((-20, 0, 165), None),
+        "LowerArm.L": ((-5, 0, 0), None), "LowerArm.R": ((-5, 0, 0), None),
+        "UpperLeg.L": ((5, 0, 0), None), "UpperLeg.R": ((12, 0, 0), None),
+        "LowerLeg.L": ((10, 0, 0), None), "LowerLeg.R": ((20, 0, 0), None),
+    }
+
+    def tuck(turn):
+        return {
+            "Hips": ((turn, 0, 0), (0, 0.15, 0)),
+            "Spine": ((30, 0, 0), None),
+            "Head": ((20, 0, 0), None),
+            "UpperArm.L": ((-70, 0, -25), None), "UpperArm.R": ((-70, 0, 25), None),
+            "LowerArm.L": ((-110, 0, 0), None), "LowerArm.R": ((-110, 0, 0), None),
+            "UpperLeg.L": ((-115, 0, -8), None), "UpperLeg.R": ((-115, 0, 8), None),
+            "LowerLeg.L": ((130, 0, 0), None), "LowerLeg.R": ((130, 0, 0), None),
+        }
+    open_up = {
+        "Hips": ((360, 0, 0), (0, 0.05, 0)),
+        "Spine": ((-4, 0, 0), None),
+        "Head": ((-10, 0, 0), None),
+        "UpperArm.L": ((-10, 0, -120), None), "UpperArm.R": ((-10, 0, 120), None),
+        "LowerArm.L": ((-20, 0, 0), None), "LowerArm.R": ((-20, 0, 0), None),
+        "UpperLeg.L": ((-35, 0, 0), None), "UpperLeg.R": ((10, 0, 0), None),
+        "LowerLeg.L": ((25, 0, 0), None), "LowerLeg.R": ((35, 0, 0), None),
+    }
+    land = dict(crouch, **{"Hips": ((375, 0, 0), (0, -0.12, 0))})
+    return [(0, crouch), (3, launch), (7, tuck(40)), (11, tuck(150)), (15, tuck(260)), (19, tuck(345)),
+            (23, open_up), (29, open_up), (32, land)]
+
+
 def main():
     reset_scene()
     build_body()
-    rig = build_armature()
-    join_and_skin(rig)
+    rig = build_armature(BONES, "Runner")
+    join_and_skin(rig, "Runner")
     for name, frames in (("f_Idle", idle()), ("run", run()), ("pose", wave()), ("fail", fail()),
-                         ("jump", jump())):
+                         ("jump", jump()), ("bigJump", big_jump()), ("leanL", lean("L")),
+                         ("leanR", lean("R")), ("getUp", get_up())):
         key_action(rig, name, frames)
-    bpy.ops.export_scene.gltf(
-        filepath=OUT,
-        export_format="GLB",
-        export_yup=True,
-        export_apply=False,
-        export_texcoords=False,
-        export_normals=True,
-        export_colors=True,
-        export_materials="EXPORT",
-        export_skins=True,
-        export_animations=True,
-        export_nla_strips=True,
-        export_force_sampling=True,
-        export_frame_range=False,
-        export_def_bones=False,
-        export_extras=False,
-        export_cameras=False,
-        export_lights=False,
-    )
+    export(OUT)
 
 
 main()

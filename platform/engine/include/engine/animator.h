@@ -30,7 +30,8 @@ class ModelInstance;
 ///       "states": [
 ///         {"name": "f_Idle", "length": 1.0},
 ///         {"name": "run", "length": 0.6, "events": [{"time": 0.3, "method": "OnHit"}]},
-///         {"name": "die", "length": 1.2, "loop": false}
+///         {"name": "die", "length": 1.2, "loop": false},
+///         {"name": "jump", "length": 0.8, "loop": false, "steady": true}
 ///       ],
 ///       "transitions": [
 ///         {"from": "f_Idle", "to": "run", "when": {"isRun": true}, "fade": 0.2},
@@ -56,6 +57,9 @@ struct AnimatorController {
         double length = 1;
         bool lengthGiven = false;
         bool loop = true;
+        /// Plays at speed 1 whatever the animator's playback speed: a clip timed to a move of
+        /// its own (a jump), which must not slow down or hurry with the run cycle's speed.
+        bool steady = false;
         std::vector<Event> events;  // by time
     };
     struct Transition {

@@ -163,6 +163,7 @@ private:
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<std::shared_ptr<Component>> components_;  // every attached component, in creation order
     std::vector<std::shared_ptr<Component>> unstarted_;
+    std::vector<std::shared_ptr<Component>> startPending_;  // StartPending's own list, kept for its room
     // The components that may have each hook, in creation order; owned through components_.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
