@@ -5,6 +5,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "editor/editer_view.h"
+#include "editor/layout_test_run.h"
 #include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
@@ -62,6 +63,15 @@ std::shared_ptr<EditerView> BuildEditerScene(engine::AppContext& context) {
     panel->componentName = "Editer";
     auto view = viewObject->AddComponent<EditerView>();
     view->editer = editer;
+    view->gridCamera = cameraObject;
+
+    // The test run's own panel, a bar over the run; shown only while one plays.
+    auto runObject = engine.CreateObject("TestRun");
+    auto runPanel = runObject->AddComponent<ui::UiPanel>();
+    runPanel->packageName = "Editer";
+    runPanel->componentName = "TestRun";
+    runPanel->SetEnabled(false);
+    view->testRun = runObject->AddComponent<LayoutTestRun>();
     return view;
 }
 

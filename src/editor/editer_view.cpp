@@ -1,5 +1,6 @@
 #include "editor/editer_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/editor_texts.h"
@@ -65,6 +66,10 @@ void EditerView::OnStart() {
         GetEngine().GetLog().Error("EditerView: no UI panel with a component on " + Object().Name());
     }
     GameDriver::Create(GetEngine());
+    if (testRun) {
+        auto panel = testRun->Object().GetComponent<ui::UiPanel>();
+        if (!panel || !panel->CreateUi()) GetEngine().GetLog().Error("EditerView: the test run has no panel to show");
+    }
     InitUI();
     InitEditer();
     AddGridLabels();
@@ -93,6 +98,58 @@ void EditerView::InitUI() {
     if (auto* undo = ui->GetChildAs<ui::UiComponent>("n14")) undo->OnClick().Set([this] { Undo(); });
     if (auto* redo = ui->GetChildAs<ui::UiComponent>("n15")) redo->OnClick().Set([this] { Redo(); });
     if (auto* save = ui->GetChildAs<ui::UiComponent>("n16")) save->OnClick().Set([this] { SaveLayout(); });
+    if (auto* run = ui->GetChildAs<ui::UiComponent>("n17")) run->OnClick().Set([this] { StartTestRun(testRunFactor); });
+    if (auto* factor = ui->GetChildAs<ui::UiComponent>("n18")) factor->OnClick().Set([this] { StepTestRunFactor(); });
+    ShowTestRunFactor();
+}
+
+void EditerView::StepTestRunFactor() {
+    const auto at = std::find(TEST_RUN_FACTORS.begin(), TEST_RUN_FACTORS.end(), testRunFactor);
+    testRunFactor = at == TEST_RUN_FACTORS.end() || at + 1 == TEST_RUN_FACTORS.end() ? TEST_RUN_FACTORS.front() : *(at + 1);
+    ShowTestRunFactor();
+}
+
+void EditerView::ShowTestRunFactor() {
+    auto* factor = ui ? ui->GetChildAs<ui::Button>("n18") : nullptr;
+    if (factor != nullptr) factor->SetTitle(editor_texts::SpeedFactorButton(testRunFactor));
+}
+
+bool EditerView::StartTestRun(float factor) {
+    auto& log = GetEngine().GetLog();
+    if (!testRun) {
+        log.Error("EditerView: this scene has no test run");
+        return false;
+    }
+    if (testRun->Running()) return false;
+    // The runner takes the main camera it finds, so the grid's must be out of the way first.
+    ShowEditor(false);
+    if (!testRun->Begin(LayoutText(), factor, [this](const TestRunResult& result) { EndTestRun(result); })) {
+        ShowEditor(true);
+        ShowNote(editor_texts::TestRunNotStarted());
+        return false;
+    }
+    auto panel = testRun->Object().GetComponent<ui::UiPanel>();
+    if (auto* title = panel && panel->Ui() ? panel->Ui()->GetChildAs<ui::TextField>("n0") : nullptr) {
+        title->SetText(editor_texts::TestRunPlaying(factor));
+    }
+    return true;
+}
+
+void EditerView::EndTestRun(const TestRunResult& result) {
+    ShowEditor(true);
+    lastTestRun = result;
+    ShowNote(result.survived ? editor_texts::TestRunSurvived(result.factor)
+                             : editor_texts::TestRunFailed(result.row, result.column, result.hazard, result.factor),
+             8);
+    if (onTestRun) onTestRun(result);
+}
+
+void EditerView::ShowEditor(bool shown) {
+    if (gridCamera) gridCamera->SetActive(shown);
+    if (editer) editer->SetActive(shown);
+    if (auto panel = Object().GetComponent<ui::UiPanel>()) panel->SetEnabled(shown);
+    if (!testRun) return;
+    if (auto panel = testRun->Object().GetComponent<ui::UiPanel>()) panel->SetEnabled(!shown);
 }
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
@@ -160,6 +217,8 @@ void EditerView::OnClickItem(ui::UiObject& item) {
 }
 
 void EditerView::OnUpdate() {
+    // While a test run plays, the grid is away and every press is the run's.
+    if (TestRunning()) return;
     // Edits of the last frame are checked once, however many cells they changed.
     if (fairnessStale_) Recheck();
     auto& context = engine::AppContext::Current();

@@ -4,12 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
 #include "editor/layout_fairness.h"
+#include "editor/layout_test_run.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -67,6 +69,19 @@ public:
     /// Called with every layout text written, after its log line.
     std::function<void(const std::string&)> onLayout;
 
+    /// The camera over the grid, and the test run with its own panel; set by whoever builds the
+    /// scene.
+    std::shared_ptr<engine::SceneObject> gridCamera;
+    std::shared_ptr<LayoutTestRun> testRun;
+    /// The speed factor the test-run button ("n17") plays at; "n18" steps it through
+    /// TEST_RUN_FACTORS.
+    float testRunFactor = 1.0f;
+    static constexpr std::array<float, 3> TEST_RUN_FACTORS{1.0f, 1.5f, 2.0f};
+    /// How the last test run ended; nothing before the first.
+    std::optional<TestRunResult> lastTestRun;
+    /// Called when a test run has ended and the editor stands again.
+    std::function<void(const TestRunResult&)> onTestRun;
+
     void InitUI();
     void InitEditer();
     /// Labels the lanes above the grid and the columns beside it, counted from 1, where the main
@@ -92,6 +107,13 @@ public:
     /// The save button ("n16"): writes the layout text to `layoutFile` atomically, and says on
     /// screen whether it did (a failure also as a log line). False when nothing was written.
     bool SaveLayout();
+    /// Plays the grid as a run at `factor` (see LayoutTestRun); the editor is hidden meanwhile and
+    /// comes back when the run has ended, with the result in the note line. False (logged) when
+    /// it cannot start.
+    bool StartTestRun(float factor);
+    bool TestRunning() const { return testRun && testRun->Running(); }
+    /// The next factor of TEST_RUN_FACTORS for the button, shown on "n18".
+    void StepTestRunFactor();
     /// The fairness of the grid, worked out first if an edit came since.
     const Fairness& CurrentFairness();
     /// The grid in the map-string form: three rows of ten cells, each row ending in ";".
@@ -130,6 +152,11 @@ private:
     /// and its reasons in "n13".
     void Recheck();
     void ShowFairness();
+    /// Shows or hides the grid, its camera and the editor's panel (the test run's panel the other
+    /// way round).
+    void ShowEditor(bool shown);
+    void EndTestRun(const TestRunResult& result);
+    void ShowTestRunFactor();
     engine::Routine HideNoteAfter(float seconds);
 
     engine::RoutineHandle noteRoutine_{};

@@ -42,4 +42,18 @@ std::string LayoutNotSaved() { return "布局未能保存，见日志"; }
 
 std::string NoFileToSaveTo() { return "没有布局文件：用 --load-file 或 --save-file 启动"; }
 
+std::string SpeedFactorButton(float factor) { return "×" + Factor(factor); }
+
+std::string TestRunPlaying(float factor) { return "试跑中：速度系数 " + Factor(factor); }
+
+std::string TestRunSurvived(float factor) { return "试跑通过：速度系数 " + Factor(factor) + " 下跑完全程"; }
+
+std::string TestRunFailed(int row, int column, const std::string& hazard, float factor) {
+    const char* name = hazard == "car" ? "汽车" : hazard == "barrier" ? "跳栏" : hazard == "monster" ? "怪物" : "障碍物";
+    const std::string where = row < 0 ? std::string() : "第" + std::to_string(row + 1) + "道第" + std::to_string(column + 1) + "列的";
+    return "试跑失败：速度系数 " + Factor(factor) + " 时撞上" + where + name;
+}
+
+std::string TestRunNotStarted() { return "试跑没能开始，见日志"; }
+
 }  // namespace parkour::editor_texts

@@ -16,5 +16,11 @@ std::string LayoutUnfair(int marks);
 std::string LayoutSaved();
 std::string LayoutNotSaved();
 std::string NoFileToSaveTo();
+std::string SpeedFactorButton(float factor);
+std::string TestRunPlaying(float factor);
+std::string TestRunSurvived(float factor);
+/// `hazard` is "car", "barrier" or "monster"; a row of -1 when the hazard was not told.
+std::string TestRunFailed(int row, int column, const std::string& hazard, float factor);
+std::string TestRunNotStarted();
 
 }  // namespace parkour::editor_texts
