@@ -13,6 +13,7 @@
 #include "engine/scene_object.h"
 #include "run/road.h"
 #include "ui/button.h"
+#include "ui/text_metrics.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_root.h"
 #include "ui/virtual_list.h"
@@ -100,6 +101,7 @@ void EditerView::InitUI() {
     if (auto* save = ui->GetChildAs<ui::UiComponent>("n16")) save->OnClick().Set([this] { SaveLayout(); });
     if (auto* run = ui->GetChildAs<ui::UiComponent>("n17")) run->OnClick().Set([this] { StartTestRun(testRunFactor); });
     if (auto* factor = ui->GetChildAs<ui::UiComponent>("n18")) factor->OnClick().Set([this] { StepTestRunFactor(); });
+    if (auto* verdict = ui->GetChildAs<ui::TextField>("n13")) verdict->OnClick().Set([this] { NextReasons(); });
     ShowTestRunFactor();
 }
 
@@ -125,7 +127,7 @@ bool EditerView::StartTestRun(float factor) {
     ShowEditor(false);
     if (!testRun->Begin(LayoutText(), factor, [this](const TestRunResult& result) { EndTestRun(result); })) {
         ShowEditor(true);
-        ShowNote(editor_texts::TestRunNotStarted());
+        ShowNote(editor_texts::TestRunNotStarted(), 4, true);
         return false;
     }
     auto panel = testRun->Object().GetComponent<ui::UiPanel>();
@@ -140,7 +142,7 @@ void EditerView::EndTestRun(const TestRunResult& result) {
     lastTestRun = result;
     ShowNote(result.survived ? editor_texts::TestRunSurvived(result.factor)
                              : editor_texts::TestRunFailed(result.row, result.column, result.hazard, result.factor),
-             8);
+             8, !result.survived);
     if (onTestRun) onTestRun(result);
 }
 
@@ -266,7 +268,7 @@ bool EditerView::SaveLayout() {
     std::string error;
     if (!WriteLayoutFile(layoutFile, LayoutText(), error)) {
         GetEngine().GetLog().Error("EditerView: the layout was not saved: " + error);
-        ShowNote(editor_texts::LayoutNotSaved());
+        ShowNote(editor_texts::LayoutNotSaved(), 4, true);
         return false;
     }
     GetEngine().GetLog().Info("EditerView: layout saved to " + layoutFile);
@@ -344,6 +346,7 @@ std::shared_ptr<engine::SceneObject> EditerView::CreateMarker(int type) {
 
 void EditerView::Recheck() {
     fairness = CheckFairness(map);
+    reasonStart_ = 0;
     fairnessStale_ = false;
     ShowFairness();
 }
@@ -371,11 +374,39 @@ void EditerView::ShowFairness() {
     }
     auto* verdict = ui ? ui->GetChildAs<ui::TextField>("n13") : nullptr;
     if (verdict == nullptr) return;
-    std::string text = fairness.fair ? editor_texts::LayoutFair()
-                                     : editor_texts::LayoutUnfair(static_cast<int>(fairness.marks.size()));
-    for (const auto& mark : fairness.marks) text += "\n" + mark.reason;
-    verdict->SetText(text);
     verdict->SetTextColor(fairness.fair ? kFairTextColor : kUnfairTextColor);
+    ShowReasons(*verdict);
+}
+
+void EditerView::ShowReasons(ui::TextField& verdict) {
+    const int count = static_cast<int>(fairness.marks.size());
+    if (reasonStart_ >= count) reasonStart_ = 0;
+    const std::string head = fairness.fair ? editor_texts::LayoutFair() : editor_texts::LayoutUnfair(count);
+    // As many reasons as the field holds, from the page's first on; a last line says how many
+    // more there are, and a press on the field turns to them.
+    const auto& metrics = engine::AppContext::Current().Single<ui::TextMetrics>();
+    const glm::vec2 size = verdict.Size();
+    const auto fits = [&] {
+        const ui::TextBlock block = metrics.Layout(verdict, size.x);
+        if (block.widest > size.x) return false;
+        return block.lineHeight <= 0 || static_cast<float>(block.lines) * block.lineHeight <= size.y;
+    };
+    for (int shown = count - reasonStart_; shown >= 0; --shown) {
+        std::string text = head;
+        for (int i = reasonStart_; i < reasonStart_ + shown; ++i) text.append(1, '\n').append(fairness.marks[i].reason);
+        const int left = count - reasonStart_ - shown;
+        if (left > 0) text.append(1, '\n').append(editor_texts::MoreMarks(left));
+        verdict.SetText(text);
+        reasonsShown_ = shown;
+        if (fits()) return;
+    }
+}
+
+void EditerView::NextReasons() {
+    auto* verdict = ui ? ui->GetChildAs<ui::TextField>("n13") : nullptr;
+    if (verdict == nullptr || fairness.marks.empty()) return;
+    reasonStart_ += std::max(1, reasonsShown_);
+    ShowReasons(*verdict);
 }
 
 std::string EditerView::LayoutText() const {
@@ -430,10 +461,11 @@ bool EditerView::LoadLayout(std::string_view text) {
     return true;
 }
 
-void EditerView::ShowNote(const std::string& text, float seconds) {
+void EditerView::ShowNote(const std::string& text, float seconds, bool fault) {
     auto* note = ui ? ui->GetChildAs<ui::TextField>("n11") : nullptr;
     if (note == nullptr) return;
     note->SetText(text);
+    note->SetTextColor(fault ? kUnfairTextColor : kFairTextColor);
     note->SetVisible(true);
     StopRoutine(noteRoutine_);
     noteRoutine_ = StartRoutine(HideNoteAfter(seconds));

@@ -21,6 +21,7 @@ class Template;
 
 namespace ui {
 class UiComponent;
+class TextField;
 class UiObject;
 class VirtualList;
 }  // namespace ui
@@ -132,8 +133,9 @@ public:
     /// Marker template name of a type ("" for 0 and unknown types).
     static const char* MarkerName(int type);
 
-    /// Shows `text` in the note line "n11" for `seconds`, when the package has one.
-    void ShowNote(const std::string& text, float seconds = 4);
+    /// Shows `text` in the note line "n11" for `seconds`, when the package has one: in green, or in
+    /// red for news of a fault.
+    void ShowNote(const std::string& text, float seconds = 4, bool fault = false);
 
     static constexpr const char* CUBE = "Game/GamePrefabs/Cube";
     static constexpr const char* PREFABS = "Game/GamePrefabs/";
@@ -152,6 +154,12 @@ private:
     /// and its reasons in "n13".
     void Recheck();
     void ShowFairness();
+    /// The verdict and the reasons that fit "n13", from `reasonStart_` on.
+    void ShowReasons(ui::TextField& verdict);
+    /// A press on the verdict: the next reasons that did not fit, then the first again.
+    void NextReasons();
+    int reasonStart_ = 0;
+    int reasonsShown_ = 0;
     /// Shows or hides the grid, its camera and the editor's panel (the test run's panel the other
     /// way round).
     void ShowEditor(bool shown);

@@ -36,6 +36,8 @@ std::string LayoutFair() { return "布局公平：每种速度下都有路可走
 
 std::string LayoutUnfair(int marks) { return "布局不公平：" + std::to_string(marks) + " 处标记"; }
 
+std::string MoreMarks(int left) { return "还有 " + std::to_string(left) + " 处，点此翻看"; }
+
 std::string LayoutSaved() { return "布局已保存"; }
 
 std::string LayoutNotSaved() { return "布局未能保存，见日志"; }

@@ -13,6 +13,8 @@ std::string ItemInsideHazard(int row, int column);
 std::string ItemUnreachable(int row, int column, float factor);
 std::string LayoutFair();
 std::string LayoutUnfair(int marks);
+/// The last line of the verdict when `left` reasons do not fit.
+std::string MoreMarks(int left);
 std::string LayoutSaved();
 std::string LayoutNotSaved();
 std::string NoFileToSaveTo();
