@@ -25,9 +25,9 @@ constexpr float kLaneStretch = 4.5f;
 // The camera looks down the road from behind column 0, tilted so that the height of a marker
 // (the coin arc floats above the line) shows.
 constexpr float kTiltDegrees = 35.0f;
-constexpr float kHalfHeight = 47.0f;
+constexpr float kHalfHeight = 50.0f;
 // The point of the grid's plane at the screen's centre: the grid sits right of the type list.
-constexpr glm::vec3 kLookAt{2.0f, 4.0f, -9.0f};
+constexpr glm::vec3 kLookAt{7.0f, 4.0f, -9.0f};
 constexpr float kDistance = 120.0f;
 
 }  // namespace

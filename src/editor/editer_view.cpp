@@ -176,6 +176,10 @@ void EditerView::InitEditer() {
             cubes[a][(100 - n) / 10] = go;
         }
     }
+    // The runner stands where a run enters the segment: in the middle lane, before column 0.
+    if (auto runner = templates.Instantiate(RUNNER, editer.get())) {
+        runner->GetTransform().SetLocalPosition({CubeX(0) + 11.0f, 4.2f, CubeZ(1)});
+    }
 }
 
 void EditerView::AddGridLabels() {

@@ -140,6 +140,8 @@ public:
     static constexpr const char* CUBE = "Game/GamePrefabs/Cube";
     static constexpr const char* PREFABS = "Game/GamePrefabs/";
     static constexpr const char* CUBE_TAG = "Cube";
+    /// The runner's figure at the grid's start, under `editer` like the markers.
+    static constexpr const char* RUNNER = "Game/GamePrefabs/runner";
 
 protected:
     void OnStart() override;

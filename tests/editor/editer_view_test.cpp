@@ -15,6 +15,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/model_instance.h"
 #include "engine/scene_object.h"
 #include "run_fixture.h"
 #include "ui/text_metrics.h"
@@ -61,7 +62,8 @@ public:
         Press(row, column);
     }
 
-    std::size_t Markers() const { return view->editer->Children().size() - 30; }
+    /// Markers under the grid: everything but the 30 cubes and the runner.
+    std::size_t Markers() const { return view->editer->Children().size() - 31; }
     std::size_t Idle(int type) const {
         auto found = view->goPool.find(type);
         return found == view->goPool.end() ? 0 : found->second.size();
@@ -89,7 +91,7 @@ TEST(EditerCells, CubePositionsMapToTheirRowAndColumn) {
 }
 
 TEST_F(EditorTest, TheGridHasThirtyTaggedCubesWithCollidersWhereTheirCellsSay) {
-    ASSERT_EQ(view->editer->Children().size(), 30u);
+    ASSERT_EQ(view->editer->Children().size(), 31u) << "the cubes and the runner's figure";
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 10; ++c) {
             const auto& cube = view->cubes[r][c];
@@ -163,6 +165,10 @@ TEST_F(EditorTest, MarkersStandWhereTheirTypeSaysAboveTheClickedCube) {
         EXPECT_EQ(marker->Name(), c.name);
         EXPECT_EQ(marker->Parent(), view->editer.get());
         EXPECT_EQ(marker->GetTransform().LocalPosition(), glm::vec3(-11, 0, 0) + c.offset) << c.type;
+        // The game's own model shows what the cell holds (the monster has none of its own yet).
+        if (c.type != 8) {
+            EXPECT_NE(marker->GetComponentInChildren<engine::ModelInstance>(), nullptr) << c.type;
+        }
     }
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
