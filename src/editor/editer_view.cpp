@@ -155,7 +155,11 @@ void EditerView::ShowEditor(bool shown) {
 }
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
-    if (auto* button = dynamic_cast<ui::Button*>(&row)) button->SetTitle(kTypes[index].label);
+    if (auto* button = dynamic_cast<ui::Button*>(&row)) {
+        button->SetTitle(kTypes[index].label);
+        // The legend's picture of the type, rendered from the same models as the markers.
+        button->SetIcon(std::string(LEGEND_ICON) + std::to_string(index));
+    }
     // The selected type stands out, so the author sees what the next click places.
     if (auto* selected = row.GetChild("sel")) selected->SetVisible(index == currentType);
 }

@@ -140,6 +140,8 @@ public:
     static constexpr const char* CUBE = "Game/GamePrefabs/Cube";
     static constexpr const char* PREFABS = "Game/GamePrefabs/";
     static constexpr const char* CUBE_TAG = "Cube";
+    /// The legend's pictures in the editor's package, by type: "ui://pkedit01legend3" for 3.
+    static constexpr const char* LEGEND_ICON = "ui://pkedit01legend";
     /// The runner's figure at the grid's start, under `editer` like the markers.
     static constexpr const char* RUNNER = "Game/GamePrefabs/runner";
 
