@@ -140,9 +140,10 @@ bool EditerView::StartTestRun(float factor) {
 void EditerView::EndTestRun(const TestRunResult& result) {
     ShowEditor(true);
     lastTestRun = result;
+    // The result holds for the layout it was played on: it stays until the next edit.
     ShowNote(result.survived ? editor_texts::TestRunSurvived(result.factor)
                              : editor_texts::TestRunFailed(result.row, result.column, result.hazard, result.factor),
-             8, !result.survived);
+             0, !result.survived);
     if (onTestRun) onTestRun(result);
 }
 
@@ -353,6 +354,10 @@ std::shared_ptr<engine::SceneObject> EditerView::CreateMarker(int type) {
 }
 
 void EditerView::Recheck() {
+    if (noteUntilEdit_) {
+        noteUntilEdit_ = false;
+        if (auto* note = ui ? ui->GetChildAs<ui::TextField>("n11") : nullptr) note->SetVisible(false);
+    }
     fairness = CheckFairness(map);
     reasonStart_ = 0;
     fairnessStale_ = false;
@@ -476,7 +481,9 @@ void EditerView::ShowNote(const std::string& text, float seconds, bool fault) {
     note->SetTextColor(fault ? kUnfairTextColor : kFairTextColor);
     note->SetVisible(true);
     StopRoutine(noteRoutine_);
-    noteRoutine_ = StartRoutine(HideNoteAfter(seconds));
+    noteRoutine_ = {};
+    noteUntilEdit_ = seconds <= 0;
+    if (!noteUntilEdit_) noteRoutine_ = StartRoutine(HideNoteAfter(seconds));
 }
 
 engine::Routine EditerView::HideNoteAfter(float seconds) {

@@ -133,8 +133,8 @@ public:
     /// Marker template name of a type ("" for 0 and unknown types).
     static const char* MarkerName(int type);
 
-    /// Shows `text` in the note line "n11" for `seconds`, when the package has one: in green, or in
-    /// red for news of a fault.
+    /// Shows `text` in the note line "n11" for `seconds` (0: until the grid changes), when the
+    /// package has one: in green, or in red for news of a fault.
     void ShowNote(const std::string& text, float seconds = 4, bool fault = false);
 
     static constexpr const char* CUBE = "Game/GamePrefabs/Cube";
@@ -172,6 +172,7 @@ private:
     engine::Routine HideNoteAfter(float seconds);
 
     engine::RoutineHandle noteRoutine_{};
+    bool noteUntilEdit_ = false;
     bool fairnessStale_ = true;
     std::vector<Grid> undo_;
     std::vector<Grid> redo_;
