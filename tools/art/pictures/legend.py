@@ -67,24 +67,15 @@ def erase():
 
 
 def monster():
-    """The monster's own model when there is one; until then the stand-in the grid shows."""
-    for name in ("monster", "M1014"):
-        if os.path.exists(os.path.join(MODELS, name + ".py")):
-            build_model(name)
-            return
+    """The monster as the road shows it until it has a model of its own: a green capsule with a
+    white band of eyes towards the runner."""
     reset_scene()
-    bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12, radius=0.6, location=(0, 0, 0.6))
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12, radius=0.5, location=(0, 0, 1.0))
     body = bpy.context.active_object
-    body.scale = (1.0, 0.9, 0.85)
+    body.scale = (1.4, 1.6, 2.0)
     bpy.ops.object.transform_apply(scale=True)
-    finish(body, "body", (0.58, 0.26, 0.8, 1), True)
-    for side in (-1, 1):
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=16, ring_count=8, radius=0.17,
-                                             location=(0.42, side * 0.2, 0.78))
-        finish(bpy.context.active_object, "eye", (0.97, 0.96, 0.93, 1), True)
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=12, ring_count=6, radius=0.08,
-                                             location=(0.55, side * 0.2, 0.78))
-        finish(bpy.context.active_object, "pupil", (0.1, 0.08, 0.2, 1), True)
+    finish(body, "body", (0.45, 0.75, 0.2, 1), True)
+    box("eyes", (-0.62, 0, 1.6), (0.3, 1.0, 0.3), (0.97, 0.96, 0.93, 1), 0.08)
     join("Monster", 0.45)
 
 
@@ -106,7 +97,7 @@ ICONS = [
     (lambda: build_model("power_magnet"), FACING),
     (lambda: build_model("power_shield"), FACING),
     (lambda: build_model("power_spring"), VIEW),
-    (monster, VIEW),
+    (monster, FACING),
     (lambda: build_model("power_boost"), FACING),
 ]
 
