@@ -43,6 +43,7 @@ bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
 constexpr glm::vec4 kCubeColor{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr glm::vec4 kMarkedColor{0.86f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kUnreachableColor{0.9f, 0.62f, 0.12f, 1.0f};
+constexpr glm::vec4 kTestRunFailColor{0.76f, 0.23f, 0.84f, 1.0f};
 constexpr glm::vec4 kLabelColor{0.12f, 0.16f, 0.24f, 1.0f};
 constexpr int kLabelFontSize = 20;
 constexpr glm::vec4 kFairTextColor{0.61f, 0.91f, 0.61f, 1.0f};
@@ -144,6 +145,13 @@ void EditerView::EndTestRun(const TestRunResult& result) {
     ShowNote(result.survived ? editor_texts::TestRunSurvived(result.factor)
                              : editor_texts::TestRunFailed(result.row, result.column, result.hazard, result.factor),
              0, !result.survived);
+    // The cell whose hazard ended the run stands out until the grid next changes.
+    if (!result.survived && result.row >= 0 && result.row < ROWS && result.column >= 0 && result.column < MAX) {
+        const auto& cube = cubes[result.row][result.column];
+        if (auto renderer = cube ? cube->GetComponent<engine::MeshRenderer>() : nullptr) {
+            renderer->SharedMaterial()->SetColor(kTestRunFailColor);
+        }
+    }
     if (onTestRun) onTestRun(result);
 }
 
