@@ -29,12 +29,10 @@ constexpr float kRayLength = 2147483648.0f;
 
 struct TypeInfo {
     const char* marker;  // template under PREFABS; nullptr: none
-    const char* label;
 };
+// In the order of their labels (editor_texts::TypeLabel).
 constexpr TypeInfo kTypes[EditerView::TYPES] = {
-    {nullptr, "0 擦除"},   {"ob1", "1 跳栏"},   {"ob4", "2 金币弧"}, {"ob3", "3 汽车"},
-    {"ob4", "4 金币线"},   {"ob5", "5 磁铁"},   {"ob6", "6 无敌"},   {"ob7", "7 弹簧"},
-    {"M1014", "8 怪物"},   {"ob9", "9 加速"},
+    {nullptr}, {"ob1"}, {"ob4"}, {"ob3"}, {"ob4"}, {"ob5"}, {"ob6"}, {"ob7"}, {"M1014"}, {"ob9"},
 };
 
 bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
@@ -165,7 +163,7 @@ void EditerView::ShowEditor(bool shown) {
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
     if (auto* button = dynamic_cast<ui::Button*>(&row)) {
-        button->SetTitle(kTypes[index].label);
+        button->SetTitle(editor_texts::TypeLabel(index));
         // The legend's picture of the type, rendered from the same models as the markers.
         button->SetIcon(std::string(LEGEND_ICON) + std::to_string(index));
     }
@@ -219,7 +217,7 @@ void EditerView::AddGridLabels() {
         ui->AddChild(std::move(field));
     };
     for (int r = 0; r < ROWS; ++r) {
-        label("lane" + std::to_string(r), "第" + std::to_string(r + 1) + "道", design(r, MAX - 1) + alongColumns * 0.55f,
+        label("lane" + std::to_string(r), editor_texts::LaneLabel(r), design(r, MAX - 1) + alongColumns * 0.55f,
               std::abs(acrossLanes.x));
     }
     for (int c = 0; c < MAX; ++c) {

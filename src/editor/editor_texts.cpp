@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "data/texts.h"
+
 namespace parkour::editor_texts {
 
 namespace {
@@ -12,50 +14,69 @@ std::string Factor(float factor) {
     return text;
 }
 
-std::string Cell(int row, int column) {
-    return "第" + std::to_string(row + 1) + "道第" + std::to_string(column + 1) + "列：";
+// A mark's line: its cell, then what is wrong there.
+std::string AtCell(int row, int column, const char* key, const ui::TextArgs& args = {}) {
+    return Tr("editor.cell", {{"row", std::to_string(row + 1)}, {"column", std::to_string(column + 1)}}) + Tr(key, args);
 }
 
 }  // namespace
 
 std::string AllLanesBlocked(int row, int column, float factor) {
-    return Cell(row, column) + "速度系数 " + Factor(factor) + " 时三条车道都被挡住";
+    return AtCell(row, column, "editor.allLanesBlocked", {{"factor", Factor(factor)}});
 }
 
 std::string NoWayInTime(int row, int column, float factor) {
-    return Cell(row, column) + "速度系数 " + Factor(factor) + " 时来不及变道或跳过";
+    return AtCell(row, column, "editor.noTimeToDodge", {{"factor", Factor(factor)}});
 }
 
-std::string ItemInsideHazard(int row, int column) { return Cell(row, column) + "道具或金币在障碍物里"; }
+std::string ItemInsideHazard(int row, int column) { return AtCell(row, column, "editor.itemInsideHazard"); }
 
 std::string ItemUnreachable(int row, int column, float factor) {
-    return Cell(row, column) + "速度系数 " + Factor(factor) + " 时道具或金币吃不到";
+    return AtCell(row, column, "editor.itemOutOfReach", {{"factor", Factor(factor)}});
 }
 
-std::string LayoutFair() { return "布局公平：每种速度下都有路可走"; }
+std::string LayoutFair() { return Tr("editor.fair"); }
 
-std::string LayoutUnfair(int marks) { return "布局不公平：" + std::to_string(marks) + " 处标记"; }
+std::string LayoutUnfair(int marks) { return TrCount("editor.unfair", marks); }
 
-std::string MoreMarks(int left) { return "还有 " + std::to_string(left) + " 处，点此翻看"; }
+std::string LayoutSaved() { return Tr("editor.saved"); }
 
-std::string LayoutSaved() { return "布局已保存"; }
+std::string LayoutNotSaved() { return Tr("editor.notSaved"); }
 
-std::string LayoutNotSaved() { return "布局未能保存，见日志"; }
+std::string NoFileToSaveTo() { return Tr("editor.noFile"); }
 
-std::string NoFileToSaveTo() { return "没有布局文件：用 --load-file 或 --save-file 启动"; }
+std::string LayoutCopied() { return Tr("editor.copied"); }
 
-std::string SpeedFactorButton(float factor) { return "×" + Factor(factor); }
+std::string LayoutPrinted() { return Tr("editor.printed"); }
 
-std::string TestRunPlaying(float factor) { return "试跑中：速度系数 " + Factor(factor); }
+std::string TypeLabel(int type) {
+    static constexpr const char* kKeys[] = {"editor.erase", "editor.hurdle", "editor.coinArc", "editor.car",
+                                            "editor.coinLine", "editor.magnet", "editor.shield", "editor.spring",
+                                            "editor.monster", "editor.boost"};
+    return type >= 0 && type < static_cast<int>(std::size(kKeys)) ? Tr(kKeys[type]) : std::string();
+}
 
-std::string TestRunSurvived(float factor) { return "试跑通过：速度系数 " + Factor(factor) + " 下跑完全程"; }
+std::string LaneLabel(int row) { return TrCount("editor.lane", row + 1); }
+
+std::string MoreMarks(int left) { return TrCount("editor.moreMarks", left); }
+
+std::string SpeedFactorButton(float factor) { return Tr("editor.factorButton", {{"factor", Factor(factor)}}); }
+
+std::string TestRunPlaying(float factor) { return Tr("editor.testRunPlaying", {{"factor", Factor(factor)}}); }
+
+std::string TestRunSurvived(float factor) { return Tr("editor.testRunPassed", {{"factor", Factor(factor)}}); }
 
 std::string TestRunFailed(int row, int column, const std::string& hazard, float factor) {
-    const char* name = hazard == "car" ? "汽车" : hazard == "barrier" ? "跳栏" : hazard == "monster" ? "怪物" : "障碍物";
-    const std::string where = row < 0 ? std::string() : "第" + std::to_string(row + 1) + "道第" + std::to_string(column + 1) + "列的";
-    return "试跑失败：速度系数 " + Factor(factor) + " 时撞上" + where + name;
+    const char* key = hazard == "car"       ? "editor.hitCar"
+                      : hazard == "barrier" ? "editor.hitHurdle"
+                      : hazard == "monster" ? "editor.hitMonster"
+                                            : nullptr;
+    const std::string what = key == nullptr || row < 0
+                                 ? Tr("editor.hitObstacle")
+                                 : Tr(key, {{"row", std::to_string(row + 1)}, {"column", std::to_string(column + 1)}});
+    return Tr("editor.testRunFailed", {{"factor", Factor(factor)}, {"what", what}});
 }
 
-std::string TestRunNotStarted() { return "试跑没能开始，见日志"; }
+std::string TestRunNotStarted() { return Tr("editor.testRunNotStarted"); }
 
 }  // namespace parkour::editor_texts
