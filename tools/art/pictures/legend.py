@@ -2,7 +2,9 @@
 # model scripts (tools/art/models/), so that the legend always shows what the grid and the road
 # show. Type 0 (erase) is a red cross; the coin arc and the coin line are five and three coins.
 #
-#   blender --background --factory-startup --python tools/art/pictures/legend.py -- OUT_DIR
+#   blender --background --factory-startup --python tools/art/pictures/legend.py -- ASSETS_DIR [NAME ...]
+#
+# NAME "legend" renders all ten, "legend_3" one of them; other names are left to the other scripts.
 import math
 import os
 import runpy
@@ -17,7 +19,8 @@ sys.path.insert(0, MODELS)
 import _parts  # noqa: E402
 from _parts import box, finish, join, reset_scene  # noqa: E402
 
-OUT = sys.argv[sys.argv.index("--") + 1]
+ARGS = sys.argv[sys.argv.index("--") + 1:]
+OUT = os.path.join(ARGS[0], "Game", "UI", "Editer")
 SIZE = 128
 # From the front right and above, as a player sees the road ahead: the game's x runs along the
 # road (Blender's x), its lanes across (Blender's -y).
@@ -181,12 +184,13 @@ def render(path):
 
 
 os.makedirs(OUT, exist_ok=True)
-only = sys.argv[sys.argv.index("--") + 2:]
+asked = ARGS[1:]
 for index, (make, view) in enumerate(ICONS):
     name = f"legend_{index}"
-    if only and name not in only:
+    if asked and name not in asked and "legend" not in asked:
         continue
     make()
     frame(view)
-    render(os.path.join(OUT, name + ".png"))
-    print(f"{name}.png")
+    path = os.path.join(OUT, name + ".png")
+    render(path)
+    print("picture:", path)
