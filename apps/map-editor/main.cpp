@@ -16,6 +16,11 @@
 #include "editor/editor_dump.h"
 #include "editor/editor_texts.h"
 #include "editor/layout_file.h"
+#include "editor/test_run_command.h"
+#include "run/game_mgr.h"
+#include "run/run_dump.h"
+#include "run/runner_dump.h"
+#include "run/runner_components.h"
 #include "editor_settings.h"
 #include "window_script.h"
 #include "backend/window.h"
@@ -102,7 +107,13 @@ int Run(const EditorSettings& settings) {
     driver::AddUiCommands(driver, context);
     parkour::RegisterEditorComponents(engine.GetComponentRegistry());
     parkour::ShowLanguage(settings.language.empty() ? parkour::LanguageFromEnvironment() : settings.language);
+    // A test run plays the layout in the game's own run scene.
+    parkour::RegisterRunComponents(engine.GetComponentRegistry());
+    parkour::RegisterRunnerComponents(engine.GetComponentRegistry());
     parkour::AddEditorDumpKeys(driver, context);
+    parkour::AddTestRunCommand(driver, context);
+    parkour::AddRunDumpKeys(driver);
+    parkour::AddRunnerDumpKeys(driver);
 
     std::string layout;
     std::string error;
@@ -118,6 +129,11 @@ int Run(const EditorSettings& settings) {
     view->initialLayout = layout;
     view->layoutFile = settings.saveFile ? *settings.saveFile : settings.loadFile.value_or("");
     view->onLayout = [&driver](const std::string& text) { driver.Emit({{"kind", "layout"}, {"text", text}}); };
+    view->onTestRun = [&driver](const parkour::TestRunResult& result) {
+        nlohmann::ordered_json line{{"kind", "test-run"}};
+        line.update(parkour::TestRunToJson(result));
+        driver.Emit(line);
+    };
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript, [&](std::istream& script) {
             return RunWindowScript(context, driver, script, {"map-editor", "Parkour Run map editor", true});

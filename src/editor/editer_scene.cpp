@@ -5,6 +5,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "editor/editer_view.h"
+#include "editor/layout_test_run.h"
 #include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
@@ -24,9 +25,9 @@ constexpr float kLaneStretch = 4.5f;
 // The camera looks down the road from behind column 0, tilted so that the height of a marker
 // (the coin arc floats above the line) shows.
 constexpr float kTiltDegrees = 35.0f;
-constexpr float kHalfHeight = 47.0f;
+constexpr float kHalfHeight = 50.0f;
 // The point of the grid's plane at the screen's centre: the grid sits right of the type list.
-constexpr glm::vec3 kLookAt{2.0f, 4.0f, -9.0f};
+constexpr glm::vec3 kLookAt{7.0f, 4.0f, -9.0f};
 constexpr float kDistance = 120.0f;
 
 }  // namespace
@@ -62,6 +63,15 @@ std::shared_ptr<EditerView> BuildEditerScene(engine::AppContext& context) {
     panel->componentName = "Editer";
     auto view = viewObject->AddComponent<EditerView>();
     view->editer = editer;
+    view->gridCamera = cameraObject;
+
+    // The test run's own panel, a bar over the run; shown only while one plays.
+    auto runObject = engine.CreateObject("TestRun");
+    auto runPanel = runObject->AddComponent<ui::UiPanel>();
+    runPanel->packageName = "Editer";
+    runPanel->componentName = "TestRun";
+    runPanel->SetEnabled(false);
+    view->testRun = runObject->AddComponent<LayoutTestRun>();
     return view;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/editer_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/editor_texts.h"
@@ -12,6 +13,7 @@
 #include "engine/scene_object.h"
 #include "run/road.h"
 #include "ui/button.h"
+#include "ui/text_metrics.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_root.h"
 #include "ui/virtual_list.h"
@@ -39,6 +41,7 @@ bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
 constexpr glm::vec4 kCubeColor{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr glm::vec4 kMarkedColor{0.86f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kUnreachableColor{0.9f, 0.62f, 0.12f, 1.0f};
+constexpr glm::vec4 kTestRunFailColor{0.76f, 0.23f, 0.84f, 1.0f};
 constexpr glm::vec4 kLabelColor{0.12f, 0.16f, 0.24f, 1.0f};
 constexpr int kLabelFontSize = 20;
 constexpr glm::vec4 kFairTextColor{0.61f, 0.91f, 0.61f, 1.0f};
@@ -63,6 +66,10 @@ void EditerView::OnStart() {
         GetEngine().GetLog().Error("EditerView: no UI panel with a component on " + Object().Name());
     }
     GameDriver::Create(GetEngine());
+    if (testRun) {
+        auto panel = testRun->Object().GetComponent<ui::UiPanel>();
+        if (!panel || !panel->CreateUi()) GetEngine().GetLog().Error("EditerView: the test run has no panel to show");
+    }
     InitUI();
     InitEditer();
     AddGridLabels();
@@ -91,10 +98,75 @@ void EditerView::InitUI() {
     if (auto* undo = ui->GetChildAs<ui::UiComponent>("n14")) undo->OnClick().Set([this] { Undo(); });
     if (auto* redo = ui->GetChildAs<ui::UiComponent>("n15")) redo->OnClick().Set([this] { Redo(); });
     if (auto* save = ui->GetChildAs<ui::UiComponent>("n16")) save->OnClick().Set([this] { SaveLayout(); });
+    if (auto* run = ui->GetChildAs<ui::UiComponent>("n17")) run->OnClick().Set([this] { StartTestRun(testRunFactor); });
+    if (auto* factor = ui->GetChildAs<ui::UiComponent>("n18")) factor->OnClick().Set([this] { StepTestRunFactor(); });
+    if (auto* verdict = ui->GetChildAs<ui::TextField>("n13")) verdict->OnClick().Set([this] { NextReasons(); });
+    ShowTestRunFactor();
+}
+
+void EditerView::StepTestRunFactor() {
+    const auto at = std::find(TEST_RUN_FACTORS.begin(), TEST_RUN_FACTORS.end(), testRunFactor);
+    testRunFactor = at == TEST_RUN_FACTORS.end() || at + 1 == TEST_RUN_FACTORS.end() ? TEST_RUN_FACTORS.front() : *(at + 1);
+    ShowTestRunFactor();
+}
+
+void EditerView::ShowTestRunFactor() {
+    auto* factor = ui ? ui->GetChildAs<ui::Button>("n18") : nullptr;
+    if (factor != nullptr) factor->SetTitle(editor_texts::SpeedFactorButton(testRunFactor));
+}
+
+bool EditerView::StartTestRun(float factor) {
+    auto& log = GetEngine().GetLog();
+    if (!testRun) {
+        log.Error("EditerView: this scene has no test run");
+        return false;
+    }
+    if (testRun->Running()) return false;
+    // The runner takes the main camera it finds, so the grid's must be out of the way first.
+    ShowEditor(false);
+    if (!testRun->Begin(LayoutText(), factor, [this](const TestRunResult& result) { EndTestRun(result); })) {
+        ShowEditor(true);
+        ShowNote(editor_texts::TestRunNotStarted(), 4, true);
+        return false;
+    }
+    auto panel = testRun->Object().GetComponent<ui::UiPanel>();
+    if (auto* title = panel && panel->Ui() ? panel->Ui()->GetChildAs<ui::TextField>("n0") : nullptr) {
+        title->SetText(editor_texts::TestRunPlaying(factor));
+    }
+    return true;
+}
+
+void EditerView::EndTestRun(const TestRunResult& result) {
+    ShowEditor(true);
+    lastTestRun = result;
+    // The result holds for the layout it was played on: it stays until the next edit.
+    ShowNote(result.survived ? editor_texts::TestRunSurvived(result.factor)
+                             : editor_texts::TestRunFailed(result.row, result.column, result.hazard, result.factor),
+             0, !result.survived);
+    // The cell whose hazard ended the run stands out until the grid next changes.
+    if (!result.survived && result.row >= 0 && result.row < ROWS && result.column >= 0 && result.column < MAX) {
+        const auto& cube = cubes[result.row][result.column];
+        if (auto renderer = cube ? cube->GetComponent<engine::MeshRenderer>() : nullptr) {
+            renderer->SharedMaterial()->SetColor(kTestRunFailColor);
+        }
+    }
+    if (onTestRun) onTestRun(result);
+}
+
+void EditerView::ShowEditor(bool shown) {
+    if (gridCamera) gridCamera->SetActive(shown);
+    if (editer) editer->SetActive(shown);
+    if (auto panel = Object().GetComponent<ui::UiPanel>()) panel->SetEnabled(shown);
+    if (!testRun) return;
+    if (auto panel = testRun->Object().GetComponent<ui::UiPanel>()) panel->SetEnabled(!shown);
 }
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
-    if (auto* button = dynamic_cast<ui::Button*>(&row)) button->SetTitle(editor_texts::TypeLabel(index));
+    if (auto* button = dynamic_cast<ui::Button*>(&row)) {
+        button->SetTitle(editor_texts::TypeLabel(index));
+        // The legend's picture of the type, rendered from the same models as the markers.
+        button->SetIcon(std::string(LEGEND_ICON) + std::to_string(index));
+    }
     // The selected type stands out, so the author sees what the next click places.
     if (auto* selected = row.GetChild("sel")) selected->SetVisible(index == currentType);
 }
@@ -114,6 +186,10 @@ void EditerView::InitEditer() {
             go->GetTransform().SetLocalPosition({static_cast<float>(n) - 51.0f, 4.0f, 2.5f * static_cast<float>(a) - 2.5f});
             cubes[a][(100 - n) / 10] = go;
         }
+    }
+    // The runner stands where a run enters the segment: in the middle lane, before column 0.
+    if (auto runner = templates.Instantiate(RUNNER, editer.get())) {
+        runner->GetTransform().SetLocalPosition({CubeX(0) + 11.0f, 4.2f, CubeZ(1)});
     }
 }
 
@@ -158,6 +234,8 @@ void EditerView::OnClickItem(ui::UiObject& item) {
 }
 
 void EditerView::OnUpdate() {
+    // While a test run plays, the grid is away and every press is the run's.
+    if (TestRunning()) return;
     // Edits of the last frame are checked once, however many cells they changed.
     if (fairnessStale_) Recheck();
     auto& context = engine::AppContext::Current();
@@ -205,7 +283,7 @@ bool EditerView::SaveLayout() {
     std::string error;
     if (!WriteLayoutFile(layoutFile, LayoutText(), error)) {
         GetEngine().GetLog().Error("EditerView: the layout was not saved: " + error);
-        ShowNote(editor_texts::LayoutNotSaved());
+        ShowNote(editor_texts::LayoutNotSaved(), 4, true);
         return false;
     }
     GetEngine().GetLog().Info("EditerView: layout saved to " + layoutFile);
@@ -282,7 +360,12 @@ std::shared_ptr<engine::SceneObject> EditerView::CreateMarker(int type) {
 }
 
 void EditerView::Recheck() {
+    if (noteUntilEdit_) {
+        noteUntilEdit_ = false;
+        if (auto* note = ui ? ui->GetChildAs<ui::TextField>("n11") : nullptr) note->SetVisible(false);
+    }
     fairness = CheckFairness(map);
+    reasonStart_ = 0;
     fairnessStale_ = false;
     ShowFairness();
 }
@@ -310,11 +393,39 @@ void EditerView::ShowFairness() {
     }
     auto* verdict = ui ? ui->GetChildAs<ui::TextField>("n13") : nullptr;
     if (verdict == nullptr) return;
-    std::string text = fairness.fair ? editor_texts::LayoutFair()
-                                     : editor_texts::LayoutUnfair(static_cast<int>(fairness.marks.size()));
-    for (const auto& mark : fairness.marks) text += "\n" + mark.reason;
-    verdict->SetText(text);
     verdict->SetTextColor(fairness.fair ? kFairTextColor : kUnfairTextColor);
+    ShowReasons(*verdict);
+}
+
+void EditerView::ShowReasons(ui::TextField& verdict) {
+    const int count = static_cast<int>(fairness.marks.size());
+    if (reasonStart_ >= count) reasonStart_ = 0;
+    const std::string head = fairness.fair ? editor_texts::LayoutFair() : editor_texts::LayoutUnfair(count);
+    // As many reasons as the field holds, from the page's first on; a last line says how many
+    // more there are, and a press on the field turns to them.
+    const auto& metrics = engine::AppContext::Current().Single<ui::TextMetrics>();
+    const glm::vec2 size = verdict.Size();
+    const auto fits = [&] {
+        const ui::TextBlock block = metrics.Layout(verdict, size.x);
+        if (block.widest > size.x) return false;
+        return block.lineHeight <= 0 || static_cast<float>(block.lines) * block.lineHeight <= size.y;
+    };
+    for (int shown = count - reasonStart_; shown >= 0; --shown) {
+        std::string text = head;
+        for (int i = reasonStart_; i < reasonStart_ + shown; ++i) text.append(1, '\n').append(fairness.marks[i].reason);
+        const int left = count - reasonStart_ - shown;
+        if (left > 0) text.append(1, '\n').append(editor_texts::MoreMarks(left));
+        verdict.SetText(text);
+        reasonsShown_ = shown;
+        if (fits()) return;
+    }
+}
+
+void EditerView::NextReasons() {
+    auto* verdict = ui ? ui->GetChildAs<ui::TextField>("n13") : nullptr;
+    if (verdict == nullptr || fairness.marks.empty()) return;
+    reasonStart_ += std::max(1, reasonsShown_);
+    ShowReasons(*verdict);
 }
 
 std::string EditerView::LayoutText() const {
@@ -369,13 +480,16 @@ bool EditerView::LoadLayout(std::string_view text) {
     return true;
 }
 
-void EditerView::ShowNote(const std::string& text, float seconds) {
+void EditerView::ShowNote(const std::string& text, float seconds, bool fault) {
     auto* note = ui ? ui->GetChildAs<ui::TextField>("n11") : nullptr;
     if (note == nullptr) return;
     note->SetText(text);
+    note->SetTextColor(fault ? kUnfairTextColor : kFairTextColor);
     note->SetVisible(true);
     StopRoutine(noteRoutine_);
-    noteRoutine_ = StartRoutine(HideNoteAfter(seconds));
+    noteRoutine_ = {};
+    noteUntilEdit_ = seconds <= 0;
+    if (!noteUntilEdit_) noteRoutine_ = StartRoutine(HideNoteAfter(seconds));
 }
 
 engine::Routine EditerView::HideNoteAfter(float seconds) {

@@ -4,12 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
 #include "editor/layout_fairness.h"
+#include "editor/layout_test_run.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ class Template;
 
 namespace ui {
 class UiComponent;
+class TextField;
 class UiObject;
 class VirtualList;
 }  // namespace ui
@@ -67,6 +70,19 @@ public:
     /// Called with every layout text written, after its log line.
     std::function<void(const std::string&)> onLayout;
 
+    /// The camera over the grid, and the test run with its own panel; set by whoever builds the
+    /// scene.
+    std::shared_ptr<engine::SceneObject> gridCamera;
+    std::shared_ptr<LayoutTestRun> testRun;
+    /// The speed factor the test-run button ("n17") plays at; "n18" steps it through
+    /// TEST_RUN_FACTORS.
+    float testRunFactor = 1.0f;
+    static constexpr std::array<float, 3> TEST_RUN_FACTORS{1.0f, 1.5f, 2.0f};
+    /// How the last test run ended; nothing before the first.
+    std::optional<TestRunResult> lastTestRun;
+    /// Called when a test run has ended and the editor stands again.
+    std::function<void(const TestRunResult&)> onTestRun;
+
     void InitUI();
     void InitEditer();
     /// Labels the lanes above the grid and the columns beside it, counted from 1, where the main
@@ -92,6 +108,13 @@ public:
     /// The save button ("n16"): writes the layout text to `layoutFile` atomically, and says on
     /// screen whether it did (a failure also as a log line). False when nothing was written.
     bool SaveLayout();
+    /// Plays the grid as a run at `factor` (see LayoutTestRun); the editor is hidden meanwhile and
+    /// comes back when the run has ended, with the result in the note line. False (logged) when
+    /// it cannot start.
+    bool StartTestRun(float factor);
+    bool TestRunning() const { return testRun && testRun->Running(); }
+    /// The next factor of TEST_RUN_FACTORS for the button, shown on "n18".
+    void StepTestRunFactor();
     /// The fairness of the grid, worked out first if an edit came since.
     const Fairness& CurrentFairness();
     /// The grid in the map-string form: three rows of ten cells, each row ending in ";".
@@ -110,12 +133,17 @@ public:
     /// Marker template name of a type ("" for 0 and unknown types).
     static const char* MarkerName(int type);
 
-    /// Shows `text` in the note line "n11" for `seconds`, when the package has one.
-    void ShowNote(const std::string& text, float seconds = 4);
+    /// Shows `text` in the note line "n11" for `seconds` (0: until the grid changes), when the
+    /// package has one: in green, or in red for news of a fault.
+    void ShowNote(const std::string& text, float seconds = 4, bool fault = false);
 
     static constexpr const char* CUBE = "Game/GamePrefabs/Cube";
     static constexpr const char* PREFABS = "Game/GamePrefabs/";
     static constexpr const char* CUBE_TAG = "Cube";
+    /// The legend's pictures in the editor's package, by type: "ui://pkedit01legend3" for 3.
+    static constexpr const char* LEGEND_ICON = "ui://pkedit01legend";
+    /// The runner's figure at the grid's start, under `editer` like the markers.
+    static constexpr const char* RUNNER = "Game/GamePrefabs/runner";
 
 protected:
     void OnStart() override;
@@ -130,9 +158,21 @@ private:
     /// and its reasons in "n13".
     void Recheck();
     void ShowFairness();
+    /// The verdict and the reasons that fit "n13", from `reasonStart_` on.
+    void ShowReasons(ui::TextField& verdict);
+    /// A press on the verdict: the next reasons that did not fit, then the first again.
+    void NextReasons();
+    int reasonStart_ = 0;
+    int reasonsShown_ = 0;
+    /// Shows or hides the grid, its camera and the editor's panel (the test run's panel the other
+    /// way round).
+    void ShowEditor(bool shown);
+    void EndTestRun(const TestRunResult& result);
+    void ShowTestRunFactor();
     engine::Routine HideNoteAfter(float seconds);
 
     engine::RoutineHandle noteRoutine_{};
+    bool noteUntilEdit_ = false;
     bool fairnessStale_ = true;
     std::vector<Grid> undo_;
     std::vector<Grid> redo_;

@@ -6,6 +6,7 @@
 #include "driver/script_driver.h"
 #include "editor/editer_scene.h"
 #include "editor/editer_view.h"
+#include "editor/test_run_command.h"
 #include "engine/camera.h"
 #include "engine/scene_object.h"
 
@@ -52,6 +53,7 @@ nlohmann::ordered_json EditerToJson(EditerView& view) {
                          {"reason", mark.reason}});
     }
     value["marks"] = std::move(marks);
+    value["testRun"] = view.lastTestRun ? TestRunToJson(*view.lastTestRun) : nullptr;
     return value;
 }
 

@@ -15,7 +15,7 @@ class EditerView;
 
 /// {map: 3 x 10 grid, cubes: [{row, col, screen: [x, y]}], pools: {type: idle count},
 /// currentType, fair, marks: [{row, col, kind: "blocked"|"item-in-hazard"|"item-unreachable",
-/// factor, reason}]}. `screen` is where the main camera shows the cube's centre, in screen pixels
+/// factor, reason}], testRun: the last test run's result (TestRunToJson) or null}. `screen` is where the main camera shows the cube's centre, in screen pixels
 /// (origin top left), so that `touch X Y` presses that cube.
 nlohmann::ordered_json EditerToJson(EditerView& view);
 

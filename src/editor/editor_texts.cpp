@@ -58,4 +58,25 @@ std::string TypeLabel(int type) {
 
 std::string LaneLabel(int row) { return TrCount("editor.lane", row + 1); }
 
+std::string MoreMarks(int left) { return TrCount("editor.moreMarks", left); }
+
+std::string SpeedFactorButton(float factor) { return Tr("editor.factorButton", {{"factor", Factor(factor)}}); }
+
+std::string TestRunPlaying(float factor) { return Tr("editor.testRunPlaying", {{"factor", Factor(factor)}}); }
+
+std::string TestRunSurvived(float factor) { return Tr("editor.testRunPassed", {{"factor", Factor(factor)}}); }
+
+std::string TestRunFailed(int row, int column, const std::string& hazard, float factor) {
+    const char* key = hazard == "car"       ? "editor.hitCar"
+                      : hazard == "barrier" ? "editor.hitHurdle"
+                      : hazard == "monster" ? "editor.hitMonster"
+                                            : nullptr;
+    const std::string what = key == nullptr || row < 0
+                                 ? Tr("editor.hitObstacle")
+                                 : Tr(key, {{"row", std::to_string(row + 1)}, {"column", std::to_string(column + 1)}});
+    return Tr("editor.testRunFailed", {{"factor", Factor(factor)}, {"what", what}});
+}
+
+std::string TestRunNotStarted() { return Tr("editor.testRunNotStarted"); }
+
 }  // namespace parkour::editor_texts

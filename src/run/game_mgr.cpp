@@ -106,7 +106,7 @@ void GameMgr::StartGame() {
         }
         runner->ReSet();
     }
-    addSpeed = 1;
+    addSpeed = heldAddSpeed > 0 ? heldAddSpeed : 1;
     resurrectionTimes = 0;
     glod = 0;
     gate = 0;
@@ -150,7 +150,7 @@ void GameMgr::OnUpdate() {
             road->RemoveToPoll();
             FillNext(*road);
             transform.SetLocalPosition({at.x - kRingLength, at.y, at.z});
-            if (addSpeed < MAX_ADD_SPEED) {
+            if (heldAddSpeed <= 0 && addSpeed < MAX_ADD_SPEED) {
                 addSpeed = std::min(MAX_ADD_SPEED, static_cast<float>(static_cast<int>(dis / 100)) * 0.1f + 1.0f);
             }
         }

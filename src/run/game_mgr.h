@@ -45,6 +45,8 @@ public:
     float invincibleSpeed = 1;
     /// Distance factor: 1 at start, +0.1 per 100 of distance (read at a recycle), at most 2.
     float addSpeed = 1;
+    /// When set (a layout's test run), every run starts at this distance factor and keeps it.
+    float heldAddSpeed = 0;
     int resurrectionTimes = 0;
     int glod = 0;
     /// Segments filled with a layout in this run; chooses the map table.

@@ -108,6 +108,13 @@ void Road::RemoveToPoll() {
             list.pop_back();
         }
     }
+    cells_.clear();
+}
+
+std::optional<std::array<int, 2>> Road::CellOf(const engine::SceneObject& go) const {
+    const auto found = cells_.find(&go);
+    if (found == cells_.end()) return std::nullopt;
+    return found->second;
 }
 
 void Road::AddToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name) {
@@ -116,12 +123,13 @@ void Road::AddToPool(std::shared_ptr<engine::SceneObject> go, const std::string&
     found->second.push_back(std::move(go));
 }
 
-void Road::Place(const std::string& key, float x, float y, float z) {
+void Road::Place(const std::string& key, glm::vec3 at, int row, int column) {
     auto go = PoolMgr::Ins().CreateBarrierFromPoll(key);
     if (!go) return;
     go->SetParent(&Object());
-    go->GetTransform().SetLocalPosition({x, y, z});
+    go->GetTransform().SetLocalPosition(at);
     go->SetActive(true);
+    cells_[go.get()] = {row, column};
     AddToPool(std::move(go), key);
 }
 
@@ -171,7 +179,7 @@ std::vector<glm::vec3> Road::CellPlacements(int code, int row, int column) {
 }
 
 void Road::PlaceCell(const std::string& key, int code, int x, int y) {
-    for (const auto& at : CellPlacements(code, x, y)) Place(key, at.x, at.y, at.z);
+    for (const auto& at : CellPlacements(code, x, y)) Place(key, at, x, y);
 }
 
 void Road::Createob1(int x, int y) {

@@ -49,6 +49,9 @@ public:
     /// Gives every placed object back to the pools; the lists are emptied.
     void RemoveToPoll();
     void AddToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name);
+    /// The layout cell (row, column) a placed object stands for; nothing for an object this
+    /// segment did not place, or one given back since.
+    std::optional<std::array<int, 2>> CellOf(const engine::SceneObject& go) const;
 
     // One cell code each, at row x (lane) and column y.
     void Createob1(int x, int y);  ///< a jump barrier of the obstacle table
@@ -80,12 +83,15 @@ public:
     static constexpr const char* ACCELERATE = "Dj_jiasu";
 
 private:
-    /// Takes an object for `key` from the pools, places it here at `at` and records it.
-    void Place(const std::string& key, float x, float y, float z);
+    /// Takes an object for `key` from the pools, places it here at `at` and records it with the
+    /// cell it stands for.
+    void Place(const std::string& key, glm::vec3 at, int row, int column);
     /// Places one object of `key` at each of the cell's positions.
     void PlaceCell(const std::string& key, int code, int x, int y);
     /// A random row of the family (filtered on first need); nullptr for an empty family (logged).
     const GameObstacleConfig* PickObstacle(std::optional<std::vector<GameObstacleConfig>>& family, int type);
+
+    std::unordered_map<const engine::SceneObject*, std::array<int, 2>> cells_;
 };
 
 }  // namespace parkour

@@ -230,9 +230,13 @@ void Autoplay::Steer() {
     }
     const PlannedMove move = planner_.Plan(road);
     if (move.laneStep == 0 && !move.jump) return;
-    if (move.laneStep < 0) Press("left");
-    if (move.laneStep > 0) Press("right");
-    if (move.jump) Press("jump");
+    if (steer) {
+        steer(move.laneStep, move.jump);
+    } else {
+        if (move.laneStep < 0) Press("left");
+        if (move.laneStep > 0) Press("right");
+        if (move.jump) Press("jump");
+    }
     pendingFrames_ = kPendingFrames;
     pendingLane_ = role->currentRoad + move.laneStep;
     pendingJump_ = move.jump;

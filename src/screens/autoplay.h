@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -40,6 +41,9 @@ class Autoplay : public engine::Component {
     /// Lives ended so far, and the distance played over every run.
     int lives = 0;
     double distancePlayed = 0;
+    /// Where no run screen takes the run keys (a layout's test run in the editor), each move goes
+    /// here instead: a lane step (-1 left, +1 right, 0 none) and whether to jump.
+    std::function<void(int laneStep, bool jump)> steer;
 
   protected:
     void OnUpdate() override;

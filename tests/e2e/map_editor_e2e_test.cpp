@@ -159,4 +159,55 @@ TEST(MapEditorE2e, ALayoutFileIsEditedAndSavedBackOrToTheSaveFileAndAFolderIsNev
     EXPECT_EQ(refused.Wait(), 2);
 }
 
+// A wall of cars across one column fails the run at that column; with the middle car erased
+// afterwards on the grid, the button plays it at the factor chosen beside it and gets through.
+TEST(MapEditorE2e, ATestRunReportsWhereItFailedAndTheEditorComesBackToEditAndRunAgain) {
+    testing_support::TempDir data;
+    const std::string wall = "0,0,0,0,0,3,0,0,0,0;0,4,0,0,0,3,0,0,0,0;0,0,0,0,0,3,0,0,0,0;";
+    ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--data-dir", data.Path().string(), "--load", wall,
+                         "--script", "-"});
+    editor.Write("test-run 1.5\n");
+    const json failed = NextOfKind(editor, "test-run");
+    ASSERT_TRUE(failed.is_object());
+    EXPECT_EQ(failed["factor"], 1.5);
+    EXPECT_FALSE(failed["survived"].get<bool>());
+    EXPECT_EQ(failed["hazard"], "car");
+    EXPECT_EQ(failed["col"], 5);
+    EXPECT_THAT(failed["row"].get<int>(), testing::AllOf(testing::Ge(0), testing::Le(2)));
+    EXPECT_GT(failed["distance"].get<int>(), 0);
+
+    // The grid and its panel stand again, with the result kept and shown.
+    editor.Write("dump editor\nvisible EditerView/n10\ntext EditerView/n11\n");
+    const json state = NextOfKind(editor, "state")["value"];
+    json kept = failed;
+    kept.erase("kind");
+    EXPECT_EQ(state["testRun"], kept);
+    EXPECT_EQ(state["map"][1][5], 3);
+    EXPECT_TRUE(NextOfKind(editor, "ui")["visible"].get<bool>());
+    EXPECT_THAT(NextOfKind(editor, "ui")["text"].get<std::string>(), testing::HasSubstr("第6列"));
+
+    editor.Write("list-click EditerView/n9 0\n" + TouchOf(state["cubes"], 1, 5) +
+                 "click EditerView/n18\nclick EditerView/n17\nwait 15\n");
+    const json survived = NextOfKind(editor, "test-run");
+    EXPECT_EQ(survived["factor"], 1.5);
+    EXPECT_TRUE(survived["survived"].get<bool>());
+    EXPECT_EQ(survived["row"], nullptr);
+    editor.Write("dump editor\n");
+    EXPECT_EQ(NextOfKind(editor, "state")["value"]["map"][1][5], 0);
+    editor.CloseInput();
+    EXPECT_EQ(editor.Wait(), 0);
+}
+
+TEST(MapEditorE2e, ATestRunRefusesASpeedFactorOutsideOneToTwo) {
+    for (const char* line : {"test-run 2.5", "test-run 0.9", "test-run fast", "test-run 1 2"}) {
+        SCOPED_TRACE(line);
+        testing_support::TempDir data;
+        ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--data-dir", data.Path().string(), "--script", "-"});
+        editor.Write(std::string(line) + "\n");
+        editor.CloseInput();
+        EXPECT_TRUE(NextOfKind(editor, "error").is_object());
+        EXPECT_EQ(editor.Wait(), 2);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
@@ -14,8 +15,10 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/model_instance.h"
 #include "engine/scene_object.h"
 #include "run_fixture.h"
+#include "ui/text_metrics.h"
 #include "ui/virtual_list.h"
 #include "ui/widgets.h"
 
@@ -59,7 +62,8 @@ public:
         Press(row, column);
     }
 
-    std::size_t Markers() const { return view->editer->Children().size() - 30; }
+    /// Markers under the grid: everything but the 30 cubes and the runner.
+    std::size_t Markers() const { return view->editer->Children().size() - 31; }
     std::size_t Idle(int type) const {
         auto found = view->goPool.find(type);
         return found == view->goPool.end() ? 0 : found->second.size();
@@ -87,7 +91,7 @@ TEST(EditerCells, CubePositionsMapToTheirRowAndColumn) {
 }
 
 TEST_F(EditorTest, TheGridHasThirtyTaggedCubesWithCollidersWhereTheirCellsSay) {
-    ASSERT_EQ(view->editer->Children().size(), 30u);
+    ASSERT_EQ(view->editer->Children().size(), 31u) << "the cubes and the runner's figure";
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 10; ++c) {
             const auto& cube = view->cubes[r][c];
@@ -161,6 +165,10 @@ TEST_F(EditorTest, MarkersStandWhereTheirTypeSaysAboveTheClickedCube) {
         EXPECT_EQ(marker->Name(), c.name);
         EXPECT_EQ(marker->Parent(), view->editer.get());
         EXPECT_EQ(marker->GetTransform().LocalPosition(), glm::vec3(-11, 0, 0) + c.offset) << c.type;
+        // The game's own model shows what the cell holds (the monster has none of its own yet).
+        if (c.type != 8) {
+            EXPECT_NE(marker->GetComponentInChildren<engine::ModelInstance>(), nullptr) << c.type;
+        }
     }
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
@@ -219,17 +227,27 @@ TEST_F(EditorTest, APressOnATypeButtonPicksTheTypeAndLeavesTheCubeBehindItAlone)
     // Slide the view so that lane 0 lies under the type list.
     auto* camera = engine::Camera::Main();
     camera->GetTransform().SetPosition(camera->GetTransform().Position() + glm::vec3(0, 0, 15));
-    const auto behind = camera->ToScreen(view->cubes[0][7]->GetTransform().Position());
+    const auto behind = camera->ToScreen(view->cubes[0][8]->GetTransform().Position());
     ASSERT_LT(behind.x, 220.0f) << "the cube lies under the list";
-    auto* row = view->btnList->RowAt(3);
-    ASSERT_NE(row, nullptr);
-    const glm::vec2 rowTop = row->LocalToRoot({0, 0});
-    const glm::vec2 point{behind.x, std::clamp(behind.y, rowTop.y + 4, rowTop.y + row->Size().y - 4)};
+    // The type button nearest the cube on screen.
+    int type = -1;
+    glm::vec2 point{};
+    for (int i = 0; i < EditerView::TYPES; ++i) {
+        auto* row = view->btnList->RowAt(i);
+        ASSERT_NE(row, nullptr);
+        const glm::vec2 rowTop = row->LocalToRoot({0, 0});
+        const glm::vec2 at{behind.x, std::clamp(behind.y, rowTop.y + 4, rowTop.y + row->Size().y - 4)};
+        if (type < 0 || std::abs(at.y - behind.y) < std::abs(point.y - behind.y)) {
+            type = i;
+            point = at;
+        }
+    }
+    ASSERT_NE(type, 4) << "pick another cube: this one lies behind the selected type";
     ASSERT_LT(std::abs(point.y - behind.y), 40.0f) << "the press lands on the cube too";
 
     Touch(point);
-    EXPECT_EQ(view->currentType, 3);
-    EXPECT_EQ(view->btnList->SelectedIndex(), 3);
+    EXPECT_EQ(view->currentType, type);
+    EXPECT_EQ(view->btnList->SelectedIndex(), type);
     EXPECT_EQ(view->LayoutText(), kEmpty);
 }
 
@@ -398,6 +416,35 @@ TEST_F(EditorTest, UndoAndRedoStepThroughChangesAndANewChangeForgetsWhatWasUndon
     ASSERT_TRUE(view->Undo());
     EXPECT_EQ(view->map[1][1], 0);
     EXPECT_EQ(view->map[0][2], 3);
+}
+
+TEST_F(EditorTest, TheVerdictShowsWhatFitsItsFieldAndAPressTurnsToTheOtherReasons) {
+    // Walls of cars in three columns and a coin inside one: more reasons than the field holds.
+    ASSERT_TRUE(view->LoadLayout("3,2,0,3,0,0,3,0,0,0;3,0,0,3,0,0,3,0,0,0;3,0,0,3,0,0,3,0,0,0;"));
+    engine().RunFrame();
+    const auto& marks = view->fairness.marks;
+    ASSERT_GE(marks.size(), 4u);
+    auto* verdict = view->ui->GetChildAs<ui::TextField>("n13");
+    ASSERT_NE(verdict, nullptr);
+    const auto& metrics = context().Single<ui::TextMetrics>();
+
+    std::multiset<std::string> seen;
+    for (int page = 0; page < 10 && seen.size() < marks.size(); ++page) {
+        const ui::TextBlock block = metrics.Layout(*verdict, verdict->Size().x);
+        EXPECT_LE(static_cast<float>(block.lines) * block.lineHeight, verdict->Size().y) << "page " << page;
+        const std::size_t before = seen.size();
+        for (const auto& mark : marks) {
+            if (verdict->Text().find(mark.reason) != std::string::npos) seen.insert(mark.reason);
+        }
+        EXPECT_GT(seen.size(), before) << "page " << page << " shows no reason";
+        if (seen.size() < marks.size()) {
+            EXPECT_NE(verdict->Text().find("还有"), std::string::npos) << "page " << page;
+        }
+        verdict->OnClick().Call();
+    }
+    // Every reason once, page by page; after the last page the first comes back.
+    EXPECT_EQ(seen.size(), marks.size());
+    EXPECT_NE(verdict->Text().find(marks.front().reason), std::string::npos);
 }
 
 }  // namespace

@@ -116,6 +116,20 @@ TEST_F(GameMgrTest, ARecycleSetsAddSpeedFromTheDistanceUpToTwo) {
     }
 }
 
+TEST_F(GameMgrTest, AHeldFactorStartsTheRunAndOutlastsRecycles) {
+    auto gameMgr = Manager();
+    gameMgr->heldAddSpeed = 1.5f;
+    gameMgr->StartGame();
+    EXPECT_FLOAT_EQ(gameMgr->addSpeed, 1.5f);
+    gameMgr->speed = 0;
+    for (const float dis : {0.0f, 999.0f}) {
+        gameMgr->dis = dis;
+        gameMgr->roads[1]->GetTransform().SetLocalPosition({25, -2.4f, 0});
+        engine().RunFrame();
+        EXPECT_FLOAT_EQ(gameMgr->addSpeed, 1.5f) << "dis " << dis;
+    }
+}
+
 TEST_F(GameMgrTest, TheRoadScrollsAndRecyclesWithoutEverOverlapping) {
     auto gameMgr = Manager();
     gameMgr->StartGame();

@@ -77,7 +77,10 @@ TEST_F(RoadTest, EachCellCodePlacesItsObjectsAtTheirLocalPositions) {
             EXPECT_TRUE(placed[i].active);
         }
         for (const auto& [key, list] : road->barrierPool) {
-            for (const auto& go : list) EXPECT_EQ(go->Parent(), &road->Object());
+            for (const auto& go : list) {
+                EXPECT_EQ(go->Parent(), &road->Object());
+                EXPECT_EQ(road->CellOf(*go), (std::array<int, 2>{c.row, c.column})) << "code " << c.code;
+            }
         }
     }
     EXPECT_EQ(log.ErrorCount(), 0u);
@@ -141,7 +144,9 @@ TEST_F(RoadTest, EmptyingGivesEverythingBackOnceAndKeepsTheKeys) {
     auto road = Segment();
     const auto layout = Layout("4,0,5;2");
     road->CreateBarrier({&layout, 1}, false);
+    const auto given = road->barrierPool["Dj_citie"].front();
     road->RemoveToPoll();
+    EXPECT_EQ(road->CellOf(*given), std::nullopt);
     auto& pools = parkour::PoolMgr::Ins();
     EXPECT_EQ(pools.barrierPool["ob4"].size(), 8u);
     EXPECT_EQ(pools.barrierPool["Dj_citie"].size(), 1u);
