@@ -19,7 +19,7 @@ std::optional<int> ParseEditorSettings(int argc, char** argv, EditorSettings& se
 
     driver::ProgramFlagParser flags(app, settings);
     flags.AddHost();
-    flags.AddLanguage(parkour::kGameLanguages);
+    flags.AddLanguage(parkour::kGameLanguages, "the locale's");
     std::string load;
     auto* loadOption = app.add_option("--load", load, "Start from this layout text (\"0,0,4,...;...;...;\")");
     int loadMap = 0;

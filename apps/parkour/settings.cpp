@@ -33,7 +33,7 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
                    "In a window: run these driver commands (- reads standard input), each frame shown, "
                    "plus 'screenshot PATH'; then exit");
     flags.AddHost();
-    flags.AddLanguage(parkour::kGameLanguages);
+    flags.AddLanguage(parkour::kGameLanguages, "the one chosen in the settings, else the locale's");
 
     settings.server = parkour::IPConfig::IP_CONFIG;
     app.add_option("--server", settings.server, "Base URL of the game's server, http or https (env PARKOUR_SERVER_URL)")

@@ -52,6 +52,21 @@ double Differing(const backend::Pixels& a, const backend::Pixels& b) {
     return all ? double(differing) / double(all) : 0;
 }
 
+/// Of every `dump ui` among `lines`: the objects marked cut, and the screens (first path names)
+/// that were dumped.
+std::pair<std::vector<std::string>, std::set<std::string>> CutObjects(const std::vector<json>& lines) {
+    std::vector<std::string> cut;
+    std::set<std::string> seen;
+    for (const auto& line : lines) {
+        if (line["kind"] != "state") continue;
+        for (const auto& object : line["value"]["objects"]) {
+            seen.insert(object["path"].get<std::string>().substr(0, object["path"].get<std::string>().find('/')));
+            if (object.value("cut", false)) cut.push_back(object.dump());
+        }
+    }
+    return {cut, seen};
+}
+
 class WindowGameTest : public testing::Test {
   public:
     std::vector<json> Play(const std::string& script, const std::vector<std::string>& extraFlags = {}) {
@@ -148,14 +163,7 @@ TEST_F(WindowGameTest, TallSquareAndWideWindowsShowTheWholeDesignAndFillTheirEdg
     const auto lines = Play(script);
     ASSERT_THAT(Of(lines, "error"), testing::IsEmpty());
 
-    std::vector<std::string> cut;
-    std::set<std::string> seen;
-    for (const auto& state : Of(lines, "state")) {
-        for (const auto& object : state["value"]["objects"]) {
-            seen.insert(object["path"].get<std::string>().substr(0, object["path"].get<std::string>().find('/')));
-            if (object.value("cut", false)) cut.push_back(object.dump());
-        }
-    }
+    const auto [cut, seen] = CutObjects(lines);
     EXPECT_THAT(cut, testing::IsEmpty());
     EXPECT_TRUE(seen.contains("MainView") && seen.contains("TaskWindow") && seen.contains("ParkourView"))
         << "the main screen, the task window and the run were all dumped";
@@ -236,14 +244,7 @@ TEST_F(WindowGameTest, EveryScreenInEnglishFitsItsTextsWithTheWindowsFonts) {
         "wait 0.5\nclick MainView/n4\nwait 1.5\ndump ui\nkey escape 0.1\nwait 0.5\ndump ui\n",
         {"--lang", "en", "--ad-delay", "0"});
     ASSERT_THAT(Of(lines, "error"), testing::IsEmpty());
-    std::vector<std::string> cut;
-    std::set<std::string> seen;
-    for (const auto& state : Of(lines, "state")) {
-        for (const auto& object : state["value"]["objects"]) {
-            seen.insert(object["path"].get<std::string>().substr(0, object["path"].get<std::string>().find('/')));
-            if (object.value("cut", false)) cut.push_back(object.dump());
-        }
-    }
+    const auto [cut, seen] = CutObjects(lines);
     EXPECT_THAT(cut, testing::IsEmpty());
     for (const char* screen : {"PrivacyView", "SplashView", "MainView", "TaskWindow", "GiftPackgeWindow", "SuitView",
                                "GetCoinTipsWindow", "SettingsWindow", "DesktopExitDialog", "ParkourView", "ParkourFailView"}) {

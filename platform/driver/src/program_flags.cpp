@@ -54,11 +54,11 @@ void ProgramFlagParser::AddHost() {
                       ->check(CLI::IsMember({"recording", "simulated"}));
 }
 
-void ProgramFlagParser::AddLanguage(const std::vector<std::string>& languages) {
+void ProgramFlagParser::AddLanguage(const std::vector<std::string>& languages, const std::string& otherwise) {
     std::string names;
     for (const auto& language : languages) names += (names.empty() ? "" : "|") + language;
     app_.add_option("--lang", flags_.language, "Language of the texts (" + names + "), for this start only")
-        ->default_str("the one chosen in the settings, else the locale's")
+        ->default_str(otherwise)
         ->check(CLI::IsMember(languages));
 }
 

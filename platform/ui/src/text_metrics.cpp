@@ -33,15 +33,6 @@ constexpr std::array<std::uint8_t, 95> kBoldAdvances = {
     64, 64, 44, 50, 42, 64, 58, 86, 56, 57, 51, 38, 30, 38, 59,
 };
 
-// The code point starting at `text[i]`; `i` moves past it.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t code = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : extra == 1 ? lead & 0x1Fu : lead;
-    for (; extra > 0 && i < text.size(); --extra) code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
-    return code;
-}
-
 float EstimatedWidth(std::string_view text, int fontSize, bool bold) {
     const auto& advances = bold ? kBoldAdvances : kRegularAdvances;
     float width = 0;
@@ -54,6 +45,14 @@ float EstimatedWidth(std::string_view text, int fontSize, bool bold) {
 }
 
 }  // namespace
+
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t code = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : extra == 1 ? lead & 0x1Fu : lead;
+    for (; extra > 0 && i < text.size(); --extra) code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
+    return code;
+}
 
 std::size_t Utf8Prefix(std::string_view text, int characters) {
     std::size_t i = 0;

@@ -44,8 +44,8 @@ public:
 
     void AddScreenshot(const std::string& help, const std::string& afterHelp, double maxAfter);
     void AddHost();
-    /// Adds --lang, one of `languages`.
-    void AddLanguage(const std::vector<std::string>& languages);
+    /// Adds --lang, one of `languages`; `otherwise` says what the program takes without it.
+    void AddLanguage(const std::vector<std::string>& languages, const std::string& otherwise);
 
     /// After the line is parsed: the seed, the date, the host and the data folder, which is
     /// created when missing. Status 2 when a value is wrong (one line on standard error after

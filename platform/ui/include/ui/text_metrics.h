@@ -20,6 +20,9 @@ using FitCharacters = std::function<int(std::string_view text, int maxWidth)>;
 /// line). A width of 0 or less breaks at new lines only.
 std::vector<std::string> WrapText(std::string_view text, int maxWidth, const FitCharacters& fit);
 
+/// The code point of the UTF-8 character starting at `text[at]`; `at` moves past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
+
 /// The byte length of the first `characters` UTF-8 characters of `text`.
 std::size_t Utf8Prefix(std::string_view text, int characters);
 
