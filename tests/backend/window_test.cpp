@@ -148,6 +148,33 @@ TEST_F(WindowFrame, APictureUploadedForTheUiWithoutMipmapsStillShowsOnAFarSurfac
     EXPECT_LT(shown.r, 60);
 }
 
+TEST_F(WindowFrame, PicturesAreStoredAsSrgbYetTheUiShowsTheirOwnColours) {
+    // Stored sRGB, a picture is sampled in linear light; the UI encodes it back, so dark and
+    // mid tones come out as drawn (decoded twice or never, they would be far off).
+    backend::Pixels picture{3, 1, {40, 40, 40, 255, 128, 64, 200, 255, 230, 180, 90, 255}};
+    std::string error;
+    std::filesystem::create_directories(assets.Path() / "Test");
+    ASSERT_TRUE(backend::SavePng(picture, assets.Path() / "Test/tones.png", error)) << error;
+    assets.Write("Test/UI/Tones.json", R"({
+      "id": "tones001", "name": "Tones",
+      "components": {"Tones": {"width": 720, "height": 1280, "children": [
+        {"type": "image", "name": "tones", "width": 720, "height": 1280, "url": "Test/tones"}]}}})");
+    ASSERT_NE(context().Single<ui::UiPackages>().AddPackage("Test/UI/Tones"), nullptr);
+    auto panel = engine().CreateObject("tones")->AddComponent<ui::UiPanel>();
+    panel->packageName = "Tones";
+    panel->componentName = "Tones";
+    ASSERT_TRUE(panel->CreateUi());
+    const auto pixels = Frame();
+    const struct {
+        int x;
+        glm::ivec3 drawn;
+    } tones[] = {{120, {40, 40, 40}}, {360, {128, 64, 200}}, {600, {230, 180, 90}}};
+    for (const auto& tone : tones) {
+        const glm::ivec3 shown = Rgb(pixels, tone.x, 640);
+        EXPECT_TRUE(Near(shown, tone.drawn, 2)) << shown.r << " " << shown.g << " " << shown.b;
+    }
+}
+
 TEST_F(WindowFrame, AGraphHolderShowsItsObjectInsideTheUiAndNotInTheScene) {
     auto target = Mesh(engine::MeshKind::Cube, {0, 0, 0}, {0.9f, 0.9f, 0.1f, 1});
     auto holder = std::make_shared<ui::GraphHolder>();

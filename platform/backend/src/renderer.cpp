@@ -77,6 +77,30 @@ void Renderer::DrawEmpty(glm::ivec2 drawable) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void Renderer::WarmUpSome() {
+    // A software GL builds each program's code for a state the first time it draws with it: a
+    // stall of tens of milliseconds. The start's light screens take one program's share a frame,
+    // so that none is left for the frame that first shows the street.
+    auto& parts = *parts_;
+    const GLuint shadowMap = parts.shadows.Ready() ? parts.shadows.Texture() : 0;
+    glViewport(0, 0, 1, 1);  // cleared by this frame's drawing
+    switch (framesDrawn_) {
+        case 1: parts.scene.WarmUp(shadowMap); break;
+        case 2: parts.models.WarmUp(shadowMap); break;
+        case 3:
+            if (parts.shadows.Ready()) {
+                parts.shadows.Begin();
+                parts.models.WarmUpDepth();
+                parts.scene.WarmUpDepth();
+                parts.shadows.End(1, 1);
+            }
+            parts.sky.Draw(glm::mat4(1.0f), glm::mat4(1.0f), SkyRenderer::Look{});
+            parts.particles.WarmUp();
+            break;
+        default: break;
+    }
+}
+
 void Renderer::DrawFrame(glm::ivec2 drawable) {
     stats_ = {};
     auto& engine = context_.GetEngine();
@@ -84,10 +108,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     auto& root = context_.Single<ui::UiRoot>();
     auto& packages = context_.Single<ui::UiPackages>();
 
-    if (framesDrawn_ == 1) {
-        glViewport(0, 0, 1, 1);  // cleared by this frame's drawing
-        parts_->scene.WarmUp();
-    }
+    WarmUpSome();
     glViewport(0, 0, drawable.x, drawable.y);
     const glm::vec4 clear = settings.fog ? settings.fogColor : kSkyColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
@@ -95,7 +116,6 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     SceneLighting lighting;
-    lighting.ambient = glm::vec3(settings.ambientColor);
     lighting.fog = settings.fog;
     lighting.fogColor = settings.fogColor;
     lighting.fogStart = settings.fogStart;
@@ -119,14 +139,14 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         }
         const glm::mat4 view = camera->ViewMatrix(blend);
         const glm::mat4 projection = camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y);
-        ModelLighting modelLighting;
-        modelLighting.cameraPosition = camera->Object().GetTransform().Position();
         SceneLighting sceneLighting = lighting;
-        if (parts_->shadows.Ready() && models.HasCasters()) {
+        sceneLighting.cameraPosition = glm::vec3(glm::inverse(view)[3]);
+        if (parts_->shadows.Ready() && (models.HasCasters() || scene.HasCasters())) {
             const glm::mat4 sun = engine::FitShadowVolume(view, projection, kShadowDistance, lighting.lightDirection,
                                                           ShadowMap::kSize);
             parts_->shadows.Begin();
             models.DrawDepth(sun);
+            scene.DrawDepth(view, sun);
             parts_->shadows.End(drawable.x, drawable.y);
             sceneLighting.shadowMap = parts_->shadows.Texture();
             sceneLighting.shadowMatrix = sun;
@@ -138,7 +158,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         if (settings.fog) sky.horizon = glm::vec3(settings.fogColor);
         parts_->sky.Draw(view, projection, sky);
         // Models first: the scene's see-through surfaces then blend over them.
-        models.Draw(view, projection, sceneLighting, modelLighting);
+        models.Draw(view, projection, sceneLighting);
         scene.Draw(view, projection, sceneLighting);
         particles.Draw(view, projection);
         stats_.sceneDrawCalls = scene.DrawCalls();

@@ -8,6 +8,7 @@
 
 #include "font_library.h"
 #include "model_renderer.h"
+#include "scene_lighting.h"
 #include "scene_renderer.h"
 #include "texture_cache.h"
 #include "ui/text_metrics.h"
@@ -36,7 +37,9 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Pictures are sRGB textures, decoded to linear light as they are sampled: encoded back, they
+// show the colours they were drawn in.
+const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -49,7 +52,8 @@ void main() {
     if (uAlphaTexture) {
         color.a *= texture(uTexture, vUv).r;
     } else {
-        color *= texture(uTexture, vUv);
+        vec4 texel = texture(uTexture, vUv);
+        color *= vec4(ToShown(texel.rgb), texel.a);
     }
     if (vEllipse > 0.5) {
         // A soft edge about one pixel wide.
@@ -71,7 +75,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    if (!program_.Build(kVertexShader, kFragmentShader, error)) return false;
+    const std::string fragment = std::string("#version 330 core\n") + kColourGlsl + kFragmentShader;
+    if (!program_.Build(kVertexShader, fragment.c_str(), error)) return false;
     uniformScreen_ = program_.Uniform("uScreen");
     uniformAlphaTexture_ = program_.Uniform("uAlphaTexture");
     uniformTexture_ = program_.Uniform("uTexture");
@@ -118,7 +123,7 @@ void UiRenderer::WarmUp() {
     GLuint picture = 0;
     glGenTextures(1, &picture);
     glBindTexture(GL_TEXTURE_2D, picture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
     Begin({1, 1}, 1, defaultFont_);
     const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const glm::vec2 white = atlas_.WhiteUv();
@@ -326,6 +331,8 @@ void UiRenderer::Graph(const UiDrawItem& item, const SceneLighting& lighting) {
     SceneLighting holderLighting = lighting;
     holderLighting.fog = false;
     holderLighting.alpha = item.color.a;
+    holderLighting.shadowMap = 0;  // the sun's map is of the street, not of the holder
+    holderLighting.cameraPosition = glm::vec3(0, 0, -kHolderDepth);  // the viewer, in front of the holder
     glClear(GL_DEPTH_BUFFER_BIT);
     scene_.Begin();
     scene_.Gather(*item.target, {});
@@ -336,9 +343,7 @@ void UiRenderer::Graph(const UiDrawItem& item, const SceneLighting& lighting) {
     if (models_ != nullptr) {
         models_->Begin();
         models_->Gather(*item.target, {}, 0xffffffffu);
-        ModelLighting modelLighting;
-        modelLighting.cameraPosition = glm::vec3(0, 0, -kHolderDepth);  // the viewer, in front of the holder
-        models_->Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting, modelLighting);
+        models_->Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting);
         drawCalls_ += models_->DrawCalls();
     }
 }

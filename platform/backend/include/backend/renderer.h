@@ -72,6 +72,8 @@ private:
     std::unique_ptr<Parts> parts_;
     ScreenDebugGui debugGui_;
     RenderStats stats_;
+    /// Draws the next part of the start's warm-up (nothing once all is done).
+    void WarmUpSome();
     int framesDrawn_ = 0;
     bool picturesToPreload_ = true;
 };

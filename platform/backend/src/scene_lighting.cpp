@@ -1,0 +1,108 @@
+#include "scene_lighting.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "gl_program.h"
+
+namespace backend {
+
+const char* const kColourGlsl = R"(
+vec3 ToLinear(vec3 shown) {
+    return mix(shown / 12.92, pow((shown + 0.055) / 1.055, vec3(2.4)), step(0.04045, shown));
+}
+vec3 ToShown(vec3 linear) {
+    linear = clamp(linear, 0.0, 1.0);
+    return mix(linear * 12.92, 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, linear));
+}
+)";
+
+// Lit per fragment in linear light; the result is encoded for the display and then fogged in
+// the shown colours, as the sky behind it is drawn.
+const char* const kLightingGlsl = R"(
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRim;
+uniform vec3 uCamera;
+uniform bool uFog;
+uniform vec4 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform float uAlpha;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+
+float Sunlit(vec4 shadowPosition) {
+    if (!uShadows) return 1.0;
+    // The map's filtered comparison blends four texels: edges a texel or two soft, at the cost
+    // of one lookup where a software rasteriser shades every pixel of the street.
+    return texture(uShadowMap, shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5);
+}
+vec3 Light(vec3 base, vec3 n, vec3 world, float sunlit) {
+    vec3 toLight = -uSunDirection;
+    vec3 toEye = normalize(uCamera - world);
+    float diffuse = max(dot(n, toLight), 0.0) * sunlit;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 24.0) * 0.3 * sunlit : 0.0;
+    // The rim is a light like the others: a dark surface seen edge on (the far road) stays dark.
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.6;
+    return base * (ambient * 0.45 + uSunColor * diffuse * 0.9 + uRim * rim) + uSunColor * specular;
+}
+vec3 Fogged(vec3 shown, float distance) {
+    if (!uFog) return shown;
+    float amount = distance < uFogStart ? 0.0
+                 : (uFogEnd <= uFogStart ? 1.0 : clamp((distance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0));
+    return mix(shown, uFogColor.rgb, amount);
+}
+)";
+
+std::string LitSource(std::string_view defines, const char* body) {
+    std::string source = "#version 330 core\n";
+    source += defines;
+    source += kColourGlsl;
+    source += kLightingGlsl;
+    return source + body;
+}
+
+void LightingUniforms::Find(const GlProgram& program) {
+    sunDirection_ = program.Uniform("uSunDirection");
+    sun_ = program.Uniform("uSunColor");
+    sky_ = program.Uniform("uSky");
+    ground_ = program.Uniform("uGround");
+    rim_ = program.Uniform("uRim");
+    camera_ = program.Uniform("uCamera");
+    fog_ = program.Uniform("uFog");
+    fogColor_ = program.Uniform("uFogColor");
+    fogStart_ = program.Uniform("uFogStart");
+    fogEnd_ = program.Uniform("uFogEnd");
+    alpha_ = program.Uniform("uAlpha");
+    shadows_ = program.Uniform("uShadows");
+    shadowMap_ = program.Uniform("uShadowMap");
+    shadowMatrix_ = program.Uniform("uShadowMatrix");
+}
+
+void LightingUniforms::Set(const SceneLighting& lighting) const {
+    const glm::vec3 direction = glm::normalize(lighting.lightDirection);
+    glUniform3fv(sunDirection_, 1, glm::value_ptr(direction));
+    glUniform3fv(sun_, 1, glm::value_ptr(lighting.sun));
+    glUniform3fv(sky_, 1, glm::value_ptr(lighting.sky));
+    glUniform3fv(ground_, 1, glm::value_ptr(lighting.ground));
+    glUniform3fv(rim_, 1, glm::value_ptr(lighting.rim));
+    glUniform3fv(camera_, 1, glm::value_ptr(lighting.cameraPosition));
+    glUniform1i(fog_, lighting.fog ? 1 : 0);
+    glUniform4fv(fogColor_, 1, glm::value_ptr(lighting.fogColor));
+    glUniform1f(fogStart_, lighting.fogStart);
+    glUniform1f(fogEnd_, lighting.fogEnd);
+    glUniform1f(alpha_, lighting.alpha);
+    glUniform1i(shadows_, lighting.shadowMap != 0 ? 1 : 0);
+    glUniform1i(shadowMap_, kShadowUnit);
+    glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(lighting.shadowMatrix));
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, lighting.shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace backend
