@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/model_instance.h"
 #include "engine/scene_object.h"
+#include "engine/view_volume.h"
 
 namespace backend {
 namespace {
@@ -74,7 +75,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
-    fragColor = vec4(Fogged(ToShown(lit), vDistance), base.a * uAlpha);
+    fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
 )";
 
@@ -186,6 +187,14 @@ const std::vector<ModelRenderer::GpuPrimitive>& ModelRenderer::Upload(const std:
     if (auto found = meshes_.find(key); found != meshes_.end()) return found->second;
     if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
     auto& primitives = meshes_[key];
+    glm::vec3 low(0), high(0);
+    bool any = false;
+    for (const auto& source : model->meshes[static_cast<std::size_t>(mesh)].primitives) {
+        low = any ? glm::min(low, source.min) : source.min;
+        high = any ? glm::max(high, source.max) : source.max;
+        any = true;
+    }
+    boundsOf_[key] = {(low + high) * 0.5f, glm::length(high - low) * 0.5f};
     for (const auto& source : model->meshes[static_cast<std::size_t>(mesh)].primitives) {
         if (source.vertices.empty() || source.indices.empty()) continue;
         GpuPrimitive p;
@@ -354,6 +363,7 @@ void ModelRenderer::WarmUpDepth() {
 void ModelRenderer::Begin() {
     items_.clear();
     jointMatrices_.clear();
+    jointsUploaded_ = false;
     skinned_ = 0;
     drawCalls_ = 0;
     triangles_ = 0;
@@ -374,6 +384,10 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             const auto& primitives = Upload(renderer->model, renderer->mesh);
             if (primitives.empty()) continue;
             Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1, renderer->castShadows};
+            const MeshBounds& bounds = boundsOf_.at(std::make_pair(renderer->model.get(), renderer->mesh));
+            item.centre = glm::vec3(item.world * glm::vec4(bounds.centre, 1));
+            item.radius = bounds.radius * std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                                                    glm::length(glm::vec3(item.world[2]))});
             if (renderer->skin >= 0) {
                 const auto& skin = renderer->model->skins[static_cast<std::size_t>(renderer->skin)];
                 // The joints place a skinned mesh; its own node's transform does not.
@@ -394,14 +408,31 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
     for (std::size_t i = 0; i < children.size(); ++i) GatherObject(*children[i]);
 }
 
-void ModelRenderer::UploadJoints(const Item& item) {
+void ModelRenderer::UploadJoints() {
+    if (jointsUploaded_ || jointMatrices_.empty()) return;
+    jointsUploaded_ = true;
+    // Every skin's joints in one upload into fresh storage: writing a block that draws of this
+    // frame still read would make a software GL finish them first, twice a frame (shadow, scene).
     glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)),
-                    jointMatrices_.data() + item.joints);
-    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(jointMatrices_.size() * sizeof(glm::mat4)),
+                 jointMatrices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
 }
 
-void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting) {
+void ModelRenderer::BindJoints(const Item& item) const {
+    // Each skin's block starts at a multiple of 64 matrices (4 KiB), which meets any offset
+    // alignment a driver asks for.
+    glBindBufferRange(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_,
+                      static_cast<GLintptr>(static_cast<std::size_t>(item.joints) * sizeof(glm::mat4)),
+                      static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)));
+}
+
+bool ModelRenderer::Visible(const Item& item, const engine::ViewVolume& volume) {
+    return item.joints >= 0 || volume.Contains(item.centre, item.radius);
+}
+
+void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+                         std::optional<Pass> only) {
     if (items_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -409,13 +440,18 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
     const Program* inUse = nullptr;
+    UploadJoints();
+    const engine::ViewVolume volume(projection * view);
     for (const Item& item : items_) {
+        if (!Visible(item, volume)) continue;
         const bool skinned = item.joints >= 0;
-        if (skinned) UploadJoints(item);
+        if (skinned) BindJoints(item);
         for (const auto& primitive : *item.primitives) {
             const engine::ModelMaterial fallback;
             const engine::ModelMaterial& material =
                 primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
+            const bool blended = material.alphaMode == engine::AlphaMode::Blend || lighting.alpha < 0.999f;
+            if (only && (*only == Pass::Blended) != blended) continue;
             GLuint texture = 0;
             if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
             const Program& p = programs_[(skinned && primitive.skinned ? 2 : 0) + (texture != 0 ? 1 : 0)];
@@ -433,7 +469,6 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
             glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
             glUniform1f(p.alphaCutoff, material.alphaMode == engine::AlphaMode::Mask ? material.alphaCutoff : -1.0f);
             if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
-            const bool blended = material.alphaMode == engine::AlphaMode::Blend || lighting.alpha < 0.999f;
             if (blended) {
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -461,10 +496,12 @@ bool ModelRenderer::HasCasters() const {
 }
 
 void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
+    UploadJoints();
+    const engine::ViewVolume volume(lightViewProjection);
     for (const Item& item : items_) {
-        if (!item.castShadows) continue;
+        if (!item.castShadows || !Visible(item, volume)) continue;
         const bool skinned = item.joints >= 0;
-        if (skinned) UploadJoints(item);
+        if (skinned) BindJoints(item);
         for (const auto& primitive : *item.primitives) {
             const int variant = skinned && primitive.skinned ? 1 : 0;
             glUseProgram(depthPrograms_[variant].Id());

@@ -4,6 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +17,7 @@
 
 namespace engine {
 class Log;
+class ViewVolume;
 class ModelMeshRenderer;
 class SceneObject;
 }  // namespace engine
@@ -42,7 +44,9 @@ public:
     /// `excluded`, on a layer of `layerMask`.
     void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
                 std::uint32_t layerMask);
-    void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting);
+    /// Draws the gathered meshes, or only those of one pass.
+    void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+              std::optional<Pass> only = std::nullopt);
 
     /// Draws the gathered meshes that cast shadows into the bound depth target.
     void DrawDepth(const glm::mat4& lightViewProjection);
@@ -75,6 +79,12 @@ private:
         glm::mat4 world;
         int joints = -1;  // first of its joint matrices in jointMatrices_, -1: rigid
         bool castShadows = true;
+        glm::vec3 centre{0};  // a sphere around it in world space, for culling
+        float radius = 0;
+    };
+    struct MeshBounds {
+        glm::vec3 centre{0};
+        float radius = 0;
     };
     struct Program {
         GlProgram program;
@@ -86,7 +96,11 @@ private:
     GLuint ImageTexture(const std::shared_ptr<const engine::Model>& model, int image);
     void GatherObject(engine::SceneObject& object);
     bool BuildProgram(Program& program, bool skinned, bool textured, std::string& error);
-    void UploadJoints(const Item& item);
+    /// Uploads the joints of every skin gathered, once a pass.
+    void UploadJoints();
+    void BindJoints(const Item& item) const;
+    /// Rigid meshes outside `volume` are left out; skinned ones (placed by joints) never are.
+    static bool Visible(const Item& item, const engine::ViewVolume& volume);
     /// A triangle of every attribute for the warm-up draws (made on first use).
     GLuint WarmUpTriangle();
 
@@ -98,12 +112,14 @@ private:
     GLuint warmUpVao_ = 0, warmUpVertices_ = 0;
     std::map<std::pair<const engine::Model*, int>, std::vector<GpuPrimitive>> meshes_;
     std::map<std::pair<const engine::Model*, int>, GLuint> textures_;
+    std::map<std::pair<const engine::Model*, int>, MeshBounds> boundsOf_;  // in the mesh's own space
     // Keeps every uploaded model alive, so that a key's address is never reused by another.
     std::vector<std::shared_ptr<const engine::Model>> held_;
     const std::unordered_set<const engine::SceneObject*>* excluded_ = nullptr;
     std::uint32_t layerMask_ = 0xffffffffu;
     std::vector<Item> items_;
     std::vector<glm::mat4> jointMatrices_;
+    bool jointsUploaded_ = false;
     int drawCalls_ = 0;
     int triangles_ = 0;
     int skinned_ = 0;

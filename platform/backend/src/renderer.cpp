@@ -25,6 +25,7 @@
 
 namespace backend {
 namespace {
+
 // The sky behind the scene when there is no fog to blend into.
 constexpr glm::vec4 kSkyColor{0.53f, 0.71f, 0.86f, 1.0f};
 // How far along the view the sun's shadows reach: the road near the runner, where they are read.
@@ -152,14 +153,17 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
             sceneLighting.shadowMatrix = sun;
             stats_.shadowMapSize = ShadowMap::kSize;
         }
+        // Opaque surfaces first, then the sky where they left the screen empty (it is shaded
+        // only there), then what is see-through over both.
+        models.Draw(view, projection, sceneLighting, Pass::Opaque);
+        scene.DrawPass(view, projection, sceneLighting, Pass::Opaque);
         SkyRenderer::Look sky;
         sky.lightDirection = lighting.lightDirection;
         // Fog fades the far street into the sky's horizon, so the two share its colour.
         if (settings.fog) sky.horizon = glm::vec3(settings.fogColor);
         parts_->sky.Draw(view, projection, sky);
-        // Models first: the scene's see-through surfaces then blend over them.
-        models.Draw(view, projection, sceneLighting);
-        scene.Draw(view, projection, sceneLighting);
+        models.Draw(view, projection, sceneLighting, Pass::Blended);
+        scene.DrawPass(view, projection, sceneLighting, Pass::Blended);
         particles.Draw(view, projection);
         stats_.sceneDrawCalls = scene.DrawCalls();
         stats_.sceneInstances = scene.Instances();

@@ -15,6 +15,14 @@ vec3 ToShown(vec3 linear) {
     linear = clamp(linear, 0.0, 1.0);
     return mix(linear * 12.92, 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, linear));
 }
+// The same curve from three square roots, within a level of 255 above the darkest tenth and
+// within three below: a software rasteriser pays dearly for pow on every pixel of the street.
+vec3 ToShownFast(vec3 linear) {
+    vec3 s1 = sqrt(clamp(linear, 0.0, 1.0));
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
+}
 )";
 
 // Lit per fragment in linear light; the result is encoded for the display and then fogged in
@@ -44,11 +52,16 @@ float Sunlit(vec4 shadowPosition) {
 vec3 Light(vec3 base, vec3 n, vec3 world, float sunlit) {
     vec3 toLight = -uSunDirection;
     vec3 toEye = normalize(uCamera - world);
-    float diffuse = max(dot(n, toLight), 0.0) * sunlit;
+    float facing = max(dot(n, toLight), 0.0);
+    float diffuse = facing * sunlit;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 24.0) * 0.3 * sunlit : 0.0;
+    // (n.h)^24 and (1 - n.v)^3 by multiplying: pow costs a logarithm and an exponential a pixel.
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    float specular = facing > 0.0 ? h8 * h8 * h8 * 0.3 * sunlit : 0.0;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
     // The rim is a light like the others: a dark surface seen edge on (the far road) stays dark.
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.6;
+    float rim = edge * edge * edge * 0.6;
     return base * (ambient * 0.45 + uSunColor * diffuse * 0.9 + uRim * rim) + uSunColor * specular;
 }
 vec3 Fogged(vec3 shown, float distance) {

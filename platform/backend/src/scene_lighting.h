@@ -33,10 +33,14 @@ struct SceneLighting {
     glm::mat4 shadowMatrix{1.0f};
 };
 
+/// The opaque surfaces (writing depth), or the see-through ones blended over them.
+enum class Pass { Opaque, Blended };
+
 /// Texture unit the shadow map is bound to while a lit program draws; unit 0 holds the colour.
 constexpr int kShadowUnit = 1;
 
-/// GLSL of the sRGB curve both ways: vec3 ToLinear(vec3 shown), vec3 ToShown(vec3 linear).
+/// GLSL of the sRGB curve both ways: vec3 ToLinear(vec3 shown), vec3 ToShown(vec3 linear), and
+/// vec3 ToShownFast(vec3 linear), close enough for lit surfaces and much cheaper.
 extern const char* const kColourGlsl;
 /// GLSL shared by the lit programs, after kColourGlsl: the uniforms of SceneLighting and
 ///   float Sunlit(vec4 shadowPosition)                      1 in the sun, 0 in full shadow

@@ -62,7 +62,7 @@ void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
     vec3 lit = Light(base.rgb, normalize(vNormal), vWorld, Sunlit(vShadow));
-    fragColor = vec4(Fogged(ToShown(lit), vDistance), base.a * uAlpha);
+    fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
 )";
 
@@ -312,6 +312,18 @@ void SceneRenderer::DrawDepth(const glm::mat4& view, const glm::mat4& lightViewP
 
 void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting) {
     drawCalls_ = 0;
+    DrawPasses(view, projection, lighting, 0, 2);
+}
+
+void SceneRenderer::DrawPass(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+                             Pass pass) {
+    if (pass == Pass::Opaque) drawCalls_ = 0;
+    const int index = pass == Pass::Opaque ? 0 : 1;
+    DrawPasses(view, projection, lighting, index, index + 1);
+}
+
+void SceneRenderer::DrawPasses(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+                               int firstPass, int endPass) {
     if (batches_.empty()) return;
     Upload(view);
 
@@ -327,7 +339,7 @@ void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     // The scene's axes are left-handed (the view matrix mirrors z), so front faces turn clockwise.
     glFrontFace(GL_CW);
     const bool fading = lighting.alpha < 0.999f;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = firstPass; pass < endPass; ++pass) {
         const bool blended = pass == 1;
         if (blended) {
             glEnable(GL_BLEND);

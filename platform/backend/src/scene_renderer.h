@@ -45,6 +45,9 @@ public:
                 std::uint32_t layerMask = 0xffffffffu);
     /// Draws what was gathered. The caller sets the viewport and clears.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting);
+    /// Draws one of Draw's two passes (the opaque one first: it starts the count of draw calls),
+    /// so that the sky can go in between, shaded only where the opaque scene left it showing.
+    void DrawPass(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting, Pass pass);
     /// Draws the gathered shadow casters into the bound depth target (before Draw, same view).
     void DrawDepth(const glm::mat4& view, const glm::mat4& lightViewProjection);
     /// Whether anything gathered casts a shadow.
@@ -84,6 +87,8 @@ private:
     };
 
     void GatherObject(engine::SceneObject& object, const std::unordered_set<const engine::SceneObject*>& excluded);
+    void DrawPasses(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting, int firstPass,
+                    int endPass);
     std::uint32_t layerMask_ = 0xffffffffu;
     float blend_ = 1;
     void DrawBatch(const Batch& batch);
