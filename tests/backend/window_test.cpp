@@ -243,6 +243,33 @@ TEST_F(WindowFrame, AFontThatIsNotInstalledFallsBackWithOneLogLine) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(WindowFrame, TextsThatNoLongerFitTheAtlasAreAllDrawnInTheFrameThatEmptiesIt) {
+    // Big lines, a new set each frame: the second set does not fit beside the first, so the
+    // atlas is emptied before the frame draws, not after it (a frame missing its newest texts).
+    std::vector<std::shared_ptr<ui::TextField>> texts;
+    for (int i = 0; i < 20; ++i) {  // about two thirds of the atlas
+        auto text = std::make_shared<ui::TextField>();
+        text->SetFontSize(110);
+        text->SetTextColor({1, 1, 1, 1});
+        text->SetPosition({0, static_cast<float>(i) * 60});
+        text->SetSize({720, 60});
+        context().Single<ui::UiRoot>().Root().AddChild(text);
+        texts.push_back(text);
+    }
+    const auto write = [&](const std::string& set) {
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i]->SetText(set + std::to_string(1000 + i) + "WWWW");
+    };
+    write("A");
+    Frame();
+    write("B");
+    const auto pixels = Frame();
+    int ink = 0;  // the last text's
+    for (int y = 1160; y < 1240; ++y) {
+        for (int x = 0; x < 720; ++x) ink += Rgb(pixels, x, y).r > 200 && Rgb(pixels, x, y).b > 200;
+    }
+    EXPECT_GT(ink, 200) << "the last text added is drawn";
+}
+
 TEST_F(WindowFrame, OneTextAtTwoSizesOfTheSameFaceIsDrawnAtEach) {
     // The two sizes share one open face; each keeps its own rendering of the text.
     const auto addText = [&](float size, glm::vec2 at) {

@@ -180,6 +180,7 @@ void UiRenderer::FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture,
 }
 
 void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting) {
+    PrepareTexts(list);
     const glm::vec2 white = atlas_.WhiteUv();
     for (const auto& item : list.items) {
         clip_ = item.clip;
@@ -235,15 +236,40 @@ const UiRenderer::Layout& UiRenderer::LayOut(TTF_Font* font, int pixelSize, std:
     return layouts_.emplace(std::make_tuple(font, pixelSize, maxWidth, std::string(text)), std::move(layout)).first->second;
 }
 
+const UiRenderer::Layout* UiRenderer::TextLayout(const UiDrawItem& item, TTF_Font*& font, int& pixelSize) {
+    const ui::TextField& field = *item.text;
+    pixelSize = std::max(1, static_cast<int>(std::lround(field.FontSize() * contentScale_)));
+    font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
+    if (font == nullptr) return nullptr;
+    const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
+    return &LayOut(font, pixelSize, field.Text(), maxWidth);
+}
+
+void UiRenderer::PrepareTexts(const UiDrawList& list) {
+    // Every new line goes into the atlas before anything of the frame draws from it: writing
+    // a texture that queued draws read makes a software GL finish all the frame's drawing so far.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const auto& item : list.items) {
+            if (item.kind != UiDrawItem::Kind::Text) continue;
+            TTF_Font* font = nullptr;
+            int pixelSize = 0;
+            if (const Layout* layout = TextLayout(item, font, pixelSize)) {
+                for (const auto& line : layout->lines) atlas_.Line(font, pixelSize, line);
+            }
+        }
+        if (!atlas_.Full()) return;
+        atlas_.Clear();  // nothing has drawn from it yet this frame: start again in an empty one
+    }
+}
+
 void UiRenderer::Text(const UiDrawItem& item) {
     const ui::TextField& field = *item.text;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(field.FontSize() * contentScale_)));
-    TTF_Font* font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
-    if (font == nullptr) return;
-    const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
-    const Layout& layout = LayOut(font, pixelSize, field.Text(), maxWidth);
-    const auto& lines = layout.lines;
-    const float lineHeight = static_cast<float>(layout.lineSkip) / contentScale_;
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+    const Layout* layout = TextLayout(item, font, pixelSize);
+    if (layout == nullptr) return;
+    const auto& lines = layout->lines;
+    const float lineHeight = static_cast<float>(layout->lineSkip) / contentScale_;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     // Centred vertically in a field taller than its text; from the top otherwise.
     float y = item.size.y > blockHeight ? (item.size.y - blockHeight) * 0.5f : 0.0f;
