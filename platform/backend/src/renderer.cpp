@@ -1,5 +1,6 @@
 #include "backend/renderer.h"
 
+#include <algorithm>
 #include <glm/glm.hpp>
 
 #include "backend/ui_draw_list.h"
@@ -57,19 +58,37 @@ Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std:
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!parts_->scene.Init(error) || !parts_->models.Init(error) || !parts_->particles.Init(error) ||
-        !parts_->sky.Init(error)) {
-        return false;
-    }
     parts_->ui.SetModels(&parts_->models);
     if (!parts_->shadows.Init()) context_.GetEngine().GetLog().Error("no depth target for shadows: drawn without them");
     if (!parts_->ui.Init(error)) return false;
-    // The first screen is UI only: its code is built before the first frame, the scene's
-    // during the next frames, while the splash or privacy screen shows.
+    // The first screen is UI only: its program is built and its code made before the first
+    // frame; the scene's programs during the next frames, while the splash or privacy screen
+    // shows (WarmUpSome), or at once when a frame needs them sooner.
     glViewport(0, 0, 1, 1);
     parts_->ui.WarmUp();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
+}
+
+bool Renderer::Build(Stage stage) {
+    Built& built = stage == Stage::Scene ? sceneBuilt_ : stage == Stage::Models ? modelsBuilt_ : effectsBuilt_;
+    if (built != Built::No) return built == Built::Yes;
+    auto& parts = *parts_;
+    std::string error;
+    bool ok = false;
+    switch (stage) {
+        case Stage::Scene: ok = parts.scene.Init(error); break;
+        case Stage::Models: ok = parts.models.Init(error); break;
+        case Stage::Effects: ok = parts.particles.Init(error) && parts.sky.Init(error); break;
+    }
+    built = ok ? Built::Yes : Built::Failed;
+    if (!ok) context_.GetEngine().GetLog().Error("renderer: " + error + ": the scene is not drawn");
+    return ok;
+}
+
+bool Renderer::BuildAll() {
+    const bool scene = Build(Stage::Scene), models = Build(Stage::Models), effects = Build(Stage::Effects);
+    return scene && models && effects;
 }
 
 void Renderer::DrawEmpty(glm::ivec2 drawable) {
@@ -86,9 +105,14 @@ void Renderer::WarmUpSome() {
     const GLuint shadowMap = parts.shadows.Ready() ? parts.shadows.Texture() : 0;
     glViewport(0, 0, 1, 1);  // cleared by this frame's drawing
     switch (framesDrawn_) {
-        case 1: parts.scene.WarmUp(shadowMap); break;
-        case 2: parts.models.WarmUp(shadowMap); break;
+        case 1:
+            if (Build(Stage::Scene)) parts.scene.WarmUp(shadowMap);
+            break;
+        case 2:
+            if (Build(Stage::Models)) parts.models.WarmUp(shadowMap);
+            break;
         case 3:
+            if (!BuildAll()) break;
             if (parts.shadows.Ready()) {
                 parts.shadows.Begin();
                 parts.models.WarmUpDepth();
@@ -126,7 +150,11 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     const float blend = engine.DrawBlend();
     parts_->scene.SetBlend(blend);
     parts_->models.SetBlend(blend);
-    if (engine::Camera* camera = engine::Camera::Main()) {
+    const bool graphs = std::any_of(list.items.begin(), list.items.end(),
+                                    [](const UiDrawItem& item) { return item.kind == UiDrawItem::Kind::Graph; });
+    const bool programs = (engine::Camera::Main() == nullptr && !graphs) || BuildAll();
+    engine::Camera* camera = programs ? engine::Camera::Main() : nullptr;
+    if (camera != nullptr) {
         auto& scene = parts_->scene;
         auto& models = parts_->models;
         auto& particles = parts_->particles;
@@ -176,7 +204,13 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
 
     auto& ui = parts_->ui;
     ui.Begin(glm::vec2(drawable), root.ContentScale(), root.DefaultFont());
-    ui.DrawList(list, lighting);
+    if (programs) {
+        ui.DrawList(list, lighting);
+    } else {
+        UiDrawList withoutGraphs = list;
+        std::erase_if(withoutGraphs.items, [](const UiDrawItem& item) { return item.kind == UiDrawItem::Kind::Graph; });
+        ui.DrawList(withoutGraphs, lighting);
+    }
     std::vector<ScreenLabel> labels;
     for (const auto& entry : debugGui_.Labels()) {
         labels.push_back({{entry.rect.x, entry.rect.y}, {entry.rect.width, entry.rect.height}, entry.text,
