@@ -47,7 +47,9 @@ float Sunlit(vec4 shadowPosition) {
     if (!uShadows) return 1.0;
     // The map's filtered comparison blends four texels: edges a texel or two soft, at the cost
     // of one lookup where a software rasteriser shades every pixel of the street.
-    return texture(uShadowMap, shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5);
+    // A shadow keeps a fifth of the sun, as a sunny street's bounced light would: shade reads
+    // clearly without a dark surface in it going near black.
+    return 0.2 + 0.8 * texture(uShadowMap, shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5);
 }
 vec3 Light(vec3 base, vec3 n, vec3 world, float sunlit) {
     vec3 toLight = -uSunDirection;
@@ -62,7 +64,7 @@ vec3 Light(vec3 base, vec3 n, vec3 world, float sunlit) {
     float edge = 1.0 - max(dot(n, toEye), 0.0);
     // The rim is a light like the others: a dark surface seen edge on (the far road) stays dark.
     float rim = edge * edge * edge * 0.6;
-    return base * (ambient * 0.45 + uSunColor * diffuse * 0.9 + uRim * rim) + uSunColor * specular;
+    return base * (ambient * 0.55 + uSunColor * diffuse * 0.85 + uRim * rim) + uSunColor * specular;
 }
 vec3 Fogged(vec3 shown, float distance) {
     if (!uFog) return shown;
