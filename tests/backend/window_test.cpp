@@ -158,7 +158,7 @@ TEST_F(WindowFrame, PicturesAreStoredAsSrgbYetTheUiShowsTheirOwnColours) {
     assets.Write("Test/UI/Tones.json", R"({
       "id": "tones001", "name": "Tones",
       "components": {"Tones": {"width": 720, "height": 1280, "children": [
-        {"type": "image", "name": "tones", "width": 720, "height": 1280, "url": "Test/tones"}]}}})");
+        {"type": "image", "name": "tones", "y": 520, "width": 720, "height": 240, "url": "Test/tones"}]}}})");
     ASSERT_NE(context().Single<ui::UiPackages>().AddPackage("Test/UI/Tones"), nullptr);
     auto panel = engine().CreateObject("tones")->AddComponent<ui::UiPanel>();
     panel->packageName = "Tones";
