@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,15 +104,31 @@ void KeepRunning() {
 double emptyFps = 0;
 double referenceFps = 0;
 double gameFps = 0;
+double referenceCpuMs = 0;
+double gameCpuMs = 0;
+
+/// Seconds of processor time the whole process (the software GL's threads with it) has used.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 /// Runs `frame` for the benchmark's iterations and returns the frames per second of wall time.
+/// Also counts the processor time a frame takes over all threads (`cpuMs`): on a shared machine
+/// the wall time follows the other work running, this much less.
 template <class F>
-double Measure(benchmark::State& state, F frame) {
+double Measure(benchmark::State& state, F frame, double* cpuMs = nullptr) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessSeconds();
     for (auto _ : state) frame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    const double frames = static_cast<double>(state.iterations());
+    const double fps = seconds > 0 ? frames / seconds : 0;
     state.counters["fps"] = fps;
+    const double cpu = frames > 0 ? (ProcessSeconds() - cpuStart) * 1000.0 / frames : 0;
+    state.counters["cpuMs"] = cpu;
+    if (cpuMs != nullptr) *cpuMs = cpu;
     return fps;
 }
 
@@ -147,7 +164,7 @@ void ReferenceFrame(benchmark::State& state) {
     if (setup.window->GetRenderer().Stats().sceneDrawCalls != 1) {
         state.SkipWithError("the reference layer was not drawn");
     } else {
-        referenceFps = Measure(state, [&] { setup.window->RunFrame(); });
+        referenceFps = Measure(state, [&] { setup.window->RunFrame(); }, &referenceCpuMs);
     }
     camera->Destroy();
     layer->Destroy();
@@ -170,7 +187,7 @@ void GameRunFrame(benchmark::State& state) {
     gameFps = Measure(state, [&] {
         KeepRunning();
         setup.window->RunFrame();
-    });
+    }, &gameCpuMs);
     const auto& stats = setup.window->GetRenderer().Stats();
     state.counters["meshes"] = stats.sceneInstances;
     state.counters["drawCalls"] = stats.DrawCalls();
@@ -203,6 +220,10 @@ int main(int argc, char** argv) {
     if (referenceFps > 0 && gameFps > 0) {
         std::printf("reference frame %.0f fps: the game's run frame costs %.2f x the reference frame\n", referenceFps,
                     referenceFps / gameFps);
+    }
+    if (referenceCpuMs > 0 && gameCpuMs > 0) {
+        std::printf("processor time a frame, all threads: reference %.1f ms, run %.1f ms: %.2f x the reference frame\n",
+                    referenceCpuMs, gameCpuMs, gameCpuMs / referenceCpuMs);
     }
     auto& setup = TheSetup();
     setup.window.reset();

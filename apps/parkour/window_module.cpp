@@ -1,6 +1,8 @@
 // The window module: the game in its desktop window (see window_module.h).
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "backend/font_metrics.h"
 #include "backend/window.h"
@@ -31,8 +33,15 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
         std::fprintf(stderr, "parkour: %s\n", error.c_str());
         return 1;
     }
-    // With the window's sound device in place: every effect decoded now, none at its first play.
-    parkour::GameSounds::PreloadShortSounds(context.Single<engine::AudioSystem>());
+    // With the window's sound device in place, every effect is decoded while the start's screens
+    // show, one a frame after the first, so that none waits for its first play and the first
+    // frame waits for none of them.
+    auto& gameEngine = context.GetEngine();
+    auto preload = std::make_shared<std::pair<int, std::size_t>>(0, 0);  // drawings seen, next sound
+    const int preloadHook = gameEngine.AddFrameHook(engine::FramePhase::Draw, [&context, preload] {
+        if (++preload->first < 2) return;
+        preload->second = parkour::GameSounds::PreloadShortSound(context.Single<engine::AudioSystem>(), preload->second);
+    });
     window->SetEventHandler([&context](backend::WindowEvent event) {
         using parkour::WindowChange;
         WindowChange change = WindowChange::Restored;
@@ -47,6 +56,7 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
     store.setFullscreen = [w = window.get()](bool on) { w->SetFullscreen(on); };
     store.isFullscreen = [w = window.get()] { return w->Fullscreen(); };
     const int status = window->Run({settings.screenshot, settings.screenshotAfter});
+    gameEngine.RemoveFrameHook(preloadHook);
     store.setFullscreen = nullptr;
     store.isFullscreen = nullptr;
     // The window comes back as the player left it.

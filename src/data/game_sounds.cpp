@@ -9,7 +9,13 @@
 namespace parkour {
 
 void GameSounds::PreloadShortSounds(engine::AudioSystem& audio) {
-    for (std::string_view name : kShort) audio.Preload(UrlUtil::GetAudioUrl(name));
+    for (std::size_t next = 0; next < kShort.size();) next = PreloadShortSound(audio, next);
+}
+
+std::size_t GameSounds::PreloadShortSound(engine::AudioSystem& audio, std::size_t next) {
+    if (next >= kShort.size()) return kShort.size();
+    audio.Preload(UrlUtil::GetAudioUrl(kShort[next]));
+    return next + 1;
 }
 
 void GameSounds::PlayDialog(std::string_view name) {

@@ -27,6 +27,8 @@ struct GameSounds {
     /// Hands every short sound to the audio device to decode now, so that none stalls its
     /// first play. A missing or broken one is logged once and stays silent.
     static void PreloadShortSounds(engine::AudioSystem& audio);
+    /// The same one sound at a time: the next of kShort from `next` on; returns the index after it.
+    static std::size_t PreloadShortSound(engine::AudioSystem& audio, std::size_t next);
     /// Plays a short sound on the UI root's dialog source (a pop-up's sound: the music ducks
     /// under it), loaded once through the audio cache.
     static void PlayDialog(std::string_view name);

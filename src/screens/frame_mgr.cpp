@@ -21,9 +21,17 @@ std::string FrameMgr::FpsText() const {
 
 void FrameMgr::OnCreate() {
     GetEngine().GetClock().SetTargetFrameRate(TARGET_FRAME_RATE);
+    // Frames drawn, not ticks: a window runs as many ticks a frame as real time asks.
+    drawHook_ = GetEngine().AddFrameHook(engine::FramePhase::Draw, [this] { CountDrawnFrame(); });
 }
 
-void FrameMgr::OnUpdate() {
+void FrameMgr::OnDestroy() {
+    if (drawHook_ >= 0) GetEngine().RemoveFrameHook(drawHook_);
+    drawHook_ = -1;
+}
+
+void FrameMgr::CountDrawnFrame() {
+    if (!IsActiveAndEnabled()) return;
     ++frames;
     const auto now = static_cast<float>(GetEngine().GetClock().RealTimeSinceStart());
     // A zero-length interval (updateInterval 0 within one instant) would divide by zero.

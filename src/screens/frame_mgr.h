@@ -9,8 +9,9 @@
 namespace parkour {
 
 /// An on-screen frame-rate counter, placed in a scene by its author. Its creation hook sets the
-/// engine's target frame rate to 120; it measures over intervals of `updateInterval` seconds of
-/// real time since the process started and draws the last value as a debug label.
+/// engine's target frame rate to 120; it counts the frames drawn (Engine::Draw) over intervals
+/// of `updateInterval` seconds of real time since the process started and draws the last value
+/// as a debug label.
 class FrameMgr : public engine::Component {
   public:
     static constexpr int TARGET_FRAME_RATE = 120;
@@ -26,7 +27,7 @@ class FrameMgr : public engine::Component {
     float updateInterval = 0.5f;
     /// Real time at the end of the last interval, seconds.
     float lastInterval = 0;
-    /// Frames counted in the current interval.
+    /// Frames drawn in the current interval.
     int frames = 0;
 
     /// `fps` as a decimal number, as the label shows it.
@@ -34,8 +35,12 @@ class FrameMgr : public engine::Component {
 
   protected:
     void OnCreate() override;
-    void OnUpdate() override;
+    void OnDestroy() override;
     void OnDebugGui(engine::DebugGui& gui) override;
+
+  private:
+    void CountDrawnFrame();
+    int drawHook_ = -1;
 };
 
 }  // namespace parkour

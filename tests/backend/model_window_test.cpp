@@ -58,6 +58,33 @@ TEST_F(ModelWindow, ASkinnedModelIsLitAndCastsAShadowOnTheGround) {
     EXPECT_GT(report.shadowMapSize, 0);
 }
 
+TEST_F(ModelWindow, SolidPrimitivesCastTheSunsShadowUnlessTheyAreToldNot) {
+    // A small cube floating beside the figure; its shadow on the ground lies along the sun.
+    const glm::vec3 sun = glm::normalize(glm::vec3(-0.35f, -1, 0.45f));
+    const glm::vec3 cubeAt{1.4f, 0.8f, -0.6f};
+    const glm::vec3 shadow = cubeAt + sun * (cubeAt.y / -sun.y);
+    const glm::vec3 beside = shadow + glm::vec3(0.9f, 0, -0.4f);
+    struct Case {
+        engine::MeshKind mesh;
+        bool castShadows;
+        bool shadowed;
+    };
+    for (const Case c : {Case{engine::MeshKind::Cube, true, true}, Case{engine::MeshKind::Sphere, true, true},
+                         Case{engine::MeshKind::Cube, false, false}}) {
+        auto caster = Mesh(c.mesh, cubeAt, {0.9f, 0.9f, 0.9f, 1}, 0.5f);
+        caster->GetComponent<engine::MeshRenderer>()->castShadows = c.castShadows;
+        const auto pixels = Frame();
+        const int inShadow = Brightness(At(pixels, shadow)), aside = Brightness(At(pixels, beside));
+        if (c.shadowed) {
+            EXPECT_LT(inShadow + 60, aside) << engine::MeshKindName(c.mesh) << ": the ground is darker under it";
+        } else {
+            EXPECT_NEAR(inShadow, aside, 20) << "told not to cast, it leaves the ground as it is";
+        }
+        caster->Destroy();
+        engine().RunFrame();
+    }
+}
+
 TEST_F(ModelWindow, MovingAJointMovesTheSkinOnTheGpu) {
     const glm::vec3 headAtRest{0, 1.75f, -0.23f};
     const auto before = Frame();

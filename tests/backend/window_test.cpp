@@ -148,6 +148,33 @@ TEST_F(WindowFrame, APictureUploadedForTheUiWithoutMipmapsStillShowsOnAFarSurfac
     EXPECT_LT(shown.r, 60);
 }
 
+TEST_F(WindowFrame, PicturesAreStoredAsSrgbYetTheUiShowsTheirOwnColours) {
+    // Stored sRGB, a picture is sampled in linear light; the UI encodes it back, so dark and
+    // mid tones come out as drawn (decoded twice or never, they would be far off).
+    backend::Pixels picture{3, 1, {40, 40, 40, 255, 128, 64, 200, 255, 230, 180, 90, 255}};
+    std::string error;
+    std::filesystem::create_directories(assets.Path() / "Test");
+    ASSERT_TRUE(backend::SavePng(picture, assets.Path() / "Test/tones.png", error)) << error;
+    assets.Write("Test/UI/Tones.json", R"({
+      "id": "tones001", "name": "Tones",
+      "components": {"Tones": {"width": 720, "height": 1280, "children": [
+        {"type": "image", "name": "tones", "y": 520, "width": 720, "height": 240, "url": "Test/tones"}]}}})");
+    ASSERT_NE(context().Single<ui::UiPackages>().AddPackage("Test/UI/Tones"), nullptr);
+    auto panel = engine().CreateObject("tones")->AddComponent<ui::UiPanel>();
+    panel->packageName = "Tones";
+    panel->componentName = "Tones";
+    ASSERT_TRUE(panel->CreateUi());
+    const auto pixels = Frame();
+    const struct {
+        int x;
+        glm::ivec3 drawn;
+    } tones[] = {{120, {40, 40, 40}}, {360, {128, 64, 200}}, {600, {230, 180, 90}}};
+    for (const auto& tone : tones) {
+        const glm::ivec3 shown = Rgb(pixels, tone.x, 640);
+        EXPECT_TRUE(Near(shown, tone.drawn, 2)) << shown.r << " " << shown.g << " " << shown.b;
+    }
+}
+
 TEST_F(WindowFrame, AGraphHolderShowsItsObjectInsideTheUiAndNotInTheScene) {
     auto target = Mesh(engine::MeshKind::Cube, {0, 0, 0}, {0.9f, 0.9f, 0.1f, 1});
     auto holder = std::make_shared<ui::GraphHolder>();
@@ -214,6 +241,33 @@ TEST_F(WindowFrame, AFontThatIsNotInstalledFallsBackWithOneLogLine) {
     int lines = 0;
     for (const auto& line : log.lines) lines += line.text.find("No Such Font Family") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(WindowFrame, TextsThatNoLongerFitTheAtlasAreAllDrawnInTheFrameThatEmptiesIt) {
+    // Big lines, a new set each frame: the second set does not fit beside the first, so the
+    // atlas is emptied before the frame draws, not after it (a frame missing its newest texts).
+    std::vector<std::shared_ptr<ui::TextField>> texts;
+    for (int i = 0; i < 20; ++i) {  // about two thirds of the atlas
+        auto text = std::make_shared<ui::TextField>();
+        text->SetFontSize(110);
+        text->SetTextColor({1, 1, 1, 1});
+        text->SetPosition({0, static_cast<float>(i) * 60});
+        text->SetSize({720, 60});
+        context().Single<ui::UiRoot>().Root().AddChild(text);
+        texts.push_back(text);
+    }
+    const auto write = [&](const std::string& set) {
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i]->SetText(set + std::to_string(1000 + i) + "WWWW");
+    };
+    write("A");
+    Frame();
+    write("B");
+    const auto pixels = Frame();
+    int ink = 0;  // the last text's
+    for (int y = 1160; y < 1240; ++y) {
+        for (int x = 0; x < 720; ++x) ink += Rgb(pixels, x, y).r > 200 && Rgb(pixels, x, y).b > 200;
+    }
+    EXPECT_GT(ink, 200) << "the last text added is drawn";
 }
 
 TEST_F(WindowFrame, OneTextAtTwoSizesOfTheSameFaceIsDrawnAtEach) {

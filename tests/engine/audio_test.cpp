@@ -173,6 +173,30 @@ TEST_F(AudioTest, ALoopingSourceIsReplacedByItsNextClipAndReportsOneStop) {
                                         "background stop Audio/getCoin"));
 }
 
+TEST_F(AudioTest, ADeviceHandedOverLaterTakesUpTheLoopThatIsPlayingAndNothingElse) {
+    auto& music = audio().Source("background");
+    music.SetLoop(true);
+    music.SetClip(audio().LoadClip("Audio/bg1"));
+    music.Play();
+    auto& held = audio().Source("held");
+    held.SetLoop(true);
+    held.SetClip(audio().LoadClip("Audio/bg1"));
+    held.Play();
+    held.Pause();
+    auto& stopped = audio().Source("stopped");
+    stopped.SetLoop(true);
+    stopped.SetClip(audio().LoadClip("Audio/bg1"));
+    stopped.Play();
+    stopped.Stop();
+    audio().Source("effect").PlayOneShot(audio().LoadClip("Audio/getCoin"));
+
+    std::vector<std::string> later;
+    audio().SetDevice(std::make_unique<engine::RecordingAudioDevice>(
+        [&later](const SoundEvent& event) { later.push_back(Describe(event)); }));
+    EXPECT_THAT(later, ElementsAre("background play Audio/bg1"));
+    EXPECT_TRUE(music.IsPlaying());
+}
+
 TEST_F(AudioTest, OneShotsLayerAndAreOverOnceTheirLengthHasPassed) {
     auto& effect = audio().Source("effect");
     auto coin = audio().LoadClip("Audio/getCoin");  // 0.5 s

@@ -3,6 +3,9 @@
 #include "engine/camera.h"
 #include "engine/scene_object.h"
 #include "engine/shadow_volume.h"
+#include "engine/view_volume.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 #include "engine_fixture.h"
 
 namespace {
@@ -57,6 +60,36 @@ TEST_F(ShadowVolumeTest, TheVolumeMovesInWholeTexelsAndKeepsItsSize) {
     const glm::vec4 pa = a * glm::vec4(6.5f, -2.4f, 0, 1), pb = b * glm::vec4(6.5f, -2.4f, 0, 1);
     const float texels = (pa.x - pb.x) * 1024 / 2;
     EXPECT_NEAR(texels, std::round(texels), 1e-2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewVolumeTest, LeavesOutOnlySpheresWhollyOutsideTheView) {
+    // Looking along +z from the origin (the scene's axes are left-handed), 90 degrees wide,
+    // from 1 to 50 units.
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 1.0f, 50.0f);
+    const engine::ViewVolume volume(projection * view);
+    const struct {
+        glm::vec3 centre;
+        float radius;
+        bool drawn;
+    } cases[] = {
+        {{0, 0, 10}, 0.5f, true},    // straight ahead
+        {{0, 0, -3}, 1.0f, false},   // behind
+        {{0, 0, 0.2f}, 1.0f, true},  // before the near plane, but reaching past it
+        {{0, 0, 60}, 5.0f, false},   // beyond the far plane
+        {{0, 0, 53}, 5.0f, true},    // reaching back into it
+        {{20, 0, 10}, 1.0f, false},  // off to the side (the edge is at x = 10)
+        {{10.5f, 0, 10}, 1.0f, true},// across the edge
+        {{0, -14, 10}, 2.0f, false}, // below
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(volume.Contains(c.centre, c.radius), c.drawn)
+            << c.centre.x << " " << c.centre.y << " " << c.centre.z << " r " << c.radius;
+    }
 }
 
 }  // namespace

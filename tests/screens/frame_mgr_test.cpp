@@ -26,6 +26,22 @@ TEST_F(FrameMgrTest, AtASteadySixtyFramesItShowsAboutSixtyRefreshedEveryHalfSeco
     EXPECT_NEAR(counter->fps, 60, 0.5);
 }
 
+TEST_F(FrameMgrTest, InAWindowItCountsTheFramesDrawnNotTheTicks) {
+    // A window on a 30 Hz display: two ticks of 1/60 s, then one drawing, each frame.
+    auto counter = engine().CreateObject("Counter")->AddComponent<parkour::FrameMgr>();
+    engine().RunFrame();  // started
+    for (int frame = 0; frame < 30; ++frame) {
+        engine().Tick();
+        engine().Tick();
+        engine().Draw(1);
+    }
+    EXPECT_NEAR(counter->fps, 30, 1.5);
+
+    counter->Object().Destroy();
+    engine().RunFrame();
+    engine().RunFrames(40);  // its hook went with it
+}
+
 TEST_F(FrameMgrTest, TheLabelUsesTheFieldsForItsStyleAndSitsAtItsFixedRectangle) {
     engine::RecordingDebugGui gui;
     engine().SetDebugGui(&gui);

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/model_instance.h"
 #include "engine/scene_object.h"
+#include "engine/view_volume.h"
 
 namespace backend {
 namespace {
@@ -30,6 +31,7 @@ layout(std140) uniform Joints { mat4 uJoints[64]; };
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vShadow;
 out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
@@ -44,18 +46,18 @@ void main() {
     gl_Position = uProjection * eye;
     vWorld = world.xyz;
     vNormal = mat3(m) * aNormal;
+    vShadow = uShadowMatrix * world;
     vUv = aUv;
     vColor = aColor;
     vDistance = length(eye.xyz);
 }
 )";
 
-// Lit per fragment in linear light: a hemisphere ambient, the sun with a specular highlight,
-// and a rim towards the camera's edge; then encoded for the display and fogged as the rest of
-// the scene is.
+// Lit per fragment in linear light (kLightingGlsl), emissive added; glTF colours are linear.
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vShadow;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
@@ -63,17 +65,6 @@ uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
 uniform float uAlphaCutoff;
 uniform sampler2D uTexture;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uRim;
-uniform vec3 uCamera;
-uniform bool uFog;
-uniform vec4 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform float uAlpha;
 out vec4 fragColor;
 void main() {
     vec4 base = uBaseColor * vColor;
@@ -83,20 +74,8 @@ void main() {
     if (base.a < uAlphaCutoff) discard;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toLight = -uSunDirection;
-    vec3 toEye = normalize(uCamera - vWorld);
-    float diffuse = max(dot(n, toLight), 0.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 24.0) * 0.3 : 0.0;
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.45;
-    vec3 lit = base.rgb * (ambient * 0.55 + uSunColor * diffuse * 0.75) + uSunColor * specular + uRim * rim + uEmissive;
-    lit = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));
-    if (uFog) {
-        float amount = vDistance < uFogStart ? 0.0
-                     : (uFogEnd <= uFogStart ? 1.0 : clamp((vDistance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0));
-        lit = mix(lit, uFogColor.rgb, amount);
-    }
-    fragColor = vec4(lit, base.a * uAlpha);
+    vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
+    fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
 )";
 
@@ -125,11 +104,14 @@ void main() {}
 
 constexpr GLuint kJointBinding = 0;
 
-std::string Source(const char* body, bool skinned, bool textured) {
+std::string Source(const char* body, bool skinned, bool textured, bool lit) {
+    const std::string_view defines = skinned ? (textured ? "#define SKINNED 1\n#define TEXTURED 1\n" : "#define SKINNED 1\n")
+                                             : (textured ? "#define TEXTURED 1\n" : "");
+    if (lit) return LitSource(defines, body);
     std::string source = "#version 330 core\n";
-    if (skinned) source += "#define SKINNED 1\n";
-    if (textured) source += "#define TEXTURED 1\n";
-    return source + body;
+    source += defines;
+    source += body;
+    return source;
 }
 
 void BindJointBlock(GLuint program) {
@@ -151,11 +133,13 @@ ModelRenderer::~ModelRenderer() {
         if (texture != 0) glDeleteTextures(1, &texture);
     }
     if (jointBuffer_ != 0) glDeleteBuffers(1, &jointBuffer_);
+    if (warmUpVao_ != 0) glDeleteVertexArrays(1, &warmUpVao_);
+    if (warmUpVertices_ != 0) glDeleteBuffers(1, &warmUpVertices_);
 }
 
 bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, std::string& error) {
-    const std::string vertex = Source(kVertexShader, skinned, textured);
-    const std::string fragment = Source(kFragmentShader, skinned, textured);
+    const std::string vertex = Source(kVertexShader, skinned, textured, true);
+    const std::string fragment = Source(kFragmentShader, skinned, textured, true);
     if (!p.program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     const GlProgram& g = p.program;
     p.model = g.Uniform("uModel");
@@ -165,17 +149,7 @@ bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, std::s
     p.emissive = g.Uniform("uEmissive");
     p.alphaCutoff = g.Uniform("uAlphaCutoff");
     p.texture = g.Uniform("uTexture");
-    p.sunDirection = g.Uniform("uSunDirection");
-    p.sunColor = g.Uniform("uSunColor");
-    p.sky = g.Uniform("uSky");
-    p.ground = g.Uniform("uGround");
-    p.rim = g.Uniform("uRim");
-    p.camera = g.Uniform("uCamera");
-    p.fog = g.Uniform("uFog");
-    p.fogColor = g.Uniform("uFogColor");
-    p.fogStart = g.Uniform("uFogStart");
-    p.fogEnd = g.Uniform("uFogEnd");
-    p.alpha = g.Uniform("uAlpha");
+    p.lighting.Find(g);
     BindJointBlock(g.Id());
     return true;
 }
@@ -188,8 +162,8 @@ bool ModelRenderer::Init(std::string& error) {
                 return false;
             }
         }
-        const std::string vertex = Source(kDepthVertexShader, skinned != 0, false);
-        const std::string fragment = Source(kDepthFragmentShader, false, false);
+        const std::string vertex = Source(kDepthVertexShader, skinned != 0, false, false);
+        const std::string fragment = Source(kDepthFragmentShader, false, false, false);
         if (!depthPrograms_[skinned].Build(vertex.c_str(), fragment.c_str(), error)) {
             error = "shadow program: " + error;
             return false;
@@ -213,6 +187,14 @@ const std::vector<ModelRenderer::GpuPrimitive>& ModelRenderer::Upload(const std:
     if (auto found = meshes_.find(key); found != meshes_.end()) return found->second;
     if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
     auto& primitives = meshes_[key];
+    glm::vec3 low(0), high(0);
+    bool any = false;
+    for (const auto& source : model->meshes[static_cast<std::size_t>(mesh)].primitives) {
+        low = any ? glm::min(low, source.min) : source.min;
+        high = any ? glm::max(high, source.max) : source.max;
+        any = true;
+    }
+    boundsOf_[key] = {(low + high) * 0.5f, glm::length(high - low) * 0.5f};
     for (const auto& source : model->meshes[static_cast<std::size_t>(mesh)].primitives) {
         if (source.vertices.empty() || source.indices.empty()) continue;
         GpuPrimitive p;
@@ -280,9 +262,108 @@ GLuint ModelRenderer::ImageTexture(const std::shared_ptr<const engine::Model>& m
     return texture;
 }
 
+GLuint ModelRenderer::WarmUpTriangle() {
+    if (warmUpVao_ != 0) return warmUpVao_;
+    engine::ModelVertex corners[3]{};
+    corners[0].position = {-0.5f, -0.5f, 0.5f};
+    corners[1].position = {0.5f, -0.5f, 0.5f};
+    corners[2].position = {0.0f, 0.5f, 0.5f};
+    for (auto& corner : corners) {
+        corner.normal = {0, 0, -1};
+        corner.color = glm::vec4(1);
+        corner.weights = {1, 0, 0, 0};
+    }
+    glGenVertexArrays(1, &warmUpVao_);
+    glBindVertexArray(warmUpVao_);
+    glGenBuffers(1, &warmUpVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, warmUpVertices_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    constexpr GLsizei stride = sizeof(engine::ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+    glBindVertexArray(0);
+    return warmUpVao_;
+}
+
+void ModelRenderer::WarmUp(GLuint shadowMap) {
+    const GLuint vao = WarmUpTriangle();
+    const std::uint8_t texel[4] = {255, 255, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const glm::mat4 identity(1.0f);
+    const glm::vec4 white(1);
+    const glm::vec3 black(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glBindVertexArray(vao);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
+    for (const GLuint map : {0u, shadowMap}) {
+        SceneLighting lighting;
+        lighting.fog = true;
+        lighting.shadowMap = map;
+        for (auto& p : programs_) {
+            glUseProgram(p.program.Id());
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform4fv(p.baseColor, 1, glm::value_ptr(white));
+            glUniform3fv(p.emissive, 1, glm::value_ptr(black));
+            glUniform1f(p.alphaCutoff, -1.0f);
+            glUniform1i(p.texture, 0);
+            p.lighting.Set(lighting);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            for (const bool blended : {false, true}) {
+                if (blended) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        }
+        if (shadowMap == 0) break;
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glDeleteTextures(1, &texture);
+}
+
+void ModelRenderer::WarmUpDepth() {
+    glBindVertexArray(WarmUpTriangle());
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
+    const glm::mat4 identity(1.0f);
+    for (int variant = 0; variant < 2; ++variant) {
+        glUseProgram(depthPrograms_[variant].Id());
+        glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(depthUniforms_[variant][1], 1, GL_FALSE, glm::value_ptr(identity));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+}
+
 void ModelRenderer::Begin() {
     items_.clear();
     jointMatrices_.clear();
+    jointsUploaded_ = false;
     skinned_ = 0;
     drawCalls_ = 0;
     triangles_ = 0;
@@ -303,6 +384,10 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             const auto& primitives = Upload(renderer->model, renderer->mesh);
             if (primitives.empty()) continue;
             Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1, renderer->castShadows};
+            const MeshBounds& bounds = boundsOf_.at(std::make_pair(renderer->model.get(), renderer->mesh));
+            item.centre = glm::vec3(item.world * glm::vec4(bounds.centre, 1));
+            item.radius = bounds.radius * std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                                                    glm::length(glm::vec3(item.world[2]))});
             if (renderer->skin >= 0) {
                 const auto& skin = renderer->model->skins[static_cast<std::size_t>(renderer->skin)];
                 // The joints place a skinned mesh; its own node's transform does not.
@@ -323,53 +408,67 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
     for (std::size_t i = 0; i < children.size(); ++i) GatherObject(*children[i]);
 }
 
-void ModelRenderer::UploadJoints(const Item& item) {
+void ModelRenderer::UploadJoints() {
+    if (jointsUploaded_ || jointMatrices_.empty()) return;
+    jointsUploaded_ = true;
+    // Every skin's joints in one upload into fresh storage: writing a block that draws of this
+    // frame still read would make a software GL finish them first, twice a frame (shadow, scene).
     glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)),
-                    jointMatrices_.data() + item.joints);
-    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(jointMatrices_.size() * sizeof(glm::mat4)),
+                 jointMatrices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+void ModelRenderer::BindJoints(const Item& item) const {
+    // Each skin's block starts at a multiple of 64 matrices (4 KiB), which meets any offset
+    // alignment a driver asks for.
+    glBindBufferRange(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_,
+                      static_cast<GLintptr>(static_cast<std::size_t>(item.joints) * sizeof(glm::mat4)),
+                      static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)));
+}
+
+bool ModelRenderer::Visible(const Item& item, const engine::ViewVolume& volume) {
+    return item.joints >= 0 || volume.Contains(item.centre, item.radius);
 }
 
 void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
-                         const ModelLighting& modelLighting) {
+                         std::optional<Pass> only) {
     if (items_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
-    const glm::vec3 sun = glm::normalize(lighting.lightDirection);
+    const Program* inUse = nullptr;
+    UploadJoints();
+    const engine::ViewVolume volume(projection * view);
     for (const Item& item : items_) {
+        if (!Visible(item, volume)) continue;
         const bool skinned = item.joints >= 0;
-        if (skinned) UploadJoints(item);
+        if (skinned) BindJoints(item);
         for (const auto& primitive : *item.primitives) {
             const engine::ModelMaterial fallback;
             const engine::ModelMaterial& material =
                 primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
+            const bool blended = material.alphaMode == engine::AlphaMode::Blend || lighting.alpha < 0.999f;
+            if (only && (*only == Pass::Blended) != blended) continue;
             GLuint texture = 0;
             if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
             const Program& p = programs_[(skinned && primitive.skinned ? 2 : 0) + (texture != 0 ? 1 : 0)];
-            glUseProgram(p.program.Id());
+            if (inUse != &p) {
+                // Uniforms stay with their program: what is the same for every mesh goes in once.
+                glUseProgram(p.program.Id());
+                glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
+                glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
+                glUniform1i(p.texture, 0);
+                p.lighting.Set(lighting);
+                inUse = &p;
+            }
             glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
-            glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
-            glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
             glUniform4fv(p.baseColor, 1, glm::value_ptr(material.baseColor));
             glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
             glUniform1f(p.alphaCutoff, material.alphaMode == engine::AlphaMode::Mask ? material.alphaCutoff : -1.0f);
-            glUniform1i(p.texture, 0);
-            glUniform3fv(p.sunDirection, 1, glm::value_ptr(sun));
-            glUniform3fv(p.sunColor, 1, glm::value_ptr(modelLighting.sun));
-            glUniform3fv(p.sky, 1, glm::value_ptr(modelLighting.sky));
-            glUniform3fv(p.ground, 1, glm::value_ptr(modelLighting.ground));
-            glUniform3fv(p.rim, 1, glm::value_ptr(modelLighting.rim));
-            glUniform3fv(p.camera, 1, glm::value_ptr(modelLighting.cameraPosition));
-            glUniform1i(p.fog, lighting.fog ? 1 : 0);
-            glUniform4fv(p.fogColor, 1, glm::value_ptr(lighting.fogColor));
-            glUniform1f(p.fogStart, lighting.fogStart);
-            glUniform1f(p.fogEnd, lighting.fogEnd);
-            glUniform1f(p.alpha, lighting.alpha);
             if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
-            const bool blended = material.alphaMode == engine::AlphaMode::Blend || lighting.alpha < 0.999f;
             if (blended) {
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -397,10 +496,12 @@ bool ModelRenderer::HasCasters() const {
 }
 
 void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
+    UploadJoints();
+    const engine::ViewVolume volume(lightViewProjection);
     for (const Item& item : items_) {
-        if (!item.castShadows) continue;
+        if (!item.castShadows || !Visible(item, volume)) continue;
         const bool skinned = item.joints >= 0;
-        if (skinned) UploadJoints(item);
+        if (skinned) BindJoints(item);
         for (const auto& primitive : *item.primitives) {
             const int variant = skinned && primitive.skinned ? 1 : 0;
             glUseProgram(depthPrograms_[variant].Id());

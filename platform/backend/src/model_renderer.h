@@ -4,6 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -16,20 +17,12 @@
 
 namespace engine {
 class Log;
+class ViewVolume;
 class ModelMeshRenderer;
 class SceneObject;
 }  // namespace engine
 
 namespace backend {
-
-/// Light that only the model program uses, beside the scene's own.
-struct ModelLighting {
-    glm::vec3 sky{0.62f, 0.72f, 0.86f};     // ambient from above
-    glm::vec3 ground{0.36f, 0.32f, 0.28f};  // ambient from below
-    glm::vec3 sun{1.0f, 0.93f, 0.80f};      // a warm, slightly golden key
-    glm::vec3 rim{0.55f, 0.65f, 0.85f};     // a cool edge that lifts a figure off the street
-    glm::vec3 cameraPosition{0};
-};
 
 /// Draws the meshes of glTF models (ModelMeshRenderer components): rigid ones by their node's
 /// transform, skinned ones on the GPU by their joints' (up to 64 joint matrices in a uniform
@@ -51,13 +44,20 @@ public:
     /// `excluded`, on a layer of `layerMask`.
     void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
                 std::uint32_t layerMask);
+    /// Draws the gathered meshes, or only those of one pass.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
-              const ModelLighting& modelLighting);
+              std::optional<Pass> only = std::nullopt);
 
     /// Draws the gathered meshes that cast shadows into the bound depth target.
     void DrawDepth(const glm::mat4& lightViewProjection);
     /// Whether anything gathered casts a shadow.
     bool HasCasters() const;
+
+    /// Draws a triangle with every program and state a frame of models uses (opaque and blended,
+    /// in the sun's shadow map `shadowMap` and out of it), as SceneRenderer::WarmUp does; the
+    /// caller clears afterwards. WarmUpDepth does it for the shadow pass, into the bound target.
+    void WarmUp(GLuint shadowMap);
+    void WarmUpDepth();
 
     /// Since Begin: the shadow pass's and the lit pass's.
     int DrawCalls() const { return drawCalls_; }
@@ -79,32 +79,47 @@ private:
         glm::mat4 world;
         int joints = -1;  // first of its joint matrices in jointMatrices_, -1: rigid
         bool castShadows = true;
+        glm::vec3 centre{0};  // a sphere around it in world space, for culling
+        float radius = 0;
+    };
+    struct MeshBounds {
+        glm::vec3 centre{0};
+        float radius = 0;
     };
     struct Program {
         GlProgram program;
-        GLint model, view, projection, baseColor, emissive, alphaCutoff, texture, sunDirection, sunColor, sky, ground,
-            rim, camera, fog, fogColor, fogStart, fogEnd, alpha;
+        GLint model = -1, view = -1, projection = -1, baseColor = -1, emissive = -1, alphaCutoff = -1, texture = -1;
+        LightingUniforms lighting;
     };
 
     const std::vector<GpuPrimitive>& Upload(const std::shared_ptr<const engine::Model>& model, int mesh);
     GLuint ImageTexture(const std::shared_ptr<const engine::Model>& model, int image);
     void GatherObject(engine::SceneObject& object);
     bool BuildProgram(Program& program, bool skinned, bool textured, std::string& error);
-    void UploadJoints(const Item& item);
+    /// Uploads the joints of every skin gathered, once a pass.
+    void UploadJoints();
+    void BindJoints(const Item& item) const;
+    /// Rigid meshes outside `volume` are left out; skinned ones (placed by joints) never are.
+    static bool Visible(const Item& item, const engine::ViewVolume& volume);
+    /// A triangle of every attribute for the warm-up draws (made on first use).
+    GLuint WarmUpTriangle();
 
     engine::Log& log_;
     Program programs_[4];  // by skinned * 2 + textured
     GlProgram depthPrograms_[2];  // by skinned
     GLint depthUniforms_[2][2]{};  // model, lightViewProjection
     GLuint jointBuffer_ = 0;
+    GLuint warmUpVao_ = 0, warmUpVertices_ = 0;
     std::map<std::pair<const engine::Model*, int>, std::vector<GpuPrimitive>> meshes_;
     std::map<std::pair<const engine::Model*, int>, GLuint> textures_;
+    std::map<std::pair<const engine::Model*, int>, MeshBounds> boundsOf_;  // in the mesh's own space
     // Keeps every uploaded model alive, so that a key's address is never reused by another.
     std::vector<std::shared_ptr<const engine::Model>> held_;
     const std::unordered_set<const engine::SceneObject*>* excluded_ = nullptr;
     std::uint32_t layerMask_ = 0xffffffffu;
     std::vector<Item> items_;
     std::vector<glm::mat4> jointMatrices_;
+    bool jointsUploaded_ = false;
     int drawCalls_ = 0;
     int triangles_ = 0;
     int skinned_ = 0;

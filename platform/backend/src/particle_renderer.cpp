@@ -100,6 +100,13 @@ void ParticleRenderer::GatherObject(engine::SceneObject& object) {
     for (std::size_t i = 0; i < children.size(); ++i) GatherObject(*children[i]);
 }
 
+void ParticleRenderer::WarmUp() {
+    Begin();
+    for (auto& kind : kinds_) kind.push_back({glm::vec3(0), 0.5f, glm::vec4(1)});
+    Draw(glm::mat4(1.0f), glm::mat4(1.0f));
+    Begin();
+}
+
 void ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& projection) {
     const std::size_t total = kinds_[0].size() + kinds_[1].size();
     if (total == 0) return;

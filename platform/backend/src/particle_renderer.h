@@ -32,6 +32,8 @@ public:
                 std::uint32_t layerMask);
     /// After the opaque scene: tested against its depth, writing none.
     void Draw(const glm::mat4& view, const glm::mat4& projection);
+    /// Draws a particle of each kind once, as SceneRenderer::WarmUp does; the caller clears.
+    void WarmUp();
 
     int DrawCalls() const { return drawCalls_; }
     int Particles() const { return static_cast<int>(kinds_[0].size() + kinds_[1].size()); }

@@ -1,5 +1,6 @@
 #include "backend/renderer.h"
 
+#include <algorithm>
 #include <glm/glm.hpp>
 
 #include "backend/ui_draw_list.h"
@@ -26,6 +27,7 @@
 
 namespace backend {
 namespace {
+
 // The sky behind the scene when there is no fog to blend into.
 constexpr glm::vec4 kSkyColor{0.53f, 0.71f, 0.86f, 1.0f};
 // How far along the view the sun's shadows reach: the road near the runner, where they are read.
@@ -57,25 +59,72 @@ Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std:
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!parts_->scene.Init(error) || !parts_->models.Init(error) || !parts_->particles.Init(error) ||
-        !parts_->sky.Init(error)) {
-        return false;
-    }
     parts_->ui.SetModels(&parts_->models);
     if (!parts_->shadows.Init()) context_.GetEngine().GetLog().Error("no depth target for shadows: drawn without them");
     if (!parts_->ui.Init(error)) return false;
-    // The first screen is UI only: its code is built before the first frame, the scene's
-    // during the next frames, while the splash or privacy screen shows.
+    // The first screen is UI only: its program is built and its code made before the first
+    // frame; the scene's programs during the next frames, while the splash or privacy screen
+    // shows (WarmUpSome), or at once when a frame needs them sooner.
     glViewport(0, 0, 1, 1);
     parts_->ui.WarmUp();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
 }
 
+bool Renderer::Build(Stage stage) {
+    Built& built = stage == Stage::Scene ? sceneBuilt_ : stage == Stage::Models ? modelsBuilt_ : effectsBuilt_;
+    if (built != Built::No) return built == Built::Yes;
+    auto& parts = *parts_;
+    std::string error;
+    bool ok = false;
+    switch (stage) {
+        case Stage::Scene: ok = parts.scene.Init(error); break;
+        case Stage::Models: ok = parts.models.Init(error); break;
+        case Stage::Effects: ok = parts.particles.Init(error) && parts.sky.Init(error); break;
+    }
+    built = ok ? Built::Yes : Built::Failed;
+    if (!ok) context_.GetEngine().GetLog().Error("renderer: " + error + ": the scene is not drawn");
+    return ok;
+}
+
+bool Renderer::BuildAll() {
+    const bool scene = Build(Stage::Scene), models = Build(Stage::Models), effects = Build(Stage::Effects);
+    return scene && models && effects;
+}
+
 void Renderer::DrawEmpty(glm::ivec2 drawable) {
     glViewport(0, 0, drawable.x, drawable.y);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::WarmUpSome() {
+    // A software GL builds each program's code for a state the first time it draws with it: a
+    // stall of tens of milliseconds. The start's light screens take one program's share a frame,
+    // so that none is left for the frame that first shows the street.
+    auto& parts = *parts_;
+    const GLuint shadowMap = parts.shadows.Ready() ? parts.shadows.Texture() : 0;
+    glViewport(0, 0, 1, 1);  // cleared by this frame's drawing
+    switch (framesDrawn_) {
+        case 1:
+            if (Build(Stage::Scene)) parts.scene.WarmUp(shadowMap);
+            break;
+        case 2:
+            if (Build(Stage::Models)) parts.models.WarmUp(shadowMap);
+            break;
+        case 3:
+            if (!BuildAll()) break;
+            if (parts.shadows.Ready()) {
+                parts.shadows.Begin();
+                parts.models.WarmUpDepth();
+                parts.scene.WarmUpDepth();
+                parts.shadows.End(1, 1);
+            }
+            parts.sky.Draw(glm::mat4(1.0f), glm::mat4(1.0f), SkyRenderer::Look{});
+            parts.particles.WarmUp();
+            break;
+        default: break;
+    }
 }
 
 void Renderer::DrawFrame(glm::ivec2 drawable) {
@@ -85,10 +134,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     auto& root = context_.Single<ui::UiRoot>();
     auto& packages = context_.Single<ui::UiPackages>();
 
-    if (framesDrawn_ == 1) {
-        glViewport(0, 0, 1, 1);  // cleared by this frame's drawing
-        parts_->scene.WarmUp();
-    }
+    WarmUpSome();
     glViewport(0, 0, drawable.x, drawable.y);
     const glm::vec4 clear = settings.fog ? settings.fogColor : kSkyColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
@@ -96,7 +142,6 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     SceneLighting lighting;
-    lighting.ambient = glm::vec3(settings.ambientColor);
     lighting.fog = settings.fog;
     lighting.fogColor = settings.fogColor;
     lighting.fogStart = settings.fogStart;
@@ -106,7 +151,11 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     const float blend = engine.DrawBlend();
     parts_->scene.SetBlend(blend);
     parts_->models.SetBlend(blend);
-    if (engine::Camera* camera = engine::Camera::Main()) {
+    const bool graphs = std::any_of(list.items.begin(), list.items.end(),
+                                    [](const UiDrawItem& item) { return item.kind == UiDrawItem::Kind::Graph; });
+    const bool programs = (engine::Camera::Main() == nullptr && !graphs) || BuildAll();
+    engine::Camera* camera = programs ? engine::Camera::Main() : nullptr;
+    if (camera != nullptr) {
         auto& scene = parts_->scene;
         auto& models = parts_->models;
         auto& particles = parts_->particles;
@@ -120,27 +169,30 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         }
         const glm::mat4 view = camera->ViewMatrix(blend);
         const glm::mat4 projection = camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y);
-        ModelLighting modelLighting;
-        modelLighting.cameraPosition = camera->Object().GetTransform().Position();
         SceneLighting sceneLighting = lighting;
-        if (parts_->shadows.Ready() && models.HasCasters()) {
+        sceneLighting.cameraPosition = glm::vec3(glm::inverse(view)[3]);
+        if (parts_->shadows.Ready() && (models.HasCasters() || scene.HasCasters())) {
             const glm::mat4 sun = engine::FitShadowVolume(view, projection, kShadowDistance, lighting.lightDirection,
                                                           ShadowMap::kSize);
             parts_->shadows.Begin();
             models.DrawDepth(sun);
+            scene.DrawDepth(view, sun);
             parts_->shadows.End(drawable.x, drawable.y);
             sceneLighting.shadowMap = parts_->shadows.Texture();
             sceneLighting.shadowMatrix = sun;
             stats_.shadowMapSize = ShadowMap::kSize;
         }
+        // Opaque surfaces first, then the sky where they left the screen empty (it is shaded
+        // only there), then what is see-through over both.
+        models.Draw(view, projection, sceneLighting, Pass::Opaque);
+        scene.DrawPass(view, projection, sceneLighting, Pass::Opaque);
         SkyRenderer::Look sky;
         sky.lightDirection = lighting.lightDirection;
         // Fog fades the far street into the sky's horizon, so the two share its colour.
         if (settings.fog) sky.horizon = glm::vec3(settings.fogColor);
         parts_->sky.Draw(view, projection, sky);
-        // Models first: the scene's see-through surfaces then blend over them.
-        models.Draw(view, projection, sceneLighting, modelLighting);
-        scene.Draw(view, projection, sceneLighting);
+        models.Draw(view, projection, sceneLighting, Pass::Blended);
+        scene.DrawPass(view, projection, sceneLighting, Pass::Blended);
         particles.Draw(view, projection);
         stats_.sceneDrawCalls = scene.DrawCalls();
         stats_.sceneInstances = scene.Instances();
@@ -153,7 +205,13 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
 
     auto& ui = parts_->ui;
     ui.Begin(glm::vec2(drawable), root.ContentScale(), root.DefaultFont());
-    ui.DrawList(list, lighting);
+    if (programs) {
+        ui.DrawList(list, lighting);
+    } else {
+        UiDrawList withoutGraphs = list;
+        std::erase_if(withoutGraphs.items, [](const UiDrawItem& item) { return item.kind == UiDrawItem::Kind::Graph; });
+        ui.DrawList(withoutGraphs, lighting);
+    }
     std::vector<ScreenLabel> labels;
     for (const auto& entry : debugGui_.Labels()) {
         labels.push_back({{entry.rect.x, entry.rect.y}, {entry.rect.width, entry.rect.height}, entry.text,

@@ -3,6 +3,7 @@
 #include "engine/layers.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -16,10 +17,9 @@
 namespace backend {
 namespace {
 
-// Lighting is per vertex: a software rasteriser spends most of a frame shading fragments, and
-// the primitives are smooth enough for it. Fog follows the interpolated distance per fragment,
-// so long planes still fade evenly.
-const char* kVertexShader = R"(#version 330 core
+// Lit per fragment as models are (kLightingGlsl). A material's colour is the colour its author
+// saw, so it is decoded to linear light once per vertex; textures decode in the sampler (sRGB).
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,12 +29,8 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec2 iOffset;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform mat4 uShadowMatrix;
-out vec3 vAmbient;
-out vec3 vSun;
+out vec3 vWorld;
+out vec3 vNormal;
 out vec4 vShadow;
 out vec2 vUv;
 out vec4 vColor;
@@ -43,52 +39,51 @@ void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec4 eye = uView * world;
     gl_Position = uProjection * eye;
-    float diffuse = max(dot(normalize(iNormal * aNormal), -uLightDir), 0.0);
-    vAmbient = uAmbient;
-    vSun = uLightColor * diffuse;
+    vWorld = world.xyz;
+    vNormal = iNormal * aNormal;
     vShadow = uShadowMatrix * world;
     vUv = aUv + iOffset;
-    vColor = iColor;
+    vColor = vec4(ToLinear(iColor.rgb), iColor.a);
     vDistance = length(eye.xyz);
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vAmbient;
-in vec3 vSun;
+const char* kFragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
 in vec4 vShadow;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform bool uShadows;
 uniform bool uTextured;
-uniform bool uFog;
-uniform vec4 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform float uAlpha;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
-    float sunlit = 1.0;
-    if (uShadows) {
-        // The map's filtered comparison blends four texels: edges a texel or two soft, at the
-        // cost of one lookup where a software rasteriser shades every pixel of the street.
-        sunlit = texture(uShadowMap, vShadow.xyz / vShadow.w * 0.5 + 0.5);
-    }
-    vec3 lit = base.rgb * (vAmbient + vSun * sunlit);
-    if (uFog) {
-        // Linear fog as RenderSettings::FogAmount computes it.
-        float amount = vDistance < uFogStart ? 0.0
-                     : (uFogEnd <= uFogStart ? 1.0 : clamp((vDistance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0));
-        lit = mix(lit, uFogColor.rgb, amount);
-    }
-    fragColor = vec4(lit, base.a * uAlpha);
+    vec3 lit = Light(base.rgb, normalize(vNormal), vWorld, Sunlit(vShadow));
+    fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
 )";
+
+// Depth only, from the sun: the casters' instances into the shadow map.
+const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// Flat shapes lying in the street would only shade themselves; see-through ones let the sun by.
+bool Casts(const engine::MeshRenderer& renderer, engine::MeshKind mesh, bool transparent) {
+    return renderer.castShadows && !transparent && mesh != engine::MeshKind::Plane && mesh != engine::MeshKind::Quad;
+}
 
 constexpr engine::MeshKind kKinds[] = {engine::MeshKind::Cube,     engine::MeshKind::Sphere, engine::MeshKind::Capsule,
                                        engine::MeshKind::Cylinder, engine::MeshKind::Plane,  engine::MeshKind::Quad};
@@ -105,16 +100,17 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!program_.Build(kVertexShader, kFragmentShader, error)) return false;
-    const GLuint id = program_.Id();
-    uniforms_ = {glGetUniformLocation(id, "uView"),      glGetUniformLocation(id, "uProjection"),
-                 glGetUniformLocation(id, "uTextured"),  glGetUniformLocation(id, "uLightDir"),
-                 glGetUniformLocation(id, "uLightColor"), glGetUniformLocation(id, "uAmbient"),
-                 glGetUniformLocation(id, "uFog"),       glGetUniformLocation(id, "uFogColor"),
-                 glGetUniformLocation(id, "uFogStart"),  glGetUniformLocation(id, "uFogEnd"),
-                 glGetUniformLocation(id, "uAlpha"),     glGetUniformLocation(id, "uTexture"),
-                 glGetUniformLocation(id, "uShadows"),   glGetUniformLocation(id, "uShadowMap"),
-                 glGetUniformLocation(id, "uShadowMatrix")};
+    if (!program_.Build(LitSource("", kVertexShader).c_str(), LitSource("", kFragmentShader).c_str(), error)) return false;
+    if (!depthProgram_.Build(kDepthVertexShader, kDepthFragmentShader, error)) {
+        error = "shadow program: " + error;
+        return false;
+    }
+    uniforms_.view = program_.Uniform("uView");
+    uniforms_.projection = program_.Uniform("uProjection");
+    uniforms_.textured = program_.Uniform("uTextured");
+    uniforms_.texture = program_.Uniform("uTexture");
+    uniforms_.lighting.Find(program_);
+    depthLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
     glGenBuffers(1, &instanceBuffer_);
     for (engine::MeshKind kind : kKinds) {
         const MeshData data = BuildMesh(kind);
@@ -151,6 +147,7 @@ void SceneRenderer::Begin() {
     batchIndex_.clear();
     batches_.clear();
     instances_ = 0;
+    uploaded_ = false;
 }
 
 void SceneRenderer::Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
@@ -179,10 +176,12 @@ void SceneRenderer::GatherObject(engine::SceneObject& object,
         }
         const glm::vec4 color = material->Color();
         const bool transparent = color.a < 0.999f;
+        const bool casts = Casts(*renderer, renderer->mesh, transparent);
         const std::uint64_t key = (static_cast<std::uint64_t>(texture) << 8) |
-                                  (static_cast<std::uint64_t>(renderer->mesh) << 1) | (transparent ? 1u : 0u);
+                                  (static_cast<std::uint64_t>(renderer->mesh) << 2) | (casts ? 2u : 0u) |
+                                  (transparent ? 1u : 0u);
         auto [slot, inserted] = batchIndex_.try_emplace(key, batches_.size());
-        if (inserted) batches_.push_back({renderer->mesh, texture, transparent, {}});
+        if (inserted) batches_.push_back({renderer->mesh, texture, transparent, casts, {}});
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         batches_[slot->second].instances.push_back(
             {model, normal, color, material->MainTextureOffset().value_or(glm::vec2(0))});
@@ -193,31 +192,45 @@ void SceneRenderer::GatherObject(engine::SceneObject& object,
     for (std::size_t i = 0; i < children.size(); ++i) GatherObject(*children[i], excluded);
 }
 
-void SceneRenderer::WarmUp() {
-    // A mipmapped, repeating picture as the scene's textures are.
+void SceneRenderer::GatherWarmUp(GLuint texture) {
+    Begin();
+    for (const bool transparent : {false, true}) {
+        for (const GLuint id : {0u, texture}) {
+            batches_.push_back({engine::MeshKind::Cube, id, transparent, !transparent, {}});
+            batches_.back().instances.push_back(
+                {glm::mat4(0.5f), glm::mat3(1.0f), glm::vec4(1, 1, 1, transparent ? 0.5f : 1.0f), glm::vec2(0)});
+        }
+    }
+}
+
+void SceneRenderer::WarmUp(GLuint shadowMap) {
+    // A mipmapped, repeating sRGB picture as the scene's textures are.
     const std::uint8_t texels[4 * 4] = {255, 255, 255, 255, 200, 200, 200, 255, 200, 200, 200, 255, 255, 255, 255, 255};
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    Begin();
-    for (const bool transparent : {false, true}) {
-        for (const GLuint id : {0u, texture}) {
-            batches_.push_back({engine::MeshKind::Cube, id, transparent, {}});
-            batches_.back().instances.push_back(
-                {glm::mat4(0.5f), glm::mat3(1.0f), glm::vec4(1, 1, 1, transparent ? 0.5f : 1.0f), glm::vec2(0)});
-        }
+    for (const GLuint map : {0u, shadowMap}) {
+        GatherWarmUp(texture);
+        SceneLighting lighting;
+        lighting.fog = true;
+        lighting.shadowMap = map;
+        Draw(glm::mat4(1.0f), glm::mat4(1.0f), lighting);
+        if (shadowMap == 0) break;
     }
-    SceneLighting lighting;
-    lighting.fog = true;
-    Draw(glm::mat4(1.0f), glm::mat4(1.0f), lighting);
     Begin();
     glDeleteTextures(1, &texture);
+}
+
+void SceneRenderer::WarmUpDepth() {
+    GatherWarmUp(0);
+    DrawDepth(glm::mat4(1.0f), glm::mat4(1.0f));
+    Begin();
 }
 
 void SceneRenderer::SortForDrawing(const glm::mat4& view) {
@@ -240,10 +253,13 @@ void SceneRenderer::SortForDrawing(const glm::mat4& view) {
                      [](const Batch& a, const Batch& b) { return a.firstKey < b.firstKey; });
 }
 
-void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting) {
-    drawCalls_ = 0;
-    if (batches_.empty()) return;
+bool SceneRenderer::HasCasters() const {
+    return std::any_of(batches_.begin(), batches_.end(), [](const Batch& batch) { return batch.casts; });
+}
 
+void SceneRenderer::Upload(const glm::mat4& view) {
+    if (uploaded_) return;
+    uploaded_ = true;
     SortForDrawing(view);
 
     // Every instance in one upload; each batch then points its instance attributes at its part.
@@ -256,31 +272,66 @@ void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
                  GL_STREAM_DRAW);
     std::size_t offset = 0;
-    for (const auto& batch : batches_) {
+    for (auto& batch : batches_) {
+        batch.first = offset;
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(Instance)),
                         static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)), batch.instances.data());
         offset += batch.instances.size();
     }
+}
+
+void SceneRenderer::PointInstances(const Batch& batch) const {
+    const Mesh& mesh = meshes_[static_cast<int>(batch.mesh)];
+    glBindVertexArray(mesh.vao);
+    const auto at = [&](std::size_t member) { return reinterpret_cast<void*>(batch.first * sizeof(Instance) + member); };
+    for (int column = 0; column < 4; ++column) {
+        glVertexAttribPointer(static_cast<GLuint>(3 + column), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(column)));
+    }
+    for (int column = 0; column < 3; ++column) {
+        glVertexAttribPointer(static_cast<GLuint>(7 + column), 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, normal) + sizeof(glm::vec3) * static_cast<std::size_t>(column)));
+    }
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, offset)));
+}
+
+void SceneRenderer::DrawDepth(const glm::mat4& view, const glm::mat4& lightViewProjection) {
+    if (batches_.empty()) return;
+    Upload(view);
+    glUseProgram(depthProgram_.Id());
+    glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const auto& batch : batches_) {
+        if (!batch.casts) continue;
+        PointInstances(batch);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(batch.mesh)].indexCount, GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(batch.instances.size()));
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting) {
+    drawCalls_ = 0;
+    DrawPasses(view, projection, lighting, 0, 2);
+}
+
+void SceneRenderer::DrawPass(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+                             Pass pass) {
+    if (pass == Pass::Opaque) drawCalls_ = 0;
+    const int index = pass == Pass::Opaque ? 0 : 1;
+    DrawPasses(view, projection, lighting, index, index + 1);
+}
+
+void SceneRenderer::DrawPasses(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+                               int firstPass, int endPass) {
+    if (batches_.empty()) return;
+    Upload(view);
 
     glUseProgram(program_.Id());
     glUniformMatrix4fv(uniforms_.view, 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(uniforms_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    const glm::vec3 direction = glm::normalize(lighting.lightDirection);
-    glUniform3fv(uniforms_.lightDir, 1, glm::value_ptr(direction));
-    glUniform3fv(uniforms_.lightColor, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(uniforms_.ambient, 1, glm::value_ptr(lighting.ambient));
-    glUniform1i(uniforms_.fog, lighting.fog ? 1 : 0);
-    glUniform4fv(uniforms_.fogColor, 1, glm::value_ptr(lighting.fogColor));
-    glUniform1f(uniforms_.fogStart, lighting.fogStart);
-    glUniform1f(uniforms_.fogEnd, lighting.fogEnd);
-    glUniform1f(uniforms_.alpha, lighting.alpha);
     glUniform1i(uniforms_.texture, 0);
-    glUniform1i(uniforms_.shadowMap, 1);
-    glUniform1i(uniforms_.shadows, lighting.shadowMap != 0 ? 1 : 0);
-    glUniformMatrix4fv(uniforms_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(lighting.shadowMatrix));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lighting.shadowMap);
-    glActiveTexture(GL_TEXTURE0);
+    uniforms_.lighting.Set(lighting);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -288,7 +339,7 @@ void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     // The scene's axes are left-handed (the view matrix mirrors z), so front faces turn clockwise.
     glFrontFace(GL_CW);
     const bool fading = lighting.alpha < 0.999f;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = firstPass; pass < endPass; ++pass) {
         const bool blended = pass == 1;
         if (blended) {
             glEnable(GL_BLEND);
@@ -298,29 +349,12 @@ void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        std::size_t base = 0;
         for (const auto& batch : batches_) {
-            const std::size_t first = base;
-            base += batch.instances.size();
             if ((batch.transparent || fading) != blended) continue;
-            const Mesh& mesh = meshes_[static_cast<int>(batch.mesh)];
-            glBindVertexArray(mesh.vao);
-            const auto at = [&](std::size_t member) {
-                return reinterpret_cast<void*>(first * sizeof(Instance) + member);
-            };
-            for (int column = 0; column < 4; ++column) {
-                glVertexAttribPointer(static_cast<GLuint>(3 + column), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      at(offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(column)));
-            }
-            for (int column = 0; column < 3; ++column) {
-                glVertexAttribPointer(static_cast<GLuint>(7 + column), 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      at(offsetof(Instance, normal) + sizeof(glm::vec3) * static_cast<std::size_t>(column)));
-            }
-            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
-            glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, offset)));
+            PointInstances(batch);
             glUniform1i(uniforms_.textured, batch.texture != 0 ? 1 : 0);
             if (batch.texture != 0) glBindTexture(GL_TEXTURE_2D, batch.texture);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(batch.mesh)].indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instances.size()));
             ++drawCalls_;
         }

@@ -11,6 +11,7 @@
 #include "engine/material.h"
 #include "gl.h"
 #include "gl_program.h"
+#include "scene_lighting.h"
 
 namespace engine {
 class SceneObject;
@@ -20,25 +21,10 @@ namespace backend {
 
 class TextureCache;
 
-/// How a pass is lit and fogged.
-struct SceneLighting {
-    /// The way the light travels, in world space; normalised by the renderer.
-    glm::vec3 lightDirection{-0.35f, -1.0f, 0.45f};
-    glm::vec3 lightColor{0.85f, 0.85f, 0.85f};
-    glm::vec3 ambient{0.2f, 0.2f, 0.2f};
-    bool fog = false;
-    glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1};
-    float fogStart = 0;
-    float fogEnd = 300;
-    /// Multiplies every surface's alpha (a graph holder fading with its UI).
-    float alpha = 1;
-    /// The sun's depth map (0: no shadows) and the matrix from world space to it.
-    GLuint shadowMap = 0;
-    glm::mat4 shadowMatrix{1.0f};
-};
-
 /// Draws the active mesh renderers of scene trees, instanced: every mesh renderer of the same
-/// mesh and texture is one draw call (opaque ones first, then the see-through ones blended).
+/// mesh and texture is one draw call (opaque ones first, then the see-through ones blended),
+/// lit as models are. Opaque solid shapes also cast the sun's shadow (not planes and quads,
+/// which lie in the street, nor what a template marks "castShadows": false).
 /// Needs a current GL context for everything after Init.
 class SceneRenderer {
 public:
@@ -59,11 +45,21 @@ public:
                 std::uint32_t layerMask = 0xffffffffu);
     /// Draws what was gathered. The caller sets the viewport and clears.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting);
+    /// Draws one of Draw's two passes (the opaque one first: it starts the count of draw calls),
+    /// so that the sky can go in between, shaded only where the opaque scene left it showing.
+    void DrawPass(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting, Pass pass);
+    /// Draws the gathered shadow casters into the bound depth target (before Draw, same view).
+    void DrawDepth(const glm::mat4& view, const glm::mat4& lightViewProjection);
+    /// Whether anything gathered casts a shadow.
+    bool HasCasters() const;
 
     /// Draws a cube with each combination of state a frame uses (opaque and blended, plain and
-    /// textured) into a viewport the caller clears afterwards: a software GL builds the code for
-    /// each combination the first time it is drawn, a long stall inside a frame otherwise.
-    void WarmUp();
+    /// textured, in the sun's shadow map and out of it) into a viewport the caller clears
+    /// afterwards: a software GL builds the code for each combination the first time it is
+    /// drawn, a long stall inside a frame otherwise. `shadowMap` is the map frames sample.
+    void WarmUp(GLuint shadowMap);
+    /// The same for the shadow pass, into the bound depth target.
+    void WarmUpDepth();
 
     /// Draw calls of the last Draw, and instances gathered for it.
     int DrawCalls() const { return drawCalls_; }
@@ -80,7 +76,9 @@ private:
         engine::MeshKind mesh;
         GLuint texture = 0;
         bool transparent = false;
+        bool casts = false;
         std::vector<Instance> instances;
+        std::size_t first = 0;  // of its instances in the instance buffer, once uploaded
         float firstKey = 0;  // the sort key of its first instance once sorted
     };
     struct Mesh {
@@ -89,13 +87,24 @@ private:
     };
 
     void GatherObject(engine::SceneObject& object, const std::unordered_set<const engine::SceneObject*>& excluded);
+    void DrawPasses(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting, int firstPass,
+                    int endPass);
     std::uint32_t layerMask_ = 0xffffffffu;
     float blend_ = 1;
     void DrawBatch(const Batch& batch);
     void SortForDrawing(const glm::mat4& view);
+    /// Sorts and uploads the instances once a pass.
+    void Upload(const glm::mat4& view);
+    /// Binds the batch's mesh with its instance attributes pointing at its instances.
+    void PointInstances(const Batch& batch) const;
+    /// One opaque and one see-through cube, plain and textured with `texture`.
+    void GatherWarmUp(GLuint texture);
 
     TextureCache& textures_;
     GlProgram program_;
+    GlProgram depthProgram_;
+    GLint depthLightViewProjection_ = -1;
+    bool uploaded_ = false;
     Mesh meshes_[6];
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -106,9 +115,9 @@ private:
     int drawCalls_ = 0;
     int instances_ = 0;
     struct {
-        GLint view, projection, textured, lightDir, lightColor, ambient, fog, fogColor, fogStart, fogEnd, alpha, texture,
-            shadows, shadowMap, shadowMatrix;
-    } uniforms_{};
+        GLint view = -1, projection = -1, textured = -1, texture = -1;
+        LightingUniforms lighting;
+    } uniforms_;
 };
 
 }  // namespace backend

@@ -66,7 +66,10 @@ void SkyRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const
     glUniform3fv(zenith_, 1, glm::value_ptr(look.zenith));
     glUniform3fv(sun_, 1, glm::value_ptr(look.sun));
     glUniform3fv(sunDirection_, 1, glm::value_ptr(towardsSun));
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything: drawn after the opaque scene, only where it left
+    // the cleared depth, so that hidden sky costs nothing to shade.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

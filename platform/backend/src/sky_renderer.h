@@ -11,7 +11,7 @@ namespace backend {
 
 /// The sky behind the scene: a dome with a gradient from the horizon, where fog meets it in the
 /// fog's colour, up to a deeper blue overhead, and a soft sun where the light comes from. Drawn
-/// at the far plane, after the clear and before the scene. Needs a current GL context.
+/// at the far plane with the depth test, after the opaque scene. Needs a current GL context.
 class SkyRenderer {
 public:
     struct Look {

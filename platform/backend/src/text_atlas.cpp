@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace backend {
@@ -22,17 +23,19 @@ void TextAtlas::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    Clear();
-}
-
-void TextAtlas::Clear() {
+    // Cleared once, before the first frame; later a line's upload clears its own padding.
     std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kSize, 0);
     for (int y = 0; y < kWhiteBlock; ++y) {
         for (int x = 0; x < kWhiteBlock; ++x) zero[static_cast<std::size_t>(y) * kSize + x] = 255;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    Clear();
+}
+
+void TextAtlas::Clear() {
+    // Only the bookkeeping: new lines overwrite the old ones with their padding, so emptying
+    // the atlas uploads nothing (the white block in the corner stays).
     lines_.clear();
     shelfX_ = kWhiteBlock + kPadding;
     shelfY_ = 0;
@@ -71,15 +74,21 @@ const AtlasLine* TextAtlas::Line(TTF_Font* font, int pixelSize, std::string_view
         SDL_FreeSurface(rgba);
         return nullptr;
     }
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * h);
+    // The line with a zeroed border of its padding all round: what an older line left next to
+    // its place must not bleed into its edges (the border only overlaps other lines' padding).
+    const int left = std::max(shelfX_ - kPadding, 0), top = std::max(shelfY_ - kPadding, 0);
+    const int right = std::min(shelfX_ + w + kPadding, kSize), bottom = std::min(shelfY_ + h + kPadding, kSize);
+    const int paddedW = right - left;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(paddedW) * (bottom - top), 0);
     for (int y = 0; y < h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y) * w + x] = row[x * 4 + 3];
+        auto* into = alpha.data() + static_cast<std::size_t>(y + shelfY_ - top) * paddedW + (shelfX_ - left);
+        for (int x = 0; x < w; ++x) into[x] = row[x * 4 + 3];
     }
     SDL_FreeSurface(rgba);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, paddedW, bottom - top, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
 
     AtlasLine entry;
     entry.width = w;

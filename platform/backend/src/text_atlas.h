@@ -20,8 +20,9 @@ struct AtlasLine {
 
 /// One alpha-only texture holding every line of text drawn lately, rendered once by SDL2_ttf
 /// and reused while its text stays the same, plus a white block for plain fills: shapes and
-/// texts then share one texture and batch together. When the atlas is full it is emptied at
-/// the start of the next frame (lines that did not fit are missing for one frame).
+/// texts then share one texture and batch together. Emptying it costs no upload. A full atlas
+/// is emptied by its user before any draw of the frame reads it (UiRenderer gathers a frame's
+/// lines first), or else at the start of the next frame.
 class TextAtlas {
 public:
     static constexpr int kSize = 2048;
@@ -43,10 +44,12 @@ public:
     const AtlasLine* Line(TTF_Font* font, int pixelSize, std::string_view text);
 
     int Lines() const { return static_cast<int>(lines_.size()); }
-
-private:
+    /// Whether a line did not fit since the atlas was last emptied.
+    bool Full() const { return full_; }
+    /// Forgets every line; their places are reused.
     void Clear();
 
+private:
     GLuint texture_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool full_ = false;

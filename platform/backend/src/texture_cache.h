@@ -21,7 +21,7 @@ struct Texture {
     bool mipmapped = false;
 };
 
-/// Pictures by resource path ("Game/Scene1/Textures/road"), decoded with SDL2_image into RGBA
+/// Pictures by resource path ("Game/Scene1/Textures/road"), decoded with SDL2_image into sRGB
 /// textures that repeat (a scrolling offset wraps around). A path that is missing or does not
 /// decode is logged once and remembered as missing. Only pictures seen at a slant in the scene
 /// need mipmaps; they are built the first time one is asked for with them. Needs a current GL

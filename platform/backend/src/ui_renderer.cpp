@@ -8,6 +8,7 @@
 
 #include "font_library.h"
 #include "model_renderer.h"
+#include "scene_lighting.h"
 #include "scene_renderer.h"
 #include "texture_cache.h"
 #include "ui/text_metrics.h"
@@ -36,7 +37,9 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Pictures are sRGB textures, decoded to linear light as they are sampled: encoded back, they
+// show the colours they were drawn in.
+const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -49,7 +52,8 @@ void main() {
     if (uAlphaTexture) {
         color.a *= texture(uTexture, vUv).r;
     } else {
-        color *= texture(uTexture, vUv);
+        vec4 texel = texture(uTexture, vUv);
+        color *= vec4(ToShown(texel.rgb), texel.a);
     }
     if (vEllipse > 0.5) {
         // A soft edge about one pixel wide.
@@ -71,7 +75,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    if (!program_.Build(kVertexShader, kFragmentShader, error)) return false;
+    const std::string fragment = std::string("#version 330 core\n") + kColourGlsl + kFragmentShader;
+    if (!program_.Build(kVertexShader, fragment.c_str(), error)) return false;
     uniformScreen_ = program_.Uniform("uScreen");
     uniformAlphaTexture_ = program_.Uniform("uAlphaTexture");
     uniformTexture_ = program_.Uniform("uTexture");
@@ -118,7 +123,7 @@ void UiRenderer::WarmUp() {
     GLuint picture = 0;
     glGenTextures(1, &picture);
     glBindTexture(GL_TEXTURE_2D, picture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
     Begin({1, 1}, 1, defaultFont_);
     const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const glm::vec2 white = atlas_.WhiteUv();
@@ -190,6 +195,7 @@ void UiRenderer::FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture,
 }
 
 void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting) {
+    PrepareTexts(list);
     const glm::vec2 white = atlas_.WhiteUv();
     for (const auto& item : list.items) {
         clip_ = item.clip;
@@ -248,15 +254,41 @@ const UiRenderer::Layout& UiRenderer::LayOut(TTF_Font* font, int pixelSize, std:
     return layouts_.emplace(std::make_tuple(font, pixelSize, maxWidth, std::string(text)), std::move(layout)).first->second;
 }
 
+const UiRenderer::Layout* UiRenderer::TextLayout(const UiDrawItem& item, TTF_Font*& font, int& pixelSize) {
+    const ui::TextField& field = *item.text;
+    const float size = item.fontSize > 0 ? item.fontSize : field.FontSize();
+    pixelSize = std::max(1, static_cast<int>(std::lround(size * contentScale_)));
+    font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
+    if (font == nullptr) return nullptr;
+    const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
+    return &LayOut(font, pixelSize, field.Text(), maxWidth);
+}
+
+void UiRenderer::PrepareTexts(const UiDrawList& list) {
+    // Every new line goes into the atlas before anything of the frame draws from it: writing
+    // a texture that queued draws read makes a software GL finish all the frame's drawing so far.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const auto& item : list.items) {
+            if (item.kind != UiDrawItem::Kind::Text) continue;
+            TTF_Font* font = nullptr;
+            int pixelSize = 0;
+            if (const Layout* layout = TextLayout(item, font, pixelSize)) {
+                for (const auto& line : layout->lines) atlas_.Line(font, pixelSize, line);
+            }
+        }
+        if (!atlas_.Full()) return;
+        atlas_.Clear();  // nothing has drawn from it yet this frame: start again in an empty one
+    }
+}
+
 void UiRenderer::Text(const UiDrawItem& item) {
     const ui::TextField& field = *item.text;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround((item.fontSize > 0 ? item.fontSize : field.FontSize()) * contentScale_)));
-    TTF_Font* font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
-    if (font == nullptr) return;
-    const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
-    const Layout& layout = LayOut(font, pixelSize, field.Text(), maxWidth);
-    const auto& lines = layout.lines;
-    const float lineHeight = static_cast<float>(layout.lineSkip) / contentScale_;
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+    const Layout* layout = TextLayout(item, font, pixelSize);
+    if (layout == nullptr) return;
+    const auto& lines = layout->lines;
+    const float lineHeight = static_cast<float>(layout->lineSkip) / contentScale_;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     // Centred vertically in a field taller than its text, and so is a text grown past its own
     // size (a larger text setting), which thus grows about the field's middle; from the top
@@ -347,6 +379,8 @@ void UiRenderer::Graph(const UiDrawItem& item, const SceneLighting& lighting) {
     SceneLighting holderLighting = lighting;
     holderLighting.fog = false;
     holderLighting.alpha = item.color.a;
+    holderLighting.shadowMap = 0;  // the sun's map is of the street, not of the holder
+    holderLighting.cameraPosition = glm::vec3(0, 0, -kHolderDepth);  // the viewer, in front of the holder
     glClear(GL_DEPTH_BUFFER_BIT);
     scene_.Begin();
     scene_.Gather(*item.target, {});
@@ -357,9 +391,7 @@ void UiRenderer::Graph(const UiDrawItem& item, const SceneLighting& lighting) {
     if (models_ != nullptr) {
         models_->Begin();
         models_->Gather(*item.target, {}, 0xffffffffu);
-        ModelLighting modelLighting;
-        modelLighting.cameraPosition = glm::vec3(0, 0, -kHolderDepth);  // the viewer, in front of the holder
-        models_->Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting, modelLighting);
+        models_->Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting);
         drawCalls_ += models_->DrawCalls();
     }
 }

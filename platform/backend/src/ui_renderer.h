@@ -91,6 +91,11 @@ private:
     void ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1,
                   glm::vec4 color, GLuint texture, bool alphaTexture, bool ellipse);
     void Text(const UiDrawItem& item);
+    /// Puts the lines of every text of `list` into the atlas, emptying it first if they do not fit.
+    void PrepareTexts(const UiDrawList& list);
+    struct Layout;
+    /// The laid-out lines of a text item, with the face and pixel size they are drawn in.
+    const Layout* TextLayout(const UiDrawItem& item, TTF_Font*& font, int& pixelSize);
     void Flush();
     void Graph(const UiDrawItem& item, const SceneLighting& lighting);
     /// Splits `text` into lines that fit `maxWidth` pixels (0: no limit) in `font`.

@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <cmath>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
 #include <map>
 #include <thread>
 
@@ -79,6 +85,26 @@ bool StartVideo(std::string& error) {
         return false;
     }
     return true;
+}
+
+/// Milliseconds since this process started (Linux's /proc, to the kernel's clock tick of
+/// usually 10 ms); nothing where that cannot be read.
+std::optional<double> MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');  // the command name may hold spaces and brackets
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 1));
+    std::string skipped;
+    for (int field = 3; field < 22 && fields >> skipped; ++field) {
+    }
+    unsigned long long startTicks = 0;
+    timespec now{};
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!(fields >> startTicks) || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return std::nullopt;
+    const double seconds = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+                           static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+    return seconds * 1000.0;
 }
 
 }  // namespace
@@ -207,11 +233,8 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
     engine.GetLog().Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                          " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (swapInterval) window->ProbeSwaps();
-    if (options.audio) {
-        if (auto device = MixerAudioDevice::Open(engine.GetLog())) {
-            context.Single<engine::AudioSystem>().SetDevice(std::move(device));
-        }
-    }
+    // The sound device takes about a tenth of a second to open: after the first frame is shown.
+    window->audioPending_ = options.audio;
     return window;
 }
 
@@ -541,8 +564,21 @@ bool Window::RunFrame() {
         Pace();
         SDL_GL_SwapWindow(sdl_->window);
         if (onSwap_) onSwap_(Now());
+        if (!firstFrameShown_) {
+            firstFrameShown_ = true;
+            if (const auto since = MillisecondsSinceProcessStart()) {
+                engine.GetLog().Info("window: first frame shown " + std::to_string(std::lround(*since)) +
+                                     " ms after the process started");
+            }
+        }
     }
     if (minimised_) Pace();
+    if (audioPending_) {
+        audioPending_ = false;
+        if (auto device = MixerAudioDevice::Open(engine.GetLog())) {
+            context_.Single<engine::AudioSystem>().SetDevice(std::move(device));
+        }
+    }
     return !closed_ && !services.QuitRequested();
 }
 

@@ -125,6 +125,10 @@ AudioSource& AudioSystem::Source(const std::string& name) {
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<RecordingAudioDevice>();
+    // What loops on (the music) goes on on the new device; short sounds under way are let go.
+    for (auto& [name, source] : sources_) {
+        if (source->clip_ && source->loop_ && !source->paused_ && source->IsPlaying()) source->Play();
+    }
 }
 
 }  // namespace engine

@@ -84,7 +84,8 @@ void MeshRenderer::Register(ComponentRegistry& registry) {
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material)
         .Field("color", &MeshRenderer::color)
-        .Field("texture", &MeshRenderer::texture);
+        .Field("texture", &MeshRenderer::texture)
+        .Field("castShadows", &MeshRenderer::castShadows);
 }
 
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() {

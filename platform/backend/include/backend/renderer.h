@@ -54,7 +54,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Compiles the shaders; false, with `error` set, when the GL context cannot run them.
+    /// Compiles the UI's shaders (the scene's follow in the next frames); false, with `error`
+    /// set, when the GL context cannot run them.
     bool Init(std::string& error);
     /// Draws into the current framebuffer of `drawable` pixels, the scene blended between the
     /// last two ticks as the engine's drawing asks (Engine::DrawBlend); the labels are drawn
@@ -72,6 +73,16 @@ private:
     std::unique_ptr<Parts> parts_;
     ScreenDebugGui debugGui_;
     RenderStats stats_;
+    /// Draws the next part of the start's warm-up (nothing once all is done).
+    void WarmUpSome();
+    /// The scene's programs, built a part a frame at the start: the primitives', the models'
+    /// (with the shadow pass's), the sky's and the particles'.
+    enum class Stage { Scene, Models, Effects };
+    enum class Built { No, Yes, Failed };
+    /// Builds a stage's programs unless done; false when they do not build (logged once).
+    bool Build(Stage stage);
+    bool BuildAll();
+    Built sceneBuilt_ = Built::No, modelsBuilt_ = Built::No, effectsBuilt_ = Built::No;
     int framesDrawn_ = 0;
     bool picturesToPreload_ = true;
 };

@@ -178,6 +178,8 @@ private:
     int drawHook_ = 0;
     bool closed_ = false;
     bool minimised_ = false;
+    bool audioPending_ = false;  // the sound device opens after the first frame
+    bool firstFrameShown_ = false;
     bool fullscreen_ = false;
     glm::ivec2 windowedSize_{0, 0};
     std::optional<glm::ivec2> windowedPosition_;

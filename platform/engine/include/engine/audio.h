@@ -143,6 +143,8 @@ public:
     /// The source of that name, created on first use.
     AudioSource& Source(const std::string& name);
 
+    /// Plays from now on through `device` (nullptr: silence); a looping clip that was playing
+    /// starts again on it, so that a device opened late still plays the music already asked for.
     void SetDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& Device() { return *device_; }
 

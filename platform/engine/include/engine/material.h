@@ -31,7 +31,7 @@ public:
     explicit Material(glm::vec4 color, std::string mainTexture = {})
         : color_(color), mainTexture_(std::move(mainTexture)) {}
 
-    /// Linear RGBA, 0 to 1.
+    /// RGBA, 0 to 1, in the colours shown (sRGB); the renderer lights in linear light.
     glm::vec4 Color() const { return color_; }
     void SetColor(glm::vec4 color) { color_ = color; }
 
@@ -94,6 +94,8 @@ public:
     std::string material;
     glm::vec4 color{1, 1, 1, 1};
     std::string texture;
+    /// Whether an opaque solid shape casts the sun's shadow (flat and see-through ones never do).
+    bool castShadows = true;
 
     /// The material drawn with, resolved on first use; never nullptr.
     const std::shared_ptr<Material>& SharedMaterial();
