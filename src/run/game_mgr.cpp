@@ -93,7 +93,7 @@ void GameMgr::FillNext(Road& road) {
         }
         return;
     }
-    const int row = GetEngine().GetRandom().Range(0, static_cast<int>(table.size()));
+    const int row = runRandom_.Range(0, static_cast<int>(table.size()));
     road.CreateBarrier(std::span<const GameMapConfig>(&table[row], 1), false);
 }
 
@@ -105,6 +105,10 @@ void GameMgr::StartGame() {
         }
         runner->ReSet();
     }
+    // The run's own generator: the same seed draws the same road, whatever else drew before.
+    runSeed = nextRunSeed.value_or(static_cast<std::uint64_t>(GetEngine().GetRandom().Range(1, INT32_MAX)));
+    nextRunSeed.reset();
+    runRandom_.Seed(runSeed);
     addSpeed = 1;
     resurrectionTimes = 0;
     glod = 0;
@@ -188,6 +192,14 @@ void GameMgr::ReStart() {
         if (auto runner = role()) runner->OnResurrection();
         isResurrection = false;
     }
+}
+
+std::uint64_t GameMgr::DailySeed(int yyyymmdd) {
+    // A fixed mix of the date alone, so that every player draws the same road on one day.
+    std::uint64_t x = static_cast<std::uint64_t>(yyyymmdd) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
 
 void RegisterRunComponents(engine::ComponentRegistry& registry) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/game_configs.h"
 #include "engine/component.h"
+#include "engine/random.h"
 #include "run/parkour_info.h"
 
 namespace engine {
@@ -56,6 +59,16 @@ public:
     std::shared_ptr<const engine::AudioClip> gameFaile;  ///< loaded on first use
     /// A revival was granted; the next ReStart applies it.
     bool isResurrection = false;
+    /// The seed of the run in play (or the last one); every draw that shapes the run's road
+    /// comes from the run's generator, seeded with it at the start.
+    std::uint64_t runSeed = 0;
+    /// When set, the next run starts on this seed (a replay, a race, the daily run) instead of
+    /// one drawn from the process generator; StartGame clears it.
+    std::optional<std::uint64_t> nextRunSeed;
+
+    engine::Random& RunRandom() { return runRandom_; }
+    /// The seed of the daily run of a local date (yyyyMMdd).
+    static std::uint64_t DailySeed(int yyyymmdd);
 
     /// Until the view manager exists this is how the result pop-up is opened; when set it
     /// receives the result instead of the view manager.
@@ -91,6 +104,7 @@ private:
     void LoadMapTables();
 
     std::array<bool, 3> emptyTableLogged_{};
+    engine::Random runRandom_;
 };
 
 /// "GameMgr" (speed) and "Road".

@@ -93,6 +93,46 @@ TEST_F(GameMgrTest, StartGameLeavesSegmentZeroEmptyAndFillsThreeSegments) {
     EXPECT_GT(idle, 0u);
 }
 
+// The road of a run follows its seed alone: draws made elsewhere between runs (idle variations,
+// other runs) change nothing, another seed gives another road.
+TEST_F(GameMgrTest, TheRunSeedAloneDrawsTheRoad) {
+    auto gameMgr = Manager();
+    auto roadOf = [&](std::uint64_t seed) {
+        gameMgr->nextRunSeed = seed;
+        gameMgr->StartGame();
+        EXPECT_EQ(gameMgr->runSeed, seed);
+        EXPECT_FALSE(gameMgr->nextRunSeed);
+        std::vector<std::string> keys;
+        for (int i = 1; i < 4; ++i) {
+            for (const auto& placed : PlacedOn(*gameMgr->roads[i])) {
+                if (placed.active) keys.push_back(placed.key);
+            }
+        }
+        return keys;
+    };
+    const auto first = roadOf(77);
+    for (int i = 0; i < 50; ++i) {
+        engine().GetRandom().Value();
+        engine().GetCosmeticRandom().Value();
+    }
+    EXPECT_EQ(roadOf(77), first);
+    bool anotherRoad = false;
+    for (std::uint64_t seed = 1; seed <= 5 && !anotherRoad; ++seed) anotherRoad = roadOf(seed) != first;
+    EXPECT_TRUE(anotherRoad);
+
+    // Without a seed set, each run draws its own from the process generator.
+    gameMgr->StartGame();
+    const auto drawn = gameMgr->runSeed;
+    gameMgr->StartGame();
+    EXPECT_NE(gameMgr->runSeed, drawn);
+}
+
+TEST(GameMgrDaily, TheDailySeedIsTheDatesAlone) {
+    EXPECT_EQ(GameMgr::DailySeed(20261224), GameMgr::DailySeed(20261224));
+    EXPECT_NE(GameMgr::DailySeed(20261224), GameMgr::DailySeed(20261225));
+    EXPECT_NE(GameMgr::DailySeed(20261224), GameMgr::DailySeed(20251224));
+}
+
 struct RecycleCase {
     float dis;
     float addSpeedBefore;

@@ -57,6 +57,9 @@ public:
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     Random& GetRandom() { return random_; }
+    /// Draws that only change how things look (idle variations, effects); kept apart so that
+    /// they never shift the draws of the process generator or of a game's own generators.
+    Random& GetCosmeticRandom() { return cosmeticRandom_; }
     LocalDate& GetLocalDate() { return localDate_; }
     DataFolder& GetDataFolder() { return dataFolder_; }
     Resources& GetResources() { return resources_; }
@@ -151,6 +154,7 @@ private:
     Log log_;
     Clock clock_;
     Random random_;
+    Random cosmeticRandom_;
     LocalDate localDate_;
     DataFolder dataFolder_;
     Resources resources_;
