@@ -30,6 +30,8 @@
 #include "net/game_tools.h"
 #include "net/net_dump.h"
 #include "net/net_header_config.h"
+#include "replay_play.h"
+#include "run/run_inputs.h"
 #include "settings.h"
 #include "window_module.h"
 
@@ -41,11 +43,17 @@ std::string DemoScript() {
     return assets ? (assets->parent_path() / "apps/parkour/demo.script").string() : "apps/parkour/demo.script";
 }
 
-int RunGame(const Settings& settings, const WindowEntry& window) {
+/// Takes every line and keeps none: a replay prints its result line alone.
+std::ostream& NoLines() {
+    static std::ostream none(nullptr);
+    return none;
+}
+
+int RunGame(const Settings& settings, const WindowEntry& window, const parkour::Replay* replay) {
     engine::AppContext context(settings.ToEngineConfig());
     auto& engine = context.GetEngine();
-    driver::ScriptDriver driver(engine, std::cout);
-    driver.CaptureLog();
+    driver::ScriptDriver driver(engine, replay ? NoLines() : std::cout);
+    if (!replay) driver.CaptureLog();
     driver::MediaCommands media(driver, context);
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
@@ -79,6 +87,8 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);
+    // Before the first frame, so that every run's inputs are taken at the same point of a tick.
+    context.Single<parkour::RunInputs>();
     context.Single<parkour::KeyboardPlay>();
     // After the keyboard play, so that a south press that starts a run does not also jump in it.
     context.Single<parkour::PadNavigation>();
@@ -93,6 +103,7 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
     // The player's volumes and mute, from the settings file beside the save.
     context.Single<parkour::GameSettingsStore>().ApplySound();
 
+    if (replay) return PlayReplay(context, *replay);
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript,
                                   [&](std::istream& script) { return window.runWindowScript(context, driver, script); });
@@ -106,6 +117,11 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
 int main(int argc, char** argv) {
     Settings settings;
     if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
+    parkour::Replay replay;
+    const bool replaying = !settings.replay.empty();
+    if (replaying) {
+        if (auto exitStatus = PrepareReplay(settings, replay)) return *exitStatus;
+    }
     // The window's libraries are loaded only when a window is to open: headless starts and
     // --help never pay for them.
     static const WindowEntry kHeadless{};
@@ -123,5 +139,5 @@ int main(int argc, char** argv) {
             window = &kHeadless;
         }
     }
-    return RunGame(settings, *window);
+    return RunGame(settings, *window, replaying ? &replay : nullptr);
 }

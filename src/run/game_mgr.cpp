@@ -10,6 +10,8 @@
 #include "engine/app_context.h"
 #include "engine/audio.h"
 #include "engine/component_registry.h"
+#include "run/replay_store.h"
+#include "run/run_inputs.h"
 #include "engine/physics_world.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
@@ -106,6 +108,10 @@ void GameMgr::StartGame() {
         runner->ReSet();
     }
     // The run's own generator: the same seed draws the same road, whatever else drew before.
+    auto& context = engine::AppContext::Current();
+    auto& inputs = context.Single<RunInputs>();
+    inputs.StartRun();
+    if (inputs.Playing()) nextRunSeed = inputs.PlaybackSeed();
     runSeed = nextRunSeed.value_or(static_cast<std::uint64_t>(GetEngine().GetRandom().Range(1, INT32_MAX)));
     nextRunSeed.reset();
     runRandom_.Seed(runSeed);
@@ -158,6 +164,7 @@ void GameMgr::GameFail() {
     if (!gameFaile) gameFaile = context.Single<engine::AudioSystem>().LoadClip(UrlUtil::GetAudioUrl("gameFaile"));
     if (gameFaile) context.Single<ui::UiRoot>().PlayDialog(gameFaile);
     isStart = false;
+    context.Single<ReplayStore>().OnRunEnded(*this);
 
     const ParkourInfo info{0, glod, static_cast<int32_t>(dis)};
     if (onShowFail) {

@@ -10,6 +10,8 @@
 #include "run/game_mgr.h"
 #include "run/pool_mgr.h"
 #include "run/road.h"
+#include "run/run_inputs.h"
+#include "engine/app_context.h"
 
 namespace parkour {
 
@@ -66,7 +68,18 @@ nlohmann::ordered_json DumpPools(const PoolMgr& pools) {
     return {{"barrier", std::move(barrier)}, {"coin", pools.coinPool.size()}};
 }
 
+/// The recording of the run in play (or the last one): its seed, its ticks so far and its
+/// inputs on their ticks.
+nlohmann::ordered_json DumpReplay(const GameMgr* gameMgr) {
+    const auto& inputs = engine::AppContext::Current().Single<RunInputs>();
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& input : inputs.Recorded()) list.push_back({input.tick, RunInputName(input.input)});
+    return {{"seed", gameMgr ? gameMgr->runSeed : 0}, {"ticks", inputs.Tick()}, {"inputs", std::move(list)},
+            {"playing", inputs.Playing()}};
+}
+
 void AddRunDumpKeys(driver::ScriptDriver& driver) {
+    driver.AddDumpKey("replay", [] { return DumpReplay(GameData::Instance().GetGameMgr().get()); });
     driver.AddDumpKey("run", [] { return DumpRun(GameData::Instance().GetGameMgr().get()); });
     driver.AddDumpKey("road", [] { return DumpRoad(GameData::Instance().GetGameMgr().get()); });
     driver.AddDumpKey("pools", [] { return DumpPools(PoolMgr::Ins()); });

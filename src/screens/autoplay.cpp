@@ -75,6 +75,10 @@ void Autoplay::OnUpdate() {
         return;
     }
     auto gameMgr = GameData::Instance().GetGameMgr();
+    if (!steer && (inRun_ || (gameMgr && gameMgr->isStart))) {
+        inRun_ = true;
+        return;
+    }
     if (gameMgr && gameMgr->isStart) {
         if (!inRun_) {  // a revival carries on the same run
             inRun_ = true;

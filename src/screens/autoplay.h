@@ -32,6 +32,9 @@ public:
     int32_t bestDistance = 0;
     int32_t lastDistance = 0;
     int revives = 0;
+    /// False: the bot only finds its way to a run's start and leaves the run itself alone (a
+    /// replay plays it).
+    bool steer = true;
 
 protected:
     void OnUpdate() override;

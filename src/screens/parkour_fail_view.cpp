@@ -14,6 +14,7 @@
 #include "frame/event_config.h"
 #include "host/ad_mgr.h"
 #include "run/game_mgr.h"
+#include "run/run_inputs.h"
 #include "screens/main_view.h"
 #include "screens/settings_window.h"
 #include "ui/page_controller.h"
@@ -186,7 +187,7 @@ void ParkourFailView::CallBackResurrection() {
         GetEngine().GetLog().Error("ParkourFailView: a revival ad completed while no revival was offered; nothing is granted");
         return;
     }
-    gameMgr->Resurrection();
+    engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Revive);
 }
 
 void ParkourFailView::OnClickDouble() {
@@ -230,7 +231,7 @@ void ParkourFailView::OnClickContinue() {
     closing_ = true;
     OnHideAnimation();
     engine::AppContext::Current().Single<ui::UiRoot>().ResumeBackground();
-    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->ReStart();
+    engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Resume);
 }
 
 void ParkourFailView::OnClickQuit() {

@@ -11,6 +11,7 @@
 #include "frame/event_config.h"
 #include "frame/resource_util.h"
 #include "run/game_mgr.h"
+#include "run/run_inputs.h"
 #include "run/parkour_info.h"
 #include "run/pool_mgr.h"
 #include "run/role.h"
@@ -117,7 +118,7 @@ void ParkourView::SetDistance(int value) {
 }
 
 void ParkourView::OnClickStop() {
-    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->isStart = false;
+    engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Pause);
     // The music holds with the run and goes on from there when it does.
     engine::AppContext::Current().Single<ui::UiRoot>().PauseBackground();
     ParkourInfo info;
@@ -143,14 +144,14 @@ void ParkourView::OnSwipeMove(glm::vec2 position) {
         // A dead zone both ways: with the signed threshold a slow drag to the right turned left.
         const float zone = static_cast<float>(std::abs(moveLM));
         if (dx > zone) {
-            role->RoleLeft();
+            engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Left);
         } else if (dx < -zone) {
-            role->RoleRight();
+            engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Right);
         } else {
             return;
         }
     } else if (dy > static_cast<float>(jumpLM)) {
-        role->RoleJump();
+        engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Jump);
     } else {
         return;
     }

@@ -58,6 +58,8 @@ public:
 
     /// Seconds the current frame lasts.
     float DeltaTime() const { return static_cast<float>(deltaTime_); }
+    /// The length of the last frame as the clock counts it.
+    double DeltaSeconds() const { return deltaTime_; }
     /// Game time in seconds: the sum of every frame's delta so far.
     double Time() const { return time_; }
     double RealTimeSinceStart() const { return source_->RealTimeSinceStart(); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "run/replay.h"
+
+namespace engine {
+class AppContext;
+}
+
+namespace parkour {
+
+class GameMgr;
+
+/// Keeps the last run and the best run (by distance) as replay files in the replays folder
+/// beside the save, written durably each time a run comes to an end (a revival that follows
+/// writes the longer run again). Never while a replay is played back.
+class ReplayStore {
+public:
+    explicit ReplayStore(engine::AppContext& context) : context_(context) {}
+
+    static std::filesystem::path FolderIn(const std::filesystem::path& dataFolder) { return dataFolder / "replays"; }
+    std::filesystem::path Folder() const;
+    std::filesystem::path LastPath() const { return Folder() / "last.replay"; }
+    std::filesystem::path BestPath() const { return Folder() / "best.replay"; }
+
+    /// The run of `gameMgr` as it stands, with the inputs recorded so far.
+    Replay Record(const GameMgr& gameMgr) const;
+    void OnRunEnded(const GameMgr& gameMgr);
+
+private:
+    bool Write(const std::filesystem::path& path, const Replay& replay);
+
+    engine::AppContext& context_;
+    std::optional<int> bestDistance_;
+};
+
+}  // namespace parkour
