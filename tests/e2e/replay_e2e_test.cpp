@@ -74,6 +74,34 @@ TEST_P(ReplayOfAnAutoplayRun, ComesToTheRecordedDistanceCoinsAndRevivals) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReplayOfAnAutoplayRun, testing::Range(1, 21));
 
+TEST(ReplayDumpTest, TheRecordingOfTheRunInPlayIsItsSeedTicksAndInputs) {
+    TempDir data;
+    ChildProcess game({PARKOUR_EXE, "--headless", "--autoplay", "--seed", "4", "--data-dir", data.Path().string(),
+                       "--script", "-"});
+    game.Write("wait 15\ndump replay\ndump run\n");
+    game.CloseInput();
+    std::vector<json> states;
+    for (const auto& line : game.ReadAll()) {
+        const json parsed = json::parse(line);
+        if (parsed["kind"] == "state") states.push_back(parsed["value"]);
+    }
+    ASSERT_EQ(game.Wait(), 0);
+    ASSERT_EQ(states.size(), 2u);
+    const json& replay = states[0];
+    EXPECT_NE(replay["seed"].get<std::uint64_t>(), 0u);
+    EXPECT_FALSE(replay["playing"].get<bool>());
+    const int ticks = replay["ticks"].get<int>();
+    EXPECT_GT(ticks, 0);
+    ASSERT_FALSE(replay["inputs"].empty()) << "the bot steered";
+    int last = 0;
+    for (const auto& input : replay["inputs"]) {
+        EXPECT_GE(input[0].get<int>(), last);
+        EXPECT_LE(input[0].get<int>(), ticks);
+        last = input[0].get<int>();
+    }
+    EXPECT_TRUE(states[1]["isStart"].get<bool>()) << "still in its first run";
+}
+
 TEST(ReplayRefusalTest, ChangedCutAndForeignReplaysAreRefusedWithOneLine) {
     TempDir data;
     Autoplay(data, 3, 20);
