@@ -1,8 +1,11 @@
 // Frames per second of the desktop window at 720 x 1280 with vsync and the frame cap off, in one
-// window: an empty frame (clear and swap only), the practical limit of the set-up, against the
-// game itself during a run (its start-up, main screen and a run started by the bot through the
-// player's own taps, the road scrolling with its coins, hazards and scenery). Run it under a
-// display; `xvfb-run -a -s "-screen 0 1280x1440x24"` gives one with software OpenGL.
+// window: an empty frame (clear and swap only), the practical limit of the set-up; a reference
+// frame, one full-screen layer drawn with the game's own lit, textured program, which is what a
+// frame of real art must cost at the least; and the game itself during a run (its start-up, main
+// screen and a run started by the bot through the player's own taps, the road scrolling with its
+// coins, hazards and scenery). Run it under a display; `xvfb-run -a -s "-screen 0 1280x1440x24"`
+// gives one with software OpenGL. `--resources DIR` puts an asset folder before the game's own
+// (tools/screenshots/skinned_figure: the runner as the skinned test figure).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,9 @@
 
 #include "backend/renderer.h"
 #include "backend/window.h"
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/scene_object.h"
 #include "data/game_data.h"
 #include "engine/app_context.h"
 #include "hostlink/host_link.h"
@@ -35,6 +41,8 @@ std::filesystem::path LaterStartData() {
     return folder;
 }
 
+std::filesystem::path extraResources;
+
 struct Setup {
     std::filesystem::path data;
     std::unique_ptr<engine::AppContext> context;
@@ -52,6 +60,7 @@ Setup& TheSetup() {
         config.frameTime = 0;  // real time, as in the window
         config.dataFolder = s.data;
         s.context = std::make_unique<engine::AppContext>(config);
+        if (!extraResources.empty()) s.context->GetEngine().GetResources().AddRootFront(extraResources);
         backend::WindowOptions options;
         options.width = 720;
         options.height = 1280;
@@ -92,6 +101,7 @@ void KeepRunning() {
 }
 
 double emptyFps = 0;
+double referenceFps = 0;
 double gameFps = 0;
 
 /// Runs `frame` for the benchmark's iterations and returns the frames per second of wall time.
@@ -115,6 +125,36 @@ void EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// A camera and one textured quad that fills the whole screen, lit by the sun; gone afterwards.
+void ReferenceFrame(benchmark::State& state) {
+    auto& setup = TheSetup();
+    if (!setup.window) {
+        state.SkipWithError(("no window: " + setup.error).c_str());
+        return;
+    }
+    auto& engine = setup.context->GetEngine();
+    auto camera = engine.CreateObject("reference camera");
+    camera->GetTransform().SetPosition({0, 0, -1});
+    auto lens = camera->AddComponent<engine::Camera>();
+    lens->main = true;
+    lens->nearPlane = 0.1f;
+    auto layer = engine.CreateObject("reference layer");
+    layer->GetTransform().SetLocalScale({3, 3, 1});
+    auto mesh = layer->AddComponent<engine::MeshRenderer>();
+    mesh->mesh = engine::MeshKind::Quad;
+    mesh->SetSharedMaterial(std::make_shared<engine::Material>(glm::vec4(1), "Game/Scene1/Textures/road"));
+    for (int i = 0; i < 10; ++i) setup.window->RunFrame();  // the texture loaded
+    if (setup.window->GetRenderer().Stats().sceneDrawCalls != 1) {
+        state.SkipWithError("the reference layer was not drawn");
+    } else {
+        referenceFps = Measure(state, [&] { setup.window->RunFrame(); });
+    }
+    camera->Destroy();
+    layer->Destroy();
+    setup.window->RunFrame();
+}
+BENCHMARK(ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 void GameRunFrame(benchmark::State& state) {
     auto& setup = TheSetup();
     if (!setup.window) {
@@ -134,6 +174,7 @@ void GameRunFrame(benchmark::State& state) {
     const auto& stats = setup.window->GetRenderer().Stats();
     state.counters["meshes"] = stats.sceneInstances;
     state.counters["drawCalls"] = stats.DrawCalls();
+    state.counters["skinnedMeshes"] = stats.skinnedMeshes;
     auto gameMgr = parkour::GameData::Instance().GetGameMgr();
     state.counters["stillRunning"] = gameMgr && gameMgr->isStart ? 1 : 0;
 }
@@ -142,6 +183,15 @@ BENCHMARK(GameRunFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Our own flag first, so that the benchmark library sees only its own.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--resources") {
+            extraResources = argv[i + 1];
+            for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
@@ -149,6 +199,10 @@ int main(int argc, char** argv) {
     if (emptyFps > 0 && gameFps > 0) {
         std::printf("empty frame %.0f fps, the game during a run %.0f fps: the game runs at %.0f%% of the empty frame\n",
                     emptyFps, gameFps, 100.0 * gameFps / emptyFps);
+    }
+    if (referenceFps > 0 && gameFps > 0) {
+        std::printf("reference frame %.0f fps: the game's run frame costs %.2f x the reference frame\n", referenceFps,
+                    referenceFps / gameFps);
     }
     auto& setup = TheSetup();
     setup.window.reset();

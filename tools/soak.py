@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The soak: the autoplay bot plays against the reference server and the simulated host for
-MINUTES minutes; resident memory and frame cost are sampled every minute and printed as a table,
-then one verdict line. Exit status 0 when the verdict passes.
+MINUTES minutes; resident memory, frame cost and the distance played are sampled every minute and
+printed as a table, then one verdict line. Exit status 0 when the verdict passes: memory flat, no
+fault, a valid save, and the distance played growing every minute (a bot stuck on a screen, or a
+run that no longer moves, plays none).
 
 Each minute is a minute of game time (3,600 headless frames), paced to a minute of real time
 unless --fast is given. Frame cost is the real time the minute's frames took, per frame.
@@ -97,8 +99,10 @@ def main():
                  "--server", url, "--seed", args.seed, "--data-dir", data, "--script", "-"])
     faults = []
     samples = []
+    stalled = []
+    played = 0
     try:
-        print(f"{'minute':>6} {'rss MiB':>8} {'ms/frame':>9} {'runs':>5} {'best':>6} {'revives':>8}")
+        print(f"{'minute':>6} {'rss MiB':>8} {'ms/frame':>9} {'runs':>5} {'best':>6} {'revives':>8} {'distance':>9}")
         for minute in range(1, args.minutes + 1):
             started = time.monotonic()
             lines = game.do("wait 60\ndump autoplay")
@@ -112,8 +116,11 @@ def main():
                     bot = line["value"]
             rss = rss_kib(game.process.pid)
             samples.append(rss)
+            if bot.get("distancePlayed", 0) <= played:
+                stalled.append(minute)
+            played = bot.get("distancePlayed", 0)
             print(f"{minute:>6} {rss / 1024:>8.1f} {took * 1000 / 3600:>9.3f} {bot.get('runs', 0):>5} "
-                  f"{bot.get('bestDistance', 0):>6} {bot.get('revives', 0):>8}", flush=True)
+                  f"{bot.get('bestDistance', 0):>6} {bot.get('revives', 0):>8} {played:>9}", flush=True)
             if not args.fast and took < 60:
                 time.sleep(60 - took)
         save_lines = game.do("dump save")
@@ -135,13 +142,15 @@ def main():
     first = samples[min(WARM_UP_MINUTE, len(samples)) - 1]
     growth = samples[-1] - first
     flat = growth <= max(MARGIN_KIB, first * MARGIN_FRACTION)
-    ok = flat and not faults and save_ok and status == 0
+    ok = flat and not faults and save_ok and status == 0 and not stalled
     for fault in faults[:10]:
         print("fault:", json.dumps(fault, ensure_ascii=False))
     print(f"verdict: {'PASS' if ok else 'FAIL'}: memory {'flat' if flat else 'grew'} "
           f"({first / 1024:.1f} MiB at minute {min(WARM_UP_MINUTE, len(samples))}, {samples[-1] / 1024:.1f} MiB "
           f"at minute {len(samples)}), {len(faults)} faults, save {'valid' if save_ok else 'INVALID'}, "
-          f"{bot.get('runs', 0)} runs, best distance {bot.get('bestDistance', 0)}, exit status {status}")
+          f"{bot.get('runs', 0)} runs, best distance {bot.get('bestDistance', 0)}, distance played {played}"
+          f"{' (none in minutes ' + ', '.join(map(str, stalled)) + ')' if stalled else ' (growing every minute)'}, "
+          f"exit status {status}")
     shutil.rmtree(work, ignore_errors=True)
     return 0 if ok else 1
 

@@ -1,8 +1,9 @@
 #include "editor_settings.h"
 
-#include <CLI/CLI.hpp>
+#include "command_line.h"
 
-engine::EngineConfig EditorSettings::ToEngineConfig() const { return EngineConfigFor(headless); }
+// A script in a window runs on fixed frames too, so that it plays the same every time.
+engine::EngineConfig EditorSettings::ToEngineConfig() const { return EngineConfigFor(headless || !windowScript.empty()); }
 
 hostlink::HostMode EditorSettings::HostOrDefault() const {
     if (host) return *host;
@@ -24,13 +25,12 @@ std::optional<int> ParseEditorSettings(int argc, char** argv, EditorSettings& se
     loadOption->excludes(loadMapOption);
     flags.AddScreenshot("Window only: save a PNG of the window, then end", "Seconds before the screenshot is taken",
                         60.0);
+    app.add_option("--window-script", settings.windowScript,
+                   "In a window: run these driver commands (- reads standard input), each frame shown, "
+                   "plus 'screenshot PATH'; then exit");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
-    if (auto status = flags.Finish()) return status;
+    if (auto status = ParseCommandLine(app, argc, argv, "map-editor")) return status;
+    if (auto status = flags.Finish("map-editor")) return status;
     if (*loadOption) settings.load = load;
     if (*loadMapOption) settings.loadMap = loadMap;
     return std::nullopt;

@@ -10,6 +10,7 @@ struct EditorSettings : driver::ProgramFlags {
     /// A layout text to edit (--load), or the id of a GameMapConfig row (--load-map).
     std::optional<std::string> load;
     std::optional<int> loadMap;
+    std::string windowScript;  // in a window: driver commands on fixed frames, then exit
 
     engine::EngineConfig ToEngineConfig() const;
     hostlink::HostMode HostOrDefault() const;

@@ -14,6 +14,7 @@
 #include "editor/editer_view.h"
 #include "editor/editor_dump.h"
 #include "editor_settings.h"
+#include "window_script.h"
 #include "backend/window.h"
 #include "engine/app_context.h"
 #include "http/http_client.h"
@@ -52,8 +53,6 @@ bool StartLayout(const EditorSettings& settings, std::string& layout, std::strin
 /// The editor in a window on real time; log lines go to standard error, layouts to standard output.
 int RunInWindow(engine::AppContext& context, parkour::EditerView& view, const EditorSettings& settings) {
     auto& log = context.GetEngine().GetLog();
-    log.ClearSinks();
-    log.AddSink(engine::Log::StandardErrorSink());
     // Each layout goes to the terminal, one line each, and onto the clipboard, ready to paste
     // into the map table.
     view.onLayout = [&view, &log](const std::string& text) {
@@ -81,7 +80,11 @@ int Run(const EditorSettings& settings) {
     engine::AppContext context(settings.ToEngineConfig());
     auto& engine = context.GetEngine();
     driver::ScriptDriver driver(engine, std::cout);
-    driver.CaptureLog();
+    if (settings.headless || !settings.windowScript.empty()) {
+        driver.CaptureLog();
+    } else {
+        engine.GetLog().AddSink(engine::Log::StandardErrorSink());
+    }
     driver::MediaCommands media(driver, context);
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
@@ -103,6 +106,11 @@ int Run(const EditorSettings& settings) {
     auto view = parkour::BuildEditerScene(context);
     view->initialLayout = layout;
     view->onLayout = [&driver](const std::string& text) { driver.Emit({{"kind", "layout"}, {"text", text}}); };
+    if (!settings.headless && !settings.windowScript.empty()) {
+        return driver::WithScript(driver, settings.windowScript, [&](std::istream& script) {
+            return RunWindowScript(context, driver, script, {"map-editor", "Parkour Run map editor", true});
+        });
+    }
     if (!settings.headless) return RunInWindow(context, *view, settings);
     // The grid and the type list stand before the first command.
     engine.RunFrame();
@@ -117,8 +125,14 @@ int main(int argc, char** argv) {
     if (auto exitStatus = ParseEditorSettings(argc, argv, settings)) return *exitStatus;
     std::string noDisplay;
     if (!settings.headless && !backend::DisplayAvailable(noDisplay)) {
-        std::fprintf(stderr, "map-editor: no display (%s); run it with --headless --script FILE|-\n", noDisplay.c_str());
-        return 2;
+        if (settings.windowScript.empty()) {
+            std::fprintf(stderr, "map-editor: no display (%s); run it with --headless --script FILE|-\n", noDisplay.c_str());
+            return 2;
+        }
+        // A window script still runs, headless, where a screenshot is an error.
+        std::fprintf(stderr, "map-editor: no display (%s): running the window script headless instead\n", noDisplay.c_str());
+        settings.headless = true;
+        settings.script = settings.windowScript;
     }
     return Run(settings);
 }

@@ -5,12 +5,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "command_line.h"
 #include "game_server.h"
 #include "log_sink.h"
 
@@ -97,11 +97,7 @@ int main(int argc, char** argv) {
     import->fallthrough();
     std::string usedFile;
     import->add_option("--used", usedFile, "JSON object of code lists already handed out");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
+    if (auto status = ParseCommandLine(app, argc, argv, "parkour-server")) return *status;
     if (options.db.empty()) options.db = options.codes + ".db";
     if (*import) return Import(options.db, options.codes, usedFile);
 

@@ -53,7 +53,13 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
     engine::AppContext context(settings.ToEngineConfig());
     auto& engine = context.GetEngine();
     driver::ScriptDriver driver(engine, replay ? NoLines() : std::cout);
-    if (!replay) driver.CaptureLog();
+    // A script reads the log among its output lines; a player's window and a replay write it to
+    // standard error, from the first line on.
+    if (!replay && (settings.headless || !settings.windowScript.empty())) {
+        driver.CaptureLog();
+    } else {
+        engine.GetLog().AddSink(engine::Log::StandardErrorSink());
+    }
     driver::MediaCommands media(driver, context);
     driver::HostCommands host(driver, context, settings.HostOrDefault());
     driver::HttpRequestLines httpLines(driver, context.Single<http::HttpClient>());
@@ -97,7 +103,8 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
         auto& bot = parkour::StartAutoplay(context);
         driver.AddDumpKey("autoplay", [&bot] {
             return nlohmann::ordered_json{{"runs", bot.runs}, {"lastDistance", bot.lastDistance},
-                                          {"bestDistance", bot.bestDistance}, {"revives", bot.revives}};
+                                          {"bestDistance", bot.bestDistance}, {"revives", bot.revives},
+                                          {"lives", bot.lives}, {"distancePlayed", static_cast<int64_t>(bot.distancePlayed)}};
         });
     }
     // The player's volumes and mute, from the settings file beside the save.

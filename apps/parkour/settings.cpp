@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include <CLI/CLI.hpp>
+#include "command_line.h"
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,15 +52,11 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
     app.footer("The code descrambling key comes from the environment variable PARKOUR_SECRET_KEY only, "
                "so that it never shows in a process list.");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
+    if (auto status = ParseCommandLine(app, argc, argv, "parkour")) return status;
     if (!engine::SystemServices::IsWebUrl(settings.server)) {
-        std::fprintf(stderr, "--server: '%s' is not an http or https URL\n", settings.server.c_str());
+        std::fprintf(stderr, "parkour: --server: '%s' is not an http or https URL\n", settings.server.c_str());
         return 2;
     }
     if (const char* key = std::getenv("PARKOUR_SECRET_KEY"); key && *key) settings.secretKey = key;
-    return flags.Finish();
+    return flags.Finish("parkour");
 }

@@ -14,11 +14,8 @@
 
 namespace {
 
-/// The game in a window on real time, set up as for a script; log lines go to standard error.
+/// The game in a window on real time, set up as for a script.
 int RunInWindow(engine::AppContext& context, const Settings& settings) {
-    auto& log = context.GetEngine().GetLog();
-    log.ClearSinks();
-    log.AddSink(engine::Log::StandardErrorSink());
     std::string error;
     auto& store = context.Single<parkour::GameSettingsStore>();
     backend::WindowOptions options;
@@ -67,9 +64,13 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
 
 bool DisplayAvailable(std::string& error) { return backend::DisplayAvailable(error); }
 
+int RunScript(engine::AppContext& context, driver::ScriptDriver& driver, std::istream& script) {
+    return RunWindowScript(context, driver, script, {});
+}
+
 }  // namespace
 
 extern "C" const WindowEntry* ParkourWindowEntry() {
-    static const WindowEntry entry{DisplayAvailable, RunInWindow, RunWindowScript};
+    static const WindowEntry entry{DisplayAvailable, RunInWindow, RunScript};
     return &entry;
 }

@@ -135,6 +135,8 @@ void GameMgr::OnUpdate() {
     const auto runner = role();
     invincibleSpeed = runner && runner->IsPowered() ? POWERED_SPEED : 1.0f;
     const float step = GetEngine().GetClock().DeltaTime() * speed * invincibleSpeed * addSpeed;
+    // The run cycle keeps pace with the road; a presentation detail that no game state reads.
+    if (runner && runner->animator) runner->animator->SetPoseRate("run", invincibleSpeed * addSpeed);
 
     for (const auto& road : roads) {
         auto& transform = road->GetTransform();

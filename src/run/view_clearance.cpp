@@ -1,6 +1,8 @@
 #include "run/view_clearance.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/camera.h"
@@ -21,24 +23,35 @@ glm::vec3 HalfExtent(engine::MeshKind mesh) {
     }
 }
 
-void Extend(const engine::Camera& camera, const engine::SceneObject& object, std::optional<DepthSpan>& span) {
+/// Depth along a camera's view: world units in front of the camera's position.
+struct ViewAxis {
+    glm::vec3 origin;
+    glm::vec3 forward;
+};
+
+ViewAxis AxisOf(const engine::Camera& camera) {
+    return {camera.GetTransform().Position(), camera.GetTransform().Forward()};
+}
+
+void Extend(const ViewAxis& axis, const engine::SceneObject& object, std::optional<DepthSpan>& span) {
     if (!object.ActiveInHierarchy()) return;
     const auto renderers = object.GetComponents<engine::MeshRenderer>();
     if (!renderers.empty()) {
         const glm::mat4 model = object.GetTransform().LocalToWorld();
+        const float centre = glm::dot(glm::vec3(model[3]) - axis.origin, axis.forward);
+        // A box's corners reach, along the view, its centre's depth plus or minus the sum of its
+        // half axes' lengths along it: the same span as its eight corners, without visiting them.
+        const glm::vec3 reach{std::abs(glm::dot(glm::vec3(model[0]), axis.forward)),
+                              std::abs(glm::dot(glm::vec3(model[1]), axis.forward)),
+                              std::abs(glm::dot(glm::vec3(model[2]), axis.forward))};
         for (const auto& renderer : renderers) {
-            const glm::vec3 half = HalfExtent(renderer->mesh);
-            for (int corner = 0; corner < 8; ++corner) {
-                const glm::vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                      corner & 4 ? half.z : -half.z};
-                const float depth = camera.ToScreen(glm::vec3(model * glm::vec4(local, 1))).z;
-                if (!span) span = DepthSpan{depth, depth};
-                span->nearest = std::min(span->nearest, depth);
-                span->farthest = std::max(span->farthest, depth);
-            }
+            const float half = glm::dot(reach, HalfExtent(renderer->mesh));
+            if (!span) span = DepthSpan{centre - half, centre + half};
+            span->nearest = std::min(span->nearest, centre - half);
+            span->farthest = std::max(span->farthest, centre + half);
         }
     }
-    for (const auto& child : object.Children()) Extend(camera, *child, span);
+    for (const auto& child : object.Children()) Extend(axis, *child, span);
 }
 
 void CollectRenderers(const engine::SceneObject& object, std::vector<std::shared_ptr<engine::MeshRenderer>>& out) {
@@ -51,7 +64,7 @@ void CollectRenderers(const engine::SceneObject& object, std::vector<std::shared
 
 std::optional<DepthSpan> MeshDepths(const engine::Camera& camera, const engine::SceneObject& object) {
     std::optional<DepthSpan> span;
-    Extend(camera, object, span);
+    Extend(AxisOf(camera), object, span);
     return span;
 }
 

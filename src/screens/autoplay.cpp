@@ -1,20 +1,22 @@
 #include "screens/autoplay.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
+#include <cstdio>
 
 #include "data/game_data.h"
 #include "engine/app_context.h"
 #include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/rigid_body.h"
 #include "engine/scene_object.h"
+#include "run/coin.h"
 #include "run/game_mgr.h"
 #include "run/guai.h"
 #include "run/hazards.h"
+#include "run/power_ups.h"
 #include "run/road.h"
 #include "run/role.h"
+#include "screens/game_settings.h"
 #include "screens/parkour_fail_view.h"
 #include "ui/ui_object.h"
 #include "ui/ui_paths.h"
@@ -24,45 +26,31 @@ namespace parkour {
 
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-/// Seconds ahead at which a car or monster in the runner's lane makes the bot look for another.
-constexpr float kLookSeconds = 2.0f;
-/// Another lane is worth the move when it stays clear this much longer.
-constexpr float kBetterSeconds = 0.2f;
-/// A lane the runner moves into must stay clear for the move itself: 0.2 s, and the swipe's
-/// two frames, with room to spare.
-constexpr float kPassSeconds = 0.45f;
-/// A car or monster this close makes any lane without one better, barrier or not.
-constexpr float kUrgentSeconds = 0.9f;
-/// Coins draw the bot only into a lane that stays clear this long.
-constexpr float kClearSeconds = 1.3f;
-/// Seconds before a barrier's front meets the runner when the bot jumps (the jump is high
-/// enough from about 0.1 s to 0.7 s after it starts).
-constexpr float kJumpSeconds = 0.3f;
-/// How far ahead coins draw the bot to their lane, seconds.
-constexpr float kCoinSeconds = 1.5f;
-/// Monsters run towards the runner, so they close faster than the road.
-constexpr float kMonsterClosingFactor = 1.6f;
-/// Design units of a swipe: well past the run screen's dead zone.
-constexpr float kSwipeLength = 120;
 /// Game seconds a screen gets to react to a tap before the next.
 constexpr double kTapPause = 0.5;
 /// Longest wait for an ad to come back before the bot looks at the pop-up again.
 constexpr double kAdWait = 10;
+/// The runner's feet on the road: where a run and a revival put it.
+constexpr float kGroundY = -2.4f;
+/// Frames a command may take to show in the runner before the bot plans again regardless.
+constexpr int kPendingFrames = 4;
+/// The big jump of a spring, and how long the lane change and the jump keep the runner busy.
+constexpr float kBigJumpSeconds = 1.6f;
+constexpr float kLaneChangeSeconds = 0.2f;
+constexpr float kJumpSeconds = 0.8f;
 
-struct LaneView {
-    float block = kInf;    // a car or monster: only a lane change avoids it
-    float barrier = kInf;  // a jump barrier
-    float coin = kInf;     // a coin or pick-up
-};
-
-int LaneOf(const Role& role, float z) {
-    const std::array<float, 3> lanes{role.leftPos, role.centerPos, role.rightPos};
-    int best = 0;
-    for (int i = 1; i < 3; ++i) {
-        if (std::abs(lanes[i] - z) < std::abs(lanes[best] - z)) best = i;
-    }
-    return best - 1;
+/// What an object on the road means to the runner; a hazard being knocked away and a coin
+/// already flying to the runner mean nothing more.
+RoadSnapshot::Kind KindOf(const engine::SceneObject& go) {
+    using Kind = RoadSnapshot::Kind;
+    if (auto guai = go.GetComponentInChildren<Guai>()) return guai->isCollion ? Kind::Other : Kind::Hazard;
+    if (auto car = go.GetComponentInChildren<Car>()) return car->isCollion ? Kind::Other : Kind::Hazard;
+    if (auto bar = go.GetComponentInChildren<JumpIndicator>())
+        return bar->isCollion ? Kind::Other : Kind::Hazard;
+    if (auto coin = go.GetComponentInChildren<Coin>()) return coin->isFly ? Kind::Other : Kind::Coin;
+    if (go.GetComponentInChildren<Invincible>()) return Kind::Invincible;
+    if (go.GetComponentInChildren<Magnet>()) return Kind::Magnet;
+    return Kind::Other;
 }
 
 }  // namespace
@@ -70,11 +58,12 @@ int LaneOf(const Role& role, float z) {
 void Autoplay::OnUpdate() {
     auto& engine = engine::AppContext::Current().GetEngine();
     const double now = engine.GetClock().Time();
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    FollowLife(gameMgr && gameMgr->isStart, now);
     if (!pointer_.empty()) {
         PlayPointer();
         return;
     }
-    auto gameMgr = GameData::Instance().GetGameMgr();
     if (!steer && (inRun_ || (gameMgr && gameMgr->isStart))) {
         inRun_ = true;
         return;
@@ -88,7 +77,6 @@ void Autoplay::OnUpdate() {
         Steer();
         return;
     }
-    haveRoadX_ = false;
     if (now < quietUntil_) return;
     quietUntil_ = now + kTapPause;
 
@@ -107,7 +95,8 @@ void Autoplay::OnUpdate() {
         lastDistance = gameMgr->dis;
         bestDistance = std::max(bestDistance, lastDistance);
         engine.GetLog().Info("autoplay: run " + std::to_string(runs) + " ended at distance " +
-                             std::to_string(lastDistance) + " after " + std::to_string(revives) + " revivals so far");
+                             std::to_string(lastDistance) + " after " + std::to_string(revives) +
+                             " revivals so far");
         return;
     }
     if (Tap("ParkourFailView/n29")) return;  // a pause: carry on
@@ -116,93 +105,152 @@ void Autoplay::OnUpdate() {
     if (Tap("MainView/n4")) collecting_ = false;
 }
 
+void Autoplay::FollowLife(bool running, double now) {
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    if (running && gameMgr) {
+        if (!running_) {
+            lifeStart_ = now;
+            lastDis_ = gameMgr->dis < lastDis_ ? 0 : gameMgr->dis;  // a new run starts from 0
+        }
+        distancePlayed += std::max(0.0, gameMgr->dis - lastDis_);
+        lastDis_ = gameMgr->dis;
+    } else if (running_) {
+        ++lives;
+        char text[96];
+        std::snprintf(text, sizeof text, "autoplay: life %d ended after %.2f s at distance %d", lives,
+                      now - lifeStart_, gameMgr ? static_cast<int>(gameMgr->dis) : 0);
+        engine::AppContext::Current().GetEngine().GetLog().Info(text);
+        lastX_.clear();
+    }
+    running_ = running;
+}
+
+RoadSnapshot Autoplay::Look() const {
+    const auto& engine = engine::AppContext::Current().GetEngine();
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    auto role = GameData::Instance().GetRole();
+    const double now = engine.GetClock().Time();
+    RoadSnapshot road;
+    road.laneZ = {role->leftPos, role->centerPos, role->rightPos};
+    road.frameTime = std::max(1e-3f, engine.GetClock().DeltaTime());
+    const glm::vec3 runner = role->Object().GetTransform().Position();
+    if (role->collider) {
+        const auto bounds = role->collider->WorldBounds();
+        road.runnerMinX = bounds.min.x;
+        road.runnerMaxX = bounds.max.x;
+        road.runnerHalfZ = (bounds.max.z - bounds.min.z) / 2;
+        road.runnerHeight = bounds.max.y - bounds.min.y;
+    }
+    road.lane = role->currentRoad;
+    road.z = runner.z;
+    road.height = std::max(0.0f, runner.y - kGroundY);
+    road.climb = role->rigidbody ? role->rigidbody->Velocity().y : 0;
+    if (role->isLeft || role->isRight) {
+        road.laneChangeLeft =
+            std::clamp(static_cast<float>(kLaneChangeSeconds - (now - laneSeen_)), 0.0f, kLaneChangeSeconds);
+    } else if (!role->canMove) {
+        road.laneChangeLeft = kLaneChangeSeconds;
+    }
+    if (role->isBigJump) {
+        road.jumpBlockedFor =
+            std::clamp(static_cast<float>(kBigJumpSeconds - (now - bigJumpSeen_)), 0.0f, kBigJumpSeconds);
+    } else if (!role->canJump) {
+        road.jumpBlockedFor =
+            std::clamp(static_cast<float>(kJumpSeconds - (now - jumpSeen_)), 0.0f, kJumpSeconds);
+    }
+    // A counter of n has at least n - 1 whole seconds left: it ticks down once a second.
+    road.invincibleFor = role->isInvincible > 0 ? static_cast<float>(role->isInvincible - 1) : 0;
+    road.roadSpeed = gameMgr->speed * gameMgr->invincibleSpeed * gameMgr->addSpeed;
+    if (gameMgr->invincibleSpeed > 1) {
+        road.boostFactor = gameMgr->invincibleSpeed;
+        road.boostFor = std::max(static_cast<float>(std::max(role->isInvincible, role->isAccelerate)) - 0.5f,
+                                 role->isBigJump ? road.jumpBlockedFor : 0.0f);
+    }
+
+    for (const auto& segment : gameMgr->roads) {
+        for (const auto& [key, objects] : segment->barrierPool) {
+            for (const auto& go : objects) {
+                if (!go->ActiveInHierarchy()) continue;
+                auto collider = go->GetComponentInChildren<engine::Collider>();
+                if (!collider) continue;
+                const auto bounds = collider->WorldBounds();
+                if (bounds.min.x > road.runnerMaxX + 1) continue;  // passed
+                RoadSnapshot::Item item;
+                item.kind = KindOf(*go);
+                if (item.kind == RoadSnapshot::Kind::Other) continue;
+                item.minX = bounds.min.x;
+                item.maxX = bounds.max.x;
+                item.z = (bounds.min.z + bounds.max.z) / 2;
+                item.halfZ = (bounds.max.z - bounds.min.z) / 2;
+                item.minY = bounds.min.y - kGroundY;
+                item.maxY = bounds.max.y - kGroundY;
+                if (go->GetComponentInChildren<Guai>()) {
+                    // A monster runs at the runner once within reach: its own speed on top of the road's.
+                    item.extraSpeed = monsterExtraSpeed_;
+                    if (auto last = lastX_.find(go.get()); last != lastX_.end()) {
+                        const float own = (bounds.max.x - last->second) / road.frameTime - road.roadSpeed;
+                        if (own > 0.5f && own < 30) item.extraSpeed = std::max(own, monsterExtraSpeed_);
+                    }
+                }
+                road.items.push_back(item);
+            }
+        }
+    }
+    return road;
+}
+
 void Autoplay::Steer() {
     auto gameMgr = GameData::Instance().GetGameMgr();
     auto role = GameData::Instance().GetRole();
     if (!role || gameMgr->roads.empty()) return;
-    const float dt = engine::AppContext::Current().GetEngine().GetClock().DeltaTime();
+    const double now = engine::AppContext::Current().GetEngine().GetClock().Time();
+    const bool changing = role->isLeft || role->isRight;
+    if (changing && laneSeen_ < 0) laneSeen_ = now;
+    if (!changing) laneSeen_ = -1;
+    if (role->isJump && jumpSeen_ < 0) jumpSeen_ = now;
+    if (!role->isJump) jumpSeen_ = -1;
+    if (role->isBigJump && bigJumpSeen_ < 0) bigJumpSeen_ = now;
+    if (!role->isBigJump) bigJumpSeen_ = -1;
 
-    // The road's closing speed, from a segment's movement; a recycled segment jumps back.
-    const double roadX = gameMgr->roads.front()->GetTransform().Position().x;
-    if (haveRoadX_ && dt > 0) {
-        const double measured = (roadX - lastRoadX_) / dt;
-        if (measured > 0.5 && measured < 60) closingSpeed_ = static_cast<float>(measured);
-    }
-    lastRoadX_ = roadX;
-    haveRoadX_ = true;
-
-    const glm::vec3 runner = role->Object().GetTransform().Position();
-    std::array<LaneView, 3> lanes;
-    for (const auto& road : gameMgr->roads) {
-        for (const auto& [key, objects] : road->barrierPool) {
+    const RoadSnapshot road = Look();
+    // Remember where the monsters stood, to see how fast they come.
+    std::map<const engine::SceneObject*, float> seen;
+    for (const auto& segment : gameMgr->roads) {
+        for (const auto& [key, objects] : segment->barrierPool) {
             for (const auto& go : objects) {
-                if (!go->ActiveInHierarchy()) continue;
-                const glm::vec3 at = go->GetTransform().Position();
-                float front = at.x, back = at.x;
-                if (auto collider = go->GetComponentInChildren<engine::Collider>()) {
-                    const auto bounds = collider->WorldBounds();
-                    front = bounds.max.x;
-                    back = bounds.min.x;
-                }
-                if (back > runner.x + 0.5f) continue;  // passed
-                const float distance = std::max(0.0f, runner.x - front);
-                LaneView& lane = lanes[LaneOf(*role, at.z) + 1];
-                if (go->GetComponentInChildren<Guai>()) {
-                    lane.block = std::min(lane.block, distance / (closingSpeed_ * kMonsterClosingFactor));
-                } else if (go->GetComponentInChildren<Car>()) {
-                    lane.block = std::min(lane.block, distance / closingSpeed_);
-                } else if (go->GetComponentInChildren<JumpIndicator>()) {
-                    lane.barrier = std::min(lane.barrier, distance / closingSpeed_);
-                } else {
-                    lane.coin = std::min(lane.coin, distance / closingSpeed_);
-                }
+                if (!go->ActiveInHierarchy() || !go->GetComponentInChildren<Guai>()) continue;
+                if (auto collider = go->GetComponentInChildren<engine::Collider>())
+                    seen[go.get()] = collider->WorldBounds().max.x;
             }
         }
     }
+    lastX_ = std::move(seen);
 
-    const int current = role->currentRoad;
-    const LaneView& here = lanes[current + 1];
-    const LaneView& under = lanes[LaneOf(*role, runner.z) + 1];  // differs during a lane change
-    const bool safe = role->isInvincible > 0 || role->isBigJump;
-    if (!safe && std::min(here.barrier, under.barrier) < kJumpSeconds && role->canJump && !role->isJump) {
-        Swipe("ParkourView/n5", {0, -kSwipeLength});
-        return;
+    if (pendingFrames_ > 0) {
+        const bool laneShown = role->currentRoad == pendingLane_;
+        const bool jumpShown = !pendingJump_ || !role->canJump;
+        if (--pendingFrames_ > 0 && !(laneShown && jumpShown)) return;
+        pendingFrames_ = 0;
     }
-    if (!role->canMove || role->isLeft || role->isRight) return;
-    auto moveTo = [&](int lane) {
-        Swipe("ParkourView/n5", {lane < current ? -kSwipeLength : kSwipeLength, 0});
-    };
-    // A lane is passable while nothing there would meet the runner during the move; a barrier
-    // about to arrive there could not be jumped in the middle of the move.
-    auto passable = [&](int lane, bool urgent) {
-        return lanes[lane + 1].block > kPassSeconds && (urgent || lanes[lane + 1].barrier > kPassSeconds);
-    };
+    const PlannedMove move = planner_.Plan(road);
+    if (move.laneStep == 0 && !move.jump) return;
+    if (move.laneStep < 0) Press("left");
+    if (move.laneStep > 0) Press("right");
+    if (move.jump) Press("jump");
+    pendingFrames_ = kPendingFrames;
+    pendingLane_ = role->currentRoad + move.laneStep;
+    pendingJump_ = move.jump;
+}
 
-    if (!safe && here.block < kLookSeconds) {
-        // Head for the lane that stays clear longest, one lane at a time, and only through a
-        // lane with room to pass: a car alongside blocks the way as surely as one ahead.
-        int target = current;
-        for (int lane = -1; lane <= 1; ++lane) {
-            if (lanes[lane + 1].block > lanes[target + 1].block + kBetterSeconds) target = lane;
-        }
-        if (target != current) {
-            const int next = current + (target < current ? -1 : 1);
-            if (passable(next, here.block < kUrgentSeconds)) {
-                moveTo(next);
-                return;
-            }
-        }
-    }
-    // Coins: only into a lane that stays clear, and only when this lane has none as near.
-    for (int lane : {current - 1, current + 1}) {
-        if (lane < -1 || lane > 1) continue;
-        const LaneView& there = lanes[lane + 1];
-        if (there.coin < kCoinSeconds && there.coin < here.coin && (safe || there.block > kClearSeconds + kCoinSeconds) &&
-            (safe || passable(lane, false)) && (safe || here.block > kClearSeconds)) {
-            moveTo(lane);
-            return;
-        }
-    }
+void Autoplay::Press(const char* action) {
+    auto& context = engine::AppContext::Current();
+    const auto& keys = context.Single<GameSettingsStore>().Get().keys;
+    auto bound = keys.find(action);
+    if (bound == keys.end() || bound->second.empty()) return;  // the player left it unbound
+    auto& input = context.Single<engine::Input>();
+    // Down and up: the up waits for the next frame by itself.
+    input.QueueKey(bound->second.front(), true);
+    input.QueueKey(bound->second.front(), false);
 }
 
 bool Autoplay::Tap(const std::string& path) {
@@ -217,20 +265,6 @@ bool Autoplay::Tap(const std::string& path) {
     return true;
 }
 
-void Autoplay::Swipe(const std::string& path, glm::vec2 displacement) {
-    auto& paths = engine::AppContext::Current().Single<ui::UiPaths>();
-    std::string error;
-    ui::UiObject* object = paths.Resolve(path, error);
-    if (!object || !paths.IsOnScreen(*object)) return;
-    const glm::vec2 start = object->CenterInRoot();
-    // Down, two moves and the release in frames of their own, as a finger would.
-    pointer_.push_back({PointerStep::Down, start});
-    pointer_.push_back({PointerStep::Move, start + displacement * 0.5f});
-    pointer_.push_back({PointerStep::Move, start + displacement});
-    pointer_.push_back({PointerStep::Up, start + displacement});
-    PlayPointer();
-}
-
 void Autoplay::PlayPointer() {
     auto& context = engine::AppContext::Current();
     auto& input = context.Single<engine::Input>();
@@ -238,9 +272,15 @@ void Autoplay::PlayPointer() {
     pointer_.pop_front();
     const glm::vec2 screen = context.Single<ui::UiRoot>().DesignToScreen(step.design);
     switch (step.kind) {
-        case PointerStep::Down: input.QueuePointerDown(screen); break;
-        case PointerStep::Move: input.QueuePointerMove(screen); break;
-        case PointerStep::Up: input.QueuePointerUp(screen); break;
+        case PointerStep::Down:
+            input.QueuePointerDown(screen);
+            break;
+        case PointerStep::Move:
+            input.QueuePointerMove(screen);
+            break;
+        case PointerStep::Up:
+            input.QueuePointerUp(screen);
+            break;
     }
 }
 

@@ -157,12 +157,12 @@ TEST_F(WindowFrame, AGraphHolderShowsItsObjectInsideTheUiAndNotInTheScene) {
     context().Single<ui::UiRoot>().Root().AddChild(holder);
 
     const auto pixels = Frame();
-    const glm::ivec3 sky = Rgb(pixels, 20, 20);
-    EXPECT_TRUE(Near(Rgb(pixels, 360, 640), sky)) << "the scene pass leaves the holder's object out";
+    // The sky's gradient runs from top to bottom: compared along a row.
+    EXPECT_TRUE(Near(Rgb(pixels, 360, 640), Rgb(pixels, 20, 640))) << "the scene pass leaves the holder's object out";
     const glm::ivec3 shown = Rgb(pixels, 200, 1000);
     EXPECT_GT(shown.r, 100);
     EXPECT_LT(shown.b, 60) << "a yellow cube 100 design units wide at the holder's centre";
-    EXPECT_TRUE(Near(Rgb(pixels, 200, 930), sky)) << "and no bigger";
+    EXPECT_TRUE(Near(Rgb(pixels, 200, 930), Rgb(pixels, 20, 930))) << "and no bigger";
 }
 
 class LabelComponent : public engine::Component {

@@ -1,5 +1,6 @@
-// The autoplay bot through the real executable: it starts runs, outlives a runner left alone,
-// revives by ad to the limit, collects, and starts the next run, and the save agrees.
+// The autoplay bot through the real executable: it outlives a runner left alone by far; on a
+// road walled with cars it revives by ad to the limit, collects, and starts the next run, and
+// the save agrees.
 
 #include <gmock/gmock.h>
 
@@ -18,9 +19,11 @@ using testing_support::TempDir;
 
 constexpr int kRevivalLimit = 10;
 
-std::vector<json> Play(const TempDir& data, const std::string& script) {
-    ChildProcess game({PARKOUR_EXE, "--headless", "--autoplay", "--seed", "2", "--today", "20260305", "--ad-delay",
-                       "0.5", "--data-dir", data.Path().string(), "--script", "-"});
+std::vector<json> Play(const TempDir& data, const std::string& script, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> argv{PARKOUR_EXE, "--headless", "--autoplay", "--seed", "2", "--today", "20260305",
+                                  "--ad-delay", "0.5", "--data-dir", data.Path().string(), "--script", "-"};
+    argv.insert(argv.end(), more.begin(), more.end());
+    ChildProcess game(argv);
     game.Write(script);
     game.CloseInput();
     std::vector<json> lines;
@@ -48,8 +51,13 @@ long long FirstFrame(const std::vector<json>& lines, const std::string& text) {
 }
 
 TEST(AutoplayE2eTest, PlaysRunsToTheEndRevivingByAdAndCollectingThenStartsTheNext) {
-    TempDir data;
-    const auto lines = Play(data, "wait 600\ndump autoplay\ndump save\n");
+    // Every layout of every table: coins, then a car in each lane, which no runner gets past.
+    TempDir data, walls;
+    const std::string wall = "0,0,0,0,0,3,0,0,0,0;4,0,4,0,0,3,0,0,0,0;0,0,0,0,0,3,0,0,0,0;";
+    walls.Write("Game/JsonConfig/GameMapConfig.json", R"({"enity": [{"id": 1, "type": 1, "map": ")" + wall +
+                                                          R"("}, {"id": 2, "type": 2, "map": ")" + wall +
+                                                          R"("}, {"id": 3, "type": 3, "map": ")" + wall + R"("}]})");
+    const auto lines = Play(data, "wait 400\ndump autoplay\ndump save\n", {"--resources", walls.Path().string()});
     for (const auto& line : lines) ASSERT_NE(line["kind"], "error") << line.dump();
 
     const auto bot = State(lines, "autoplay");
@@ -66,14 +74,18 @@ TEST(AutoplayE2eTest, PlaysRunsToTheEndRevivingByAdAndCollectingThenStartsTheNex
     EXPECT_EQ((*save)["maxDistance"], (*bot)["bestDistance"]);
     EXPECT_GT((*save)["glod"].get<int>(), 0) << "coins picked up and collected";
 
-    // A runner left alone meets its first hazard 5 to 21 s into a run (seeds 1 to 6); the bot's
-    // lives last far longer on average.
-    const long long started = FirstFrame(lines, "autoplay: run 1 started");
-    const long long ended = FirstFrame(lines, "autoplay: run 1 ended");
-    ASSERT_GE(started, 0);
-    ASSERT_GT(ended, started);
-    const double meanLifeSeconds = static_cast<double>(ended - started) / 60.0 / (kRevivalLimit + 1);
-    EXPECT_GT(meanLifeSeconds, 30.0);
+    EXPECT_GE((*bot)["lives"].get<int>(), (*bot)["runs"].get<int>() * (kRevivalLimit + 1))
+        << "a life ends at every failure: the first and one after each revival";
+}
+
+TEST(AutoplayE2eTest, OnTheShippedRoadsItsFirstLifeOutlastsARunnerLeftAloneTenTimes) {
+    // A runner given no input meets its first hazard 5 to 21 s into a run (seeds 1 to 10).
+    TempDir data;
+    const auto lines = Play(data, "wait 75\ndump autoplay\n");
+    const auto bot = State(lines, "autoplay");
+    ASSERT_TRUE(bot);
+    EXPECT_EQ((*bot)["lives"], 0) << "still on its first life, some 70 s in";
+    EXPECT_GT((*bot)["distancePlayed"].get<int>(), 60);
 }
 
 }  // namespace

@@ -49,11 +49,11 @@ Played Replay(const std::filesystem::path& file, std::vector<std::string> more =
 
 class ReplayOfAnAutoplayRun : public testing::TestWithParam<int> {};
 
-// Long enough for the bot to lose a few times and revive by ad: revivals, pauses and resumes
+// Long enough for the bot to end its first run after its revivals by ad: revivals, pauses and resumes
 // are among the inputs played back.
 TEST_P(ReplayOfAnAutoplayRun, ComesToTheRecordedDistanceCoinsAndRevivals) {
     TempDir data;
-    Autoplay(data, GetParam(), 300);
+    Autoplay(data, GetParam(), 1200);
     const auto file = data.Path() / "replays" / "last.replay";
     ASSERT_TRUE(std::filesystem::exists(file));
     const json recorded = json::parse(ReadText(file))["replay"]["result"];
@@ -104,7 +104,7 @@ TEST(ReplayDumpTest, TheRecordingOfTheRunInPlayIsItsSeedTicksAndInputs) {
 
 TEST(ReplayRefusalTest, ChangedCutAndForeignReplaysAreRefusedWithOneLine) {
     TempDir data;
-    Autoplay(data, 3, 20);
+    Autoplay(data, 3, 1200);
     const std::string text = ReadText(data.Path() / "replays" / "last.replay");
     ASSERT_FALSE(text.empty());
 

@@ -67,6 +67,7 @@ public:
     /// The next output line, or nothing at the end of output or after `timeout` without one.
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
+        timedOut_ = false;
         for (;;) {
             if (auto newline = buffer_.find('\n'); newline != std::string::npos) {
                 std::string line = buffer_.substr(0, newline);
@@ -74,9 +75,11 @@ public:
                 return line;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
             pollfd fd{fromChild_, POLLIN, 0};
-            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+                timedOut_ = true;
+                return std::nullopt;
+            }
             char chunk[4096];
             const ssize_t n = read(fromChild_, chunk, sizeof chunk);
             if (n <= 0) return std::nullopt;
@@ -84,10 +87,12 @@ public:
         }
     }
 
-    /// Every remaining output line, then the exit status.
+    /// Every remaining output line. A program silent for longer than a line's timeout is killed:
+    /// left running, it would block on its full output pipe and a later Wait would never return.
     std::vector<std::string> ReadAll() {
         std::vector<std::string> lines;
         while (auto line = ReadLine()) lines.push_back(*line);
+        if (timedOut_ && !exitStatus_) kill(pid_, SIGKILL);
         return lines;
     }
     /// Sends `signal` unless the program already ended, then waits for the exit status.
@@ -112,6 +117,7 @@ private:
     int fromChild_ = -1;
     std::string buffer_;
     std::optional<int> exitStatus_;
+    bool timedOut_ = false;
 };
 
 }  // namespace testing_support

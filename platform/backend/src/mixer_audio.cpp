@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,14 @@ namespace backend {
 namespace {
 bool StillPlays(int channel, Mix_Chunk* chunk) { return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk; }
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// The sound library's own complaints while it looks for a device; the one line that says sound
+// is off is the log's. The mixer reaches the same library at run time, so this handler is its.
+void QuietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(engine::Log& log) {
+    snd_lib_error_set_handler(QuietSoundLibrary);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Info(std::string("no audio device (") + SDL_GetError() + "): sound is off");
         return nullptr;

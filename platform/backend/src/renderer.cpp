@@ -8,8 +8,16 @@
 #include "engine/render_settings.h"
 #include "engine/screen.h"
 #include "font_library.h"
+#include "engine/model_library.h"
+#include "engine/render_report.h"
+#include "engine/scene_object.h"
 #include "gl.h"
+#include "model_renderer.h"
+#include "particle_renderer.h"
+#include "engine/shadow_volume.h"
 #include "scene_renderer.h"
+#include "shadow_map.h"
+#include "sky_renderer.h"
 #include "texture_cache.h"
 #include "ui/packages.h"
 #include "ui/ui_root.h"
@@ -19,6 +27,8 @@ namespace backend {
 namespace {
 // The sky behind the scene when there is no fog to blend into.
 constexpr glm::vec4 kSkyColor{0.53f, 0.71f, 0.86f, 1.0f};
+// How far along the view the sun's shadows reach: the road near the runner, where they are read.
+constexpr float kShadowDistance = 25.0f;
 }  // namespace
 
 struct Renderer::Parts {
@@ -26,19 +36,33 @@ struct Renderer::Parts {
         : textures(context.GetEngine().GetResources(), context.GetEngine().GetLog()),
           fonts(context.GetEngine().GetLog()),
           scene(textures),
+          models(context.GetEngine().GetLog()),
           ui(textures, fonts, scene) {}
     TextureCache textures;
     FontLibrary fonts;
     SceneRenderer scene;
+    ModelRenderer models;
+    ParticleRenderer particles;
+    ShadowMap shadows;
+    SkyRenderer sky;
     UiRenderer ui;
 };
 
-Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std::make_unique<Parts>(context)) {}
+Renderer::Renderer(engine::AppContext& context) : context_(context), parts_(std::make_unique<Parts>(context)) {
+    // What is drawn needs every vertex and key of a model, not only its outline.
+    context.Single<engine::ModelLibrary>().SetDetail(engine::ModelDetail::Full);
+}
 
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!parts_->scene.Init(error) || !parts_->ui.Init(error)) return false;
+    if (!parts_->scene.Init(error) || !parts_->models.Init(error) || !parts_->particles.Init(error) ||
+        !parts_->sky.Init(error)) {
+        return false;
+    }
+    parts_->ui.SetModels(&parts_->models);
+    if (!parts_->shadows.Init()) context_.GetEngine().GetLog().Error("no depth target for shadows: drawn without them");
+    if (!parts_->ui.Init(error)) return false;
     // The first screen is UI only: its code is built before the first frame, the scene's
     // during the next frames, while the splash or privacy screen shows.
     glViewport(0, 0, 1, 1);
@@ -80,14 +104,50 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     const UiDrawList list = BuildUiDrawList(root, &packages);
     const float blend = engine.DrawBlend();
     parts_->scene.SetBlend(blend);
+    parts_->models.SetBlend(blend);
     if (engine::Camera* camera = engine::Camera::Main()) {
         auto& scene = parts_->scene;
+        auto& models = parts_->models;
+        auto& particles = parts_->particles;
         scene.Begin();
-        for (const auto& object : engine.Roots()) scene.Gather(*object, list.uiObjects, camera->cullingMask);
-        scene.Draw(camera->ViewMatrix(blend), camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y),
-                   lighting);
+        models.Begin();
+        particles.Begin();
+        for (const auto& object : engine.Roots()) {
+            scene.Gather(*object, list.uiObjects, camera->cullingMask);
+            models.Gather(*object, list.uiObjects, camera->cullingMask);
+            particles.Gather(*object, list.uiObjects, camera->cullingMask);
+        }
+        const glm::mat4 view = camera->ViewMatrix(blend);
+        const glm::mat4 projection = camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y);
+        ModelLighting modelLighting;
+        modelLighting.cameraPosition = camera->Object().GetTransform().Position();
+        SceneLighting sceneLighting = lighting;
+        if (parts_->shadows.Ready() && models.HasCasters()) {
+            const glm::mat4 sun = engine::FitShadowVolume(view, projection, kShadowDistance, lighting.lightDirection,
+                                                          ShadowMap::kSize);
+            parts_->shadows.Begin();
+            models.DrawDepth(sun);
+            parts_->shadows.End(drawable.x, drawable.y);
+            sceneLighting.shadowMap = parts_->shadows.Texture();
+            sceneLighting.shadowMatrix = sun;
+            stats_.shadowMapSize = ShadowMap::kSize;
+        }
+        SkyRenderer::Look sky;
+        sky.lightDirection = lighting.lightDirection;
+        // Fog fades the far street into the sky's horizon, so the two share its colour.
+        if (settings.fog) sky.horizon = glm::vec3(settings.fogColor);
+        parts_->sky.Draw(view, projection, sky);
+        // Models first: the scene's see-through surfaces then blend over them.
+        models.Draw(view, projection, sceneLighting, modelLighting);
+        scene.Draw(view, projection, sceneLighting);
+        particles.Draw(view, projection);
         stats_.sceneDrawCalls = scene.DrawCalls();
         stats_.sceneInstances = scene.Instances();
+        stats_.modelDrawCalls = models.DrawCalls();
+        stats_.triangles = models.Triangles();
+        stats_.skinnedMeshes = models.SkinnedMeshes();
+        stats_.particleDrawCalls = particles.DrawCalls();
+        stats_.particles = particles.Particles();
     }
 
     auto& ui = parts_->ui;
@@ -103,6 +163,14 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     ui.End();
     debugGui_.Clear();
     stats_.uiDrawCalls = ui.DrawCalls();
+    auto& report = context_.Single<engine::RenderReport>();
+    report.drawn = true;
+    report.drawCalls = stats_.DrawCalls();
+    report.triangles = stats_.triangles;
+    report.skinnedMeshes = stats_.skinnedMeshes;
+    report.textures = parts_->models.Textures();
+    report.shadowMapSize = stats_.shadowMapSize;
+    report.particles = stats_.particles;
 
     // The start's screens are light: the rest of the start-up work goes into their frames.
     if (++framesDrawn_ >= 2 && picturesToPreload_) {

@@ -32,15 +32,21 @@ uniform mat4 uProjection;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLight;
+uniform mat4 uShadowMatrix;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec4 vShadow;
 out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
 void main() {
-    vec4 eye = uView * (iModel * vec4(aPosition, 1.0));
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec4 eye = uView * world;
     gl_Position = uProjection * eye;
     float diffuse = max(dot(normalize(iNormal * aNormal), -uLightDir), 0.0);
-    vLight = uAmbient + uLightColor * diffuse;
+    vAmbient = uAmbient;
+    vSun = uLightColor * diffuse;
+    vShadow = uShadowMatrix * world;
     vUv = aUv + iOffset;
     vColor = iColor;
     vDistance = length(eye.xyz);
@@ -48,11 +54,15 @@ void main() {
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-in vec3 vLight;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec4 vShadow;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform bool uShadows;
 uniform bool uTextured;
 uniform bool uFog;
 uniform vec4 uFogColor;
@@ -63,7 +73,13 @@ out vec4 fragColor;
 void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
-    vec3 lit = base.rgb * vLight;
+    float sunlit = 1.0;
+    if (uShadows) {
+        // The map's filtered comparison blends four texels: edges a texel or two soft, at the
+        // cost of one lookup where a software rasteriser shades every pixel of the street.
+        sunlit = texture(uShadowMap, vShadow.xyz / vShadow.w * 0.5 + 0.5);
+    }
+    vec3 lit = base.rgb * (vAmbient + vSun * sunlit);
     if (uFog) {
         // Linear fog as RenderSettings::FogAmount computes it.
         float amount = vDistance < uFogStart ? 0.0
@@ -96,7 +112,9 @@ bool SceneRenderer::Init(std::string& error) {
                  glGetUniformLocation(id, "uLightColor"), glGetUniformLocation(id, "uAmbient"),
                  glGetUniformLocation(id, "uFog"),       glGetUniformLocation(id, "uFogColor"),
                  glGetUniformLocation(id, "uFogStart"),  glGetUniformLocation(id, "uFogEnd"),
-                 glGetUniformLocation(id, "uAlpha"),     glGetUniformLocation(id, "uTexture")};
+                 glGetUniformLocation(id, "uAlpha"),     glGetUniformLocation(id, "uTexture"),
+                 glGetUniformLocation(id, "uShadows"),   glGetUniformLocation(id, "uShadowMap"),
+                 glGetUniformLocation(id, "uShadowMatrix")};
     glGenBuffers(1, &instanceBuffer_);
     for (engine::MeshKind kind : kKinds) {
         const MeshData data = BuildMesh(kind);
@@ -257,6 +275,11 @@ void SceneRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glUniform1f(uniforms_.fogEnd, lighting.fogEnd);
     glUniform1f(uniforms_.alpha, lighting.alpha);
     glUniform1i(uniforms_.texture, 0);
+    glUniform1i(uniforms_.shadowMap, 1);
+    glUniform1i(uniforms_.shadows, lighting.shadowMap != 0 ? 1 : 0);
+    glUniformMatrix4fv(uniforms_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(lighting.shadowMatrix));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lighting.shadowMap);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);

@@ -32,6 +32,9 @@ struct SceneLighting {
     float fogEnd = 300;
     /// Multiplies every surface's alpha (a graph holder fading with its UI).
     float alpha = 1;
+    /// The sun's depth map (0: no shadows) and the matrix from world space to it.
+    GLuint shadowMap = 0;
+    glm::mat4 shadowMatrix{1.0f};
 };
 
 /// Draws the active mesh renderers of scene trees, instanced: every mesh renderer of the same
@@ -103,7 +106,8 @@ private:
     int drawCalls_ = 0;
     int instances_ = 0;
     struct {
-        GLint view, projection, textured, lightDir, lightColor, ambient, fog, fogColor, fogStart, fogEnd, alpha, texture;
+        GLint view, projection, textured, lightDir, lightColor, ambient, fog, fogColor, fogStart, fogEnd, alpha, texture,
+            shadows, shadowMap, shadowMatrix;
     } uniforms_{};
 };
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "font_library.h"
+#include "model_renderer.h"
 #include "scene_renderer.h"
 #include "texture_cache.h"
 #include "ui/widgets.h"
@@ -357,6 +358,14 @@ void UiRenderer::Graph(const UiDrawItem& item, const SceneLighting& lighting) {
     scene_.Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting);
     Scissor(std::nullopt);
     drawCalls_ += scene_.DrawCalls();
+    if (models_ != nullptr) {
+        models_->Begin();
+        models_->Gather(*item.target, {}, 0xffffffffu);
+        ModelLighting modelLighting;
+        modelLighting.cameraPosition = glm::vec3(0, 0, -kHolderDepth);  // the viewer, in front of the holder
+        models_->Draw(glm::mat4(1.0f), toClip * toScreen * toLocal, holderLighting, modelLighting);
+        drawCalls_ += models_->DrawCalls();
+    }
 }
 
 }  // namespace backend

@@ -20,6 +20,7 @@ namespace backend {
 
 class FontLibrary;
 class SceneRenderer;
+class ModelRenderer;
 class TextureCache;
 struct SceneLighting;
 
@@ -42,6 +43,8 @@ public:
 
     UiRenderer(TextureCache& textures, FontLibrary& fonts, SceneRenderer& scene)
         : textures_(textures), fonts_(fonts), scene_(scene) {}
+    /// Graph holders also show the model meshes of their objects when given one.
+    void SetModels(ModelRenderer* models) { models_ = models; }
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -98,6 +101,7 @@ private:
     TextureCache& textures_;
     FontLibrary& fonts_;
     SceneRenderer& scene_;
+    ModelRenderer* models_ = nullptr;
     GlProgram program_;
     TextAtlas atlas_;
     std::map<std::tuple<TTF_Font*, int, int, std::string>, Layout, std::less<>> layouts_;

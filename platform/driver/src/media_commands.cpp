@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "driver/render_dump.h"
 #include "driver/script_driver.h"
 #include "engine/app_context.h"
 #include "engine/audio.h"
@@ -23,6 +24,7 @@ bool IsKeyName(const std::string& name) {
 }  // namespace
 
 MediaCommands::MediaCommands(ScriptDriver& driver, engine::AppContext& context) : context_(context) {
+    AddRenderDumpKey(driver, context);
     context.Single<engine::AudioSystem>().SetDevice(
         std::make_unique<engine::RecordingAudioDevice>([&driver](const engine::SoundEvent& event) {
             driver.Emit({{"kind", "sound"}, {"source", event.source}, {"action", event.action}, {"clip", event.clip}});

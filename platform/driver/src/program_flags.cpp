@@ -1,7 +1,10 @@
 #include "driver/program_flags.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <random>
 
 #include "engine/data_folder.h"
@@ -28,7 +31,8 @@ ProgramFlagParser::ProgramFlagParser(CLI::App& app, ProgramFlags& flags) : app_(
     app.add_option("--resources", flags.resources, "Asset root placed before the default one (repeatable, first wins)")
         ->default_str("the project's assets/")
         ->check(CLI::ExistingDirectory);
-    seedOption_ = app.add_option("--seed", seed_, "Seed of the random generator")->default_str("a new one every start");
+    seedOption_ = app.add_option("--seed", seed_, "Seed of the random generator, a whole number from 0 to 2^64 - 1")
+                      ->default_str("a new one every start");
     todayOption_ = app.add_option("--today", today_, "Fix the local date (YYYYMMDD)")->default_str("the local clock's date");
     app.add_option("--frame-time", flags.frameTime, "Length of a headless frame in seconds")
         ->capture_default_str()
@@ -50,15 +54,40 @@ void ProgramFlagParser::AddHost() {
                       ->check(CLI::IsMember({"recording", "simulated"}));
 }
 
-std::optional<int> ProgramFlagParser::Finish() {
-    if (*seedOption_) flags_.seed = seed_;
+std::optional<int> ProgramFlagParser::Finish(const char* program) {
+    if (*seedOption_) {
+        // Digits only: a sign or a blank would otherwise wrap round to some other seed.
+        std::uint64_t seed = 0;
+        const char* end = seed_.data() + seed_.size();
+        const auto [stop, fault] = std::from_chars(seed_.data(), end, seed);
+        if (seed_.empty() || fault != std::errc() || stop != end) {
+            std::fprintf(stderr, "%s: --seed: '%s' is not a whole number from 0 to 18446744073709551615\n", program,
+                         seed_.c_str());
+            return 2;
+        }
+        flags_.seed = seed;
+    }
     if (hostOption_ != nullptr && *hostOption_) {
         flags_.host = host_ == "simulated" ? hostlink::HostMode::Simulated : hostlink::HostMode::Recording;
     }
     if (*todayOption_) {
         flags_.today = engine::LocalDate::Parse(today_);
         if (!flags_.today) {
-            std::fprintf(stderr, "--today: '%s' is not a date of the form YYYYMMDD\n", today_.c_str());
+            std::fprintf(stderr, "%s: --today: '%s' is not a date of the form YYYYMMDD\n", program, today_.c_str());
+            return 2;
+        }
+    }
+    if (!flags_.dataDir.empty()) {
+        // Found out now rather than at the first save, after the game has started.
+        std::error_code error;
+        const bool exists = std::filesystem::exists(flags_.dataDir, error);
+        if (exists && !std::filesystem::is_directory(flags_.dataDir, error)) {
+            std::fprintf(stderr, "%s: --data-dir: '%s' is not a folder\n", program, flags_.dataDir.c_str());
+            return 2;
+        }
+        if (!exists && (!std::filesystem::create_directories(flags_.dataDir, error) || error)) {
+            std::fprintf(stderr, "%s: --data-dir: cannot create '%s': %s\n", program, flags_.dataDir.c_str(),
+                         error ? error.message().c_str() : "unknown reason");
             return 2;
         }
     }

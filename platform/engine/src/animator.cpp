@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/model_instance.h"
 
 namespace engine {
 
@@ -52,9 +53,11 @@ std::optional<AnimatorController::Value> ToValue(const json& j) {
 }
 
 bool ParseState(const json& j, const std::string& where, AnimatorController::State& state, std::string& error) {
-    if (!CheckMembers(j, {"name", "length", "loop", "events"}, where, error)) return false;
+    if (!CheckMembers(j, {"name", "clip", "length", "loop", "events"}, where, error)) return false;
     state.name = j.at("name").get<std::string>();
     if (state.name.empty() || state.name == "*") return Fail(error, where + "/name", "needs a name other than \"*\"");
+    state.clip = j.value("clip", std::string());
+    state.lengthGiven = j.contains("length");
     state.length = j.value("length", 1.0);
     if (!(state.length > 0)) return Fail(error, where + "/length", "must be above 0 seconds");
     state.loop = j.value("loop", true);
@@ -67,7 +70,9 @@ bool ParseState(const json& j, const std::string& where, AnimatorController::Sta
         event.time = events[i].at("time").get<double>();
         event.method = events[i].at("method").get<std::string>();
         event.arg = events[i].value("arg", std::string());
-        const bool inside = state.loop ? event.time < state.length : event.time <= state.length;
+        // A clip's length is known once the model is: until then only the start is checked.
+        const bool clipLength = !state.lengthGiven && !state.clip.empty();
+        const bool inside = clipLength || (state.loop ? event.time < state.length : event.time <= state.length);
         if (event.time < 0 || !inside) return Fail(error, at + "/time", "lies outside the state");
         if (event.method.empty()) return Fail(error, at + "/method", "needs a method name");
         state.events.push_back(std::move(event));
@@ -102,11 +107,13 @@ std::optional<AnimatorController> AnimatorController::Parse(const json& j, std::
         if (!transitions.is_array()) return Bad(error, "/transitions", "must be an array");
         for (std::size_t i = 0; i < transitions.size(); ++i) {
             const std::string at = "/transitions/" + std::to_string(i);
-            if (!CheckMembers(transitions[i], {"from", "to", "when", "atEnd"}, at, error)) return std::nullopt;
+            if (!CheckMembers(transitions[i], {"from", "to", "when", "atEnd", "fade"}, at, error)) return std::nullopt;
             Transition transition;
             transition.from = transitions[i].value("from", std::string("*"));
             transition.to = transitions[i].at("to").get<std::string>();
             transition.atEnd = transitions[i].value("atEnd", false);
+            transition.fade = transitions[i].value("fade", 0.0);
+            if (!(transition.fade >= 0)) return Bad(error, at + "/fade", "must be 0 seconds or more");
             if (transition.from != "*" && !result.FindState(transition.from)) return Bad(error, at + "/from", "names no state");
             if (!result.FindState(transition.to)) return Bad(error, at + "/to", "names no state");
             for (const auto& [name, value] : Member(transitions[i], "when", kNoObject).items()) {
@@ -145,9 +152,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     loadTried_ = true;
     state_ = nullptr;
+    fadeFrom_ = nullptr;
+    fadeLength_ = 0;
     values_.clear();
     if (!controller_) return;
     values_ = controller_->parameters;
+    namesClips_ = std::any_of(controller_->states.begin(), controller_->states.end(),
+                              [](const auto& state) { return !state.clip.empty(); });
     Enter(*controller_->FindState(controller_->defaultState));
 }
 
@@ -227,7 +238,17 @@ const std::string& Animator::CurrentState() {
     return EnsureLoaded() && state_ != nullptr ? state_->name : kNone;
 }
 
-void Animator::Enter(const AnimatorController::State& state) {
+void Animator::Enter(const AnimatorController::State& state, double fade) {
+    if (fade > 0 && state_ != nullptr) {
+        fadeFrom_ = state_;
+        fadeFromTime_ = time_;
+        fadeLength_ = fade;
+    } else {
+        fadeFrom_ = nullptr;
+        fadeLength_ = 0;
+    }
+    fadeElapsed_ = 0;
+    poseTime_ = 0;
     state_ = &state;
     time_ = 0;
     reachedEnd_ = false;
@@ -237,7 +258,77 @@ void Animator::Enter(const AnimatorController::State& state) {
 void Animator::OnUpdate() {
     if (!EnsureLoaded() || state_ == nullptr) return;
     CheckTransitions();
-    Advance(static_cast<double>(GetEngine().GetClock().DeltaTime()) * speed_);
+    const double delta = GetEngine().GetClock().DeltaTime();
+    const int entered = entered_;
+    Advance(delta * speed_);
+    if (IsDestroyed() || state_ == nullptr) return;
+    if (entered == entered_) {
+        const double length = LengthOf(*state_);
+        poseTime_ += delta * speed_ * (state_->name == poseRateState_ ? poseRate_ : 1.0f);
+        poseTime_ = state_->loop ? std::fmod(poseTime_, length) : std::min(poseTime_, length);
+    } else {
+        poseTime_ = time_;
+    }
+    if (fadeFrom_ != nullptr && entered == entered_) {
+        fadeElapsed_ += delta;
+        const double length = LengthOf(*fadeFrom_);
+        fadeFromTime_ += delta * speed_;
+        fadeFromTime_ = fadeFrom_->loop ? std::fmod(fadeFromTime_, length) : std::min(fadeFromTime_, length);
+    }
+    if (namesClips_) Pose();
+    if (fadeFrom_ != nullptr && fadeElapsed_ >= fadeLength_) {
+        fadeFrom_ = nullptr;
+        fadeLength_ = 0;
+    }
+}
+
+double Animator::StateLength() { return EnsureLoaded() && state_ != nullptr ? LengthOf(*state_) : 0; }
+
+double Animator::LengthOf(const AnimatorController::State& state) {
+    if (state.lengthGiven || state.clip.empty()) return state.length;
+    auto instance = Object().GetComponentInChildren<ModelInstance>();
+    const ModelClip* clip = ClipOf(state, instance.get());
+    return clip != nullptr && clip->duration > 0 ? clip->duration : state.length;
+}
+
+const ModelClip* Animator::ClipOf(const AnimatorController::State& state, const ModelInstance* instance) {
+    if (state.clip.empty() || instance == nullptr || !instance->GetModel()) return nullptr;
+    const ModelClip* clip = instance->GetModel()->FindClip(state.clip);
+    if (clip == nullptr) {
+        LogOnce("clip " + state.clip, "model " + instance->Path() + " has no clip '" + state.clip + "' (state '" +
+                                          state.name + "' of animator " + Where() + "): that state poses nothing");
+    }
+    return clip;
+}
+
+// Writes the sampled pose into the node objects that the playing clips animate.
+void Animator::Pose() {
+    auto instance = Object().GetComponentInChildren<ModelInstance>();
+    if (!instance || !instance->GetModel() || instance->GetModel()->detail != ModelDetail::Full) return;
+    const Model& model = *instance->GetModel();
+    const ModelClip* clip = ClipOf(*state_, instance.get());
+    const ModelClip* from = fadeFrom_ != nullptr ? ClipOf(*fadeFrom_, instance.get()) : nullptr;
+    if (clip == nullptr && from == nullptr) return;
+    RestPose(model, pose_);
+    if (clip != nullptr) SampleClip(*clip, static_cast<float>(poseTime_), pose_);
+    const float weight = FadeWeight();
+    if (from != nullptr && weight < 1) {
+        RestPose(model, fadePose_);
+        SampleClip(*from, static_cast<float>(fadeFromTime_), fadePose_);
+    }
+    for (const ModelClip* playing : {clip, from}) {
+        if (playing == nullptr) continue;
+        for (const auto& channel : playing->channels) {
+            SceneObject* node = instance->Node(channel.node);
+            if (node == nullptr) continue;
+            const std::size_t n = static_cast<std::size_t>(channel.node);
+            const NodePose pose = from != nullptr && weight < 1 ? BlendPose(fadePose_[n], pose_[n], weight) : pose_[n];
+            auto& transform = node->GetTransform();
+            transform.SetLocalPosition(pose.translation);
+            transform.SetLocalRotation(pose.rotation);
+            transform.SetLocalScale(pose.scale);
+        }
+    }
 }
 
 void Animator::CheckTransitions() {
@@ -250,7 +341,7 @@ void Animator::CheckTransitions() {
             return value != values_.end() && value->second == condition.second;
         });
         if (!holds) continue;
-        Enter(*controller_->FindState(transition.to));
+        Enter(*controller_->FindState(transition.to), transition.fade);
         return;
     }
 }
@@ -258,7 +349,7 @@ void Animator::CheckTransitions() {
 void Animator::Advance(double seconds) {
     if (seconds <= 0) return;
     const int entered = entered_;
-    const double length = state_->length;
+    const double length = LengthOf(*state_);
     if (!state_->loop) {
         if (time_ >= length) return;
         const double from = time_;

@@ -9,6 +9,8 @@
 #include "engine/debug_gui.h"
 #include "engine/fixed_step.h"
 #include "engine/material.h"
+#include "engine/model_instance.h"
+#include "engine/particles.h"
 
 namespace engine {
 
@@ -38,6 +40,8 @@ Engine::Engine(EngineConfig config)
     // The engine's own components, so that templates can name them.
     Animator::Register(registry_);
     MeshRenderer::Register(registry_);
+    ModelInstance::Register(registry_);
+    ParticleEmitter::Register(registry_);
     Camera::Register(registry_);
     RegisterPhysicsComponents(registry_);
 }

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/app_context.h"
 #include "engine/json_glm.h"
+#include "engine/model_instance.h"
+#include "engine/model_library.h"
+#include "engine/resources.h"
 
 namespace engine {
 
@@ -51,6 +55,9 @@ bool ParseNode(const json& j, const std::string& where, Template::Node& node, st
                 node.layer = value.get<std::string>();
             } else if (key == "tag") {
                 node.tag = value.get<std::string>();
+            } else if (key == "model") {
+                node.model = value.get<std::string>();
+                if (!Resources::IsSafePath(node.model)) return Fail(error, at, "must be a relative resource path");
             } else if (key == "position") {
                 node.position = value.get<glm::vec3>();
             } else if (key == "rotation") {
@@ -183,6 +190,12 @@ std::shared_ptr<SceneObject> Templates::Build(const Template& tmpl, const Templa
         }
         component->enabled_ = spec.enabled;
         object->Attach(component, false);
+    }
+    // A model that cannot be read leaves the object without it; its file was logged.
+    if (!node.model.empty() && AppContext::HasCurrent()) {
+        if (auto model = AppContext::Current().Single<ModelLibrary>().Get(node.model)) {
+            ModelInstance::Build(*object, node.model, std::move(model));
+        }
     }
     for (const auto& child : node.children) Build(tmpl, child, object.get());
     return object;

@@ -17,7 +17,13 @@ struct RenderStats {
     int sceneDrawCalls = 0;
     int sceneInstances = 0;
     int uiDrawCalls = 0;
-    int DrawCalls() const { return sceneDrawCalls + uiDrawCalls; }
+    int modelDrawCalls = 0;
+    int triangles = 0;  // of models
+    int skinnedMeshes = 0;
+    int shadowMapSize = 0;  // 0 when nothing cast a shadow
+    int particleDrawCalls = 0;
+    int particles = 0;
+    int DrawCalls() const { return sceneDrawCalls + uiDrawCalls + modelDrawCalls + particleDrawCalls; }
 };
 
 /// The debug labels of one frame, drawn in screen pixels over everything else through the UI's

@@ -8,7 +8,7 @@ namespace driver {
 
 class ScriptDriver;
 
-/// Adds `touch X Y` and `key NAME SECONDS` to the driver, and prints every sound played or
+/// Adds `touch X Y`, `key NAME SECONDS` and `dump render` to the driver, and prints every sound played or
 /// stopped as {"kind":"sound","source":...,"action":"play"|"stop","clip":...} through a
 /// recording audio device. Sound lines stop when this goes, so keep it no longer than the driver
 /// (the scene's destroy hooks may still play or stop sounds after the driver has gone).

@@ -44,14 +44,15 @@ public:
     void AddScreenshot(const std::string& help, const std::string& afterHelp, double maxAfter);
     void AddHost();
 
-    /// After the line is parsed: the seed, the date and the host. An exit status when a value
-    /// is wrong (the reason printed), or nothing to go on.
-    std::optional<int> Finish();
+    /// After the line is parsed: the seed, the date, the host and the data folder, which is
+    /// created when missing. Status 2 when a value is wrong (one line on standard error after
+    /// `program`'s name), or nothing to go on.
+    std::optional<int> Finish(const char* program);
 
 private:
     CLI::App& app_;
     ProgramFlags& flags_;
-    std::uint64_t seed_ = 0;
+    std::string seed_;
     std::string today_;
     std::string host_;
     CLI::Option* seedOption_ = nullptr;

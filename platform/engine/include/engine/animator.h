@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/model_pose.h"
 
 namespace engine {
 
 class ComponentRegistry;
+class ModelInstance;
 
 /// The states, parameters and events of an animation state machine, described in JSON
 /// and shared by every Animator that names it. Unknown members are refused, so a misspelt key
@@ -29,7 +32,7 @@ class ComponentRegistry;
 ///         {"name": "die", "length": 1.2, "loop": false}
 ///       ],
 ///       "transitions": [
-///         {"from": "f_Idle", "to": "run", "when": {"isRun": true}},
+///         {"from": "f_Idle", "to": "run", "when": {"isRun": true}, "fade": 0.2},
 ///         {"from": "*", "to": "die", "when": {"fail": 1}}
 ///       ]
 ///     }
@@ -45,8 +48,12 @@ struct AnimatorController {
     };
     struct State {
         std::string name;
-        /// Seconds at playback speed 1; above 0.
+        /// A clip of the object's model that this state plays; empty for none.
+        std::string clip;
+        /// Seconds at playback speed 1; above 0. A state with a clip and no length of its own
+        /// lasts as long as the clip.
         double length = 1;
+        bool lengthGiven = false;
         bool loop = true;
         std::vector<Event> events;  // by time
     };
@@ -58,6 +65,8 @@ struct AnimatorController {
         std::map<std::string, Value> when;
         /// Only once the state has played to its end (a non-looping one) or through a loop.
         bool atEnd = false;
+        /// Seconds of game time over which the pose of the old state fades into the new one.
+        double fade = 0;
     };
 
     /// Declared parameters with their starting values; bool or int by the JSON value's kind.
@@ -82,6 +91,11 @@ struct AnimatorController {
 ///
 /// A parameter or state the controller does not declare is logged once per name and ignored;
 /// reading an unknown parameter gives false or 0.
+///
+/// On an object with a model (a ModelInstance on it or below it), each state's clip poses the model's nodes after
+/// play advances; a transition with a fade blends the old state's pose, still playing, into
+/// the new one's over its fade time. A clip the model lacks is logged once and that state
+/// poses nothing.
 class Animator : public Component {
 public:
     /// Adds "Animator" (field "controller", method "Play") to `registry`.
@@ -110,12 +124,30 @@ public:
     void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
     float Speed() const { return speed_; }
 
+    /// A presentation rate for one state's pose alone: its clip is sampled `rate` times as fast,
+    /// while its time, events and transitions keep the playback speed (a run cycle matched to
+    /// the road's speed, so that the feet keep to the ground). Rates of 0 or less count as 1.
+    void SetPoseRate(std::string_view state, float rate) {
+        poseRateState_ = state;
+        poseRate_ = rate > 0 ? rate : 1;
+    }
+    /// Seconds into the current state's clip as its pose is sampled.
+    double PoseTime() const { return poseTime_; }
+
+    /// How far the current cross-fade has come: 1 when none is running.
+    float FadeWeight() const { return fadeLength_ > 0 ? static_cast<float>(std::min(fadeElapsed_ / fadeLength_, 1.0)) : 1.0f; }
+    /// Seconds the current state lasts at speed 1: its own length, or its clip's.
+    double StateLength();
+
 protected:
     void OnUpdate() override;
 
 private:
     bool EnsureLoaded();
-    void Enter(const AnimatorController::State& state);
+    void Enter(const AnimatorController::State& state, double fade = 0);
+    double LengthOf(const AnimatorController::State& state);
+    const ModelClip* ClipOf(const AnimatorController::State& state, const ModelInstance* instance);
+    void Pose();
     AnimatorController::Value* FindParameter(std::string_view name, bool wantBool);
     void CheckTransitions();
     void Advance(double seconds);
@@ -125,11 +157,21 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     bool loadTried_ = false;
+    bool namesClips_ = false;  // some state plays a clip: only then is a model looked for
     std::map<std::string, AnimatorController::Value, std::less<>> values_;
     const AnimatorController::State* state_ = nullptr;
     double time_ = 0;
+    double poseTime_ = 0;
+    std::string poseRateState_;
+    float poseRate_ = 1;
     bool reachedEnd_ = false;  // played to the end, or through a loop, since it was entered
     float speed_ = 1;
+    // The state faded out of, still advancing while the fade runs.
+    const AnimatorController::State* fadeFrom_ = nullptr;
+    double fadeFromTime_ = 0;
+    double fadeElapsed_ = 0;
+    double fadeLength_ = 0;
+    std::vector<NodePose> pose_, fadePose_;
     int entered_ = 0;  // counts Enter calls: an event may change state while play advances
     std::set<std::string> logged_;
 };

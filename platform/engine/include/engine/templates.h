@@ -31,6 +31,8 @@ public:
         glm::vec3 position{0, 0, 0};
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 scale{1, 1, 1};
+        /// Resource path of a model whose node tree is built under this node; empty for none.
+        std::string model;
         std::vector<ComponentSpec> components;
         std::vector<Node> children;
     };

@@ -6,14 +6,16 @@
 #include "driver/script_driver.h"
 #include "engine/app_context.h"
 
-int RunWindowScript(engine::AppContext& context, driver::ScriptDriver& driver, std::istream& script) {
+int RunWindowScript(engine::AppContext& context, driver::ScriptDriver& driver, std::istream& script,
+                    const WindowScriptOptions& scriptOptions) {
     backend::WindowOptions options;
+    options.title = scriptOptions.title;
     options.vsync = false;
     options.frameCap = false;
     std::string error;
     auto window = backend::Window::Open(context, options, error);
     if (!window) {
-        std::fprintf(stderr, "parkour: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", scriptOptions.program, error.c_str());
         return 1;
     }
     // Focus changes of the window are left out: a script feeds them with `window` when it means to.
@@ -29,6 +31,7 @@ int RunWindowScript(engine::AppContext& context, driver::ScriptDriver& driver, s
         const auto size = window->DrawableSize();
         driver.Emit({{"kind", "screenshot"}, {"path", path}, {"width", size.x}, {"height", size.y}});
     });
+    if (scriptOptions.firstFrame) driver.RunFrame();
     const int status = driver.Run(script);
     driver.SetFrameRunner(nullptr);
     return status;

@@ -1,0 +1,417 @@
+#include "model_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/layers.h"
+#include "engine/log.h"
+#include "engine/model_instance.h"
+#include "engine/scene_object.h"
+
+namespace backend {
+namespace {
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in uvec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProjection;
+#ifdef SKINNED
+layout(std140) uniform Joints { mat4 uJoints[64]; };
+#endif
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    mat4 m = uModel;
+#ifdef SKINNED
+    m = m * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +
+             aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);
+#endif
+    vec4 world = m * vec4(aPosition, 1.0);
+    vec4 eye = uView * world;
+    gl_Position = uProjection * eye;
+    vWorld = world.xyz;
+    vNormal = mat3(m) * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vDistance = length(eye.xyz);
+}
+)";
+
+// Lit per fragment in linear light: a hemisphere ambient, the sun with a specular highlight,
+// and a rim towards the camera's edge; then encoded for the display and fogged as the rest of
+// the scene is.
+const char* kFragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+uniform float uAlphaCutoff;
+uniform sampler2D uTexture;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRim;
+uniform vec3 uCamera;
+uniform bool uFog;
+uniform vec4 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform float uAlpha;
+out vec4 fragColor;
+void main() {
+    vec4 base = uBaseColor * vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+    if (base.a < uAlphaCutoff) discard;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toLight = -uSunDirection;
+    vec3 toEye = normalize(uCamera - vWorld);
+    float diffuse = max(dot(n, toLight), 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 24.0) * 0.3 : 0.0;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.45;
+    vec3 lit = base.rgb * (ambient * 0.55 + uSunColor * diffuse * 0.75) + uSunColor * specular + uRim * rim + uEmissive;
+    lit = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));
+    if (uFog) {
+        float amount = vDistance < uFogStart ? 0.0
+                     : (uFogEnd <= uFogStart ? 1.0 : clamp((vDistance - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0));
+        lit = mix(lit, uFogColor.rgb, amount);
+    }
+    fragColor = vec4(lit, base.a * uAlpha);
+}
+)";
+
+const char* kDepthVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in uvec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+#ifdef SKINNED
+layout(std140) uniform Joints { mat4 uJoints[64]; };
+#endif
+void main() {
+    mat4 m = uModel;
+#ifdef SKINNED
+    m = m * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +
+             aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);
+#endif
+    gl_Position = uLightViewProjection * (m * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragmentShader = R"(
+void main() {}
+)";
+
+constexpr GLuint kJointBinding = 0;
+
+std::string Source(const char* body, bool skinned, bool textured) {
+    std::string source = "#version 330 core\n";
+    if (skinned) source += "#define SKINNED 1\n";
+    if (textured) source += "#define TEXTURED 1\n";
+    return source + body;
+}
+
+void BindJointBlock(GLuint program) {
+    const GLuint block = glGetUniformBlockIndex(program, "Joints");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, kJointBinding);
+}
+
+}  // namespace
+
+ModelRenderer::~ModelRenderer() {
+    for (auto& [key, primitives] : meshes_) {
+        for (auto& p : primitives) {
+            glDeleteVertexArrays(1, &p.vao);
+            glDeleteBuffers(1, &p.vertices);
+            glDeleteBuffers(1, &p.indices);
+        }
+    }
+    for (auto& [key, texture] : textures_) {
+        if (texture != 0) glDeleteTextures(1, &texture);
+    }
+    if (jointBuffer_ != 0) glDeleteBuffers(1, &jointBuffer_);
+}
+
+bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, std::string& error) {
+    const std::string vertex = Source(kVertexShader, skinned, textured);
+    const std::string fragment = Source(kFragmentShader, skinned, textured);
+    if (!p.program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
+    const GlProgram& g = p.program;
+    p.model = g.Uniform("uModel");
+    p.view = g.Uniform("uView");
+    p.projection = g.Uniform("uProjection");
+    p.baseColor = g.Uniform("uBaseColor");
+    p.emissive = g.Uniform("uEmissive");
+    p.alphaCutoff = g.Uniform("uAlphaCutoff");
+    p.texture = g.Uniform("uTexture");
+    p.sunDirection = g.Uniform("uSunDirection");
+    p.sunColor = g.Uniform("uSunColor");
+    p.sky = g.Uniform("uSky");
+    p.ground = g.Uniform("uGround");
+    p.rim = g.Uniform("uRim");
+    p.camera = g.Uniform("uCamera");
+    p.fog = g.Uniform("uFog");
+    p.fogColor = g.Uniform("uFogColor");
+    p.fogStart = g.Uniform("uFogStart");
+    p.fogEnd = g.Uniform("uFogEnd");
+    p.alpha = g.Uniform("uAlpha");
+    BindJointBlock(g.Id());
+    return true;
+}
+
+bool ModelRenderer::Init(std::string& error) {
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        for (int textured = 0; textured < 2; ++textured) {
+            if (!BuildProgram(programs_[skinned * 2 + textured], skinned != 0, textured != 0, error)) {
+                error = "model program: " + error;
+                return false;
+            }
+        }
+        const std::string vertex = Source(kDepthVertexShader, skinned != 0, false);
+        const std::string fragment = Source(kDepthFragmentShader, false, false);
+        if (!depthPrograms_[skinned].Build(vertex.c_str(), fragment.c_str(), error)) {
+            error = "shadow program: " + error;
+            return false;
+        }
+        depthUniforms_[skinned][0] = depthPrograms_[skinned].Uniform("uModel");
+        depthUniforms_[skinned][1] = depthPrograms_[skinned].Uniform("uLightViewProjection");
+        BindJointBlock(depthPrograms_[skinned].Id());
+    }
+    glGenBuffers(1, &jointBuffer_);
+    glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    return true;
+}
+
+const std::vector<ModelRenderer::GpuPrimitive>& ModelRenderer::Upload(const std::shared_ptr<const engine::Model>& model,
+                                                                      int mesh) {
+    const auto key = std::make_pair(model.get(), mesh);
+    if (auto found = meshes_.find(key); found != meshes_.end()) return found->second;
+    if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
+    auto& primitives = meshes_[key];
+    for (const auto& source : model->meshes[static_cast<std::size_t>(mesh)].primitives) {
+        if (source.vertices.empty() || source.indices.empty()) continue;
+        GpuPrimitive p;
+        p.material = source.material;
+        p.skinned = source.skinned;
+        p.indexCount = static_cast<GLsizei>(source.indices.size());
+        glGenVertexArrays(1, &p.vao);
+        glBindVertexArray(p.vao);
+        glGenBuffers(1, &p.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, p.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices.size() * sizeof(engine::ModelVertex)),
+                     source.vertices.data(), GL_STATIC_DRAW);
+        const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+        constexpr GLsizei stride = sizeof(engine::ModelVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+        glGenBuffers(1, &p.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
+                     source.indices.data(), GL_STATIC_DRAW);
+        primitives.push_back(p);
+    }
+    glBindVertexArray(0);
+    return primitives;
+}
+
+// The model's picture as an sRGB texture with mipmaps; 0 (drawn untextured) when it does not decode.
+GLuint ModelRenderer::ImageTexture(const std::shared_ptr<const engine::Model>& model, int image) {
+    if (image < 0 || static_cast<std::size_t>(image) >= model->images.size()) return 0;
+    const auto key = std::make_pair(model.get(), image);
+    if (auto found = textures_.find(key); found != textures_.end()) return found->second;
+    GLuint& texture = textures_[key];
+    const auto& bytes = model->images[static_cast<std::size_t>(image)].bytes;
+    SDL_Surface* loaded = bytes.empty() ? nullptr
+                                        : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* rgba = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (loaded != nullptr) SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        log_.Error("model image " + std::to_string(image) + " does not decode (" + IMG_GetError() + "): drawn untextured");
+        return texture = 0;
+    }
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    // A model's texture coordinates start at the picture's top row, which goes in first.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+void ModelRenderer::Begin() {
+    items_.clear();
+    jointMatrices_.clear();
+    skinned_ = 0;
+    drawCalls_ = 0;
+    triangles_ = 0;
+}
+
+void ModelRenderer::Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
+                           std::uint32_t layerMask) {
+    excluded_ = &excluded;
+    layerMask_ = layerMask;
+    GatherObject(root);
+}
+
+void ModelRenderer::GatherObject(engine::SceneObject& object) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || excluded_->contains(&object)) return;
+    if ((layerMask_ & engine::Layers::Bit(object.Layer())) != 0) {
+        for (const auto& renderer : object.GetComponents<engine::ModelMeshRenderer>()) {
+            if (!renderer->Enabled() || !renderer->model || renderer->mesh < 0) continue;
+            const auto& primitives = Upload(renderer->model, renderer->mesh);
+            if (primitives.empty()) continue;
+            Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1, renderer->castShadows};
+            if (renderer->skin >= 0) {
+                const auto& skin = renderer->model->skins[static_cast<std::size_t>(renderer->skin)];
+                // The joints place a skinned mesh; its own node's transform does not.
+                item.world = glm::mat4(1);
+                item.joints = static_cast<int>(jointMatrices_.size());
+                for (std::size_t j = 0; j < renderer->joints.size() && j < skin.inverseBind.size(); ++j) {
+                    auto joint = renderer->joints[j].lock();
+                    const glm::mat4 world = joint ? joint->GetTransform().BlendedLocalToWorld(blend_) : glm::mat4(1);
+                    jointMatrices_.push_back(world * skin.inverseBind[j]);
+                }
+                jointMatrices_.resize(static_cast<std::size_t>(item.joints) + engine::kMaxSkinJoints, glm::mat4(1));
+                ++skinned_;
+            }
+            items_.push_back(item);
+        }
+    }
+    const auto& children = object.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) GatherObject(*children[i]);
+}
+
+void ModelRenderer::UploadJoints(const Item& item) {
+    glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)),
+                    jointMatrices_.data() + item.joints);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
+}
+
+void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+                         const ModelLighting& modelLighting) {
+    if (items_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0);
+    const glm::vec3 sun = glm::normalize(lighting.lightDirection);
+    for (const Item& item : items_) {
+        const bool skinned = item.joints >= 0;
+        if (skinned) UploadJoints(item);
+        for (const auto& primitive : *item.primitives) {
+            const engine::ModelMaterial fallback;
+            const engine::ModelMaterial& material =
+                primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
+            GLuint texture = 0;
+            if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
+            const Program& p = programs_[(skinned && primitive.skinned ? 2 : 0) + (texture != 0 ? 1 : 0)];
+            glUseProgram(p.program.Id());
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
+            glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
+            glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
+            glUniform4fv(p.baseColor, 1, glm::value_ptr(material.baseColor));
+            glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
+            glUniform1f(p.alphaCutoff, material.alphaMode == engine::AlphaMode::Mask ? material.alphaCutoff : -1.0f);
+            glUniform1i(p.texture, 0);
+            glUniform3fv(p.sunDirection, 1, glm::value_ptr(sun));
+            glUniform3fv(p.sunColor, 1, glm::value_ptr(modelLighting.sun));
+            glUniform3fv(p.sky, 1, glm::value_ptr(modelLighting.sky));
+            glUniform3fv(p.ground, 1, glm::value_ptr(modelLighting.ground));
+            glUniform3fv(p.rim, 1, glm::value_ptr(modelLighting.rim));
+            glUniform3fv(p.camera, 1, glm::value_ptr(modelLighting.cameraPosition));
+            glUniform1i(p.fog, lighting.fog ? 1 : 0);
+            glUniform4fv(p.fogColor, 1, glm::value_ptr(lighting.fogColor));
+            glUniform1f(p.fogStart, lighting.fogStart);
+            glUniform1f(p.fogEnd, lighting.fogEnd);
+            glUniform1f(p.alpha, lighting.alpha);
+            if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
+            const bool blended = material.alphaMode == engine::AlphaMode::Blend || lighting.alpha < 0.999f;
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            if (material.doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
+            glBindVertexArray(primitive.vao);
+            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+            triangles_ += primitive.indexCount / 3;
+        }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+bool ModelRenderer::HasCasters() const {
+    return std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.castShadows; });
+}
+
+void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
+    for (const Item& item : items_) {
+        if (!item.castShadows) continue;
+        const bool skinned = item.joints >= 0;
+        if (skinned) UploadJoints(item);
+        for (const auto& primitive : *item.primitives) {
+            const int variant = skinned && primitive.skinned ? 1 : 0;
+            glUseProgram(depthPrograms_[variant].Id());
+            glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(item.world));
+            glUniformMatrix4fv(depthUniforms_[variant][1], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glBindVertexArray(primitive.vao);
+            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+        }
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace backend

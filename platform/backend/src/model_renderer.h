@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/model.h"
+#include "gl.h"
+#include "gl_program.h"
+#include "scene_renderer.h"
+
+namespace engine {
+class Log;
+class ModelMeshRenderer;
+class SceneObject;
+}  // namespace engine
+
+namespace backend {
+
+/// Light that only the model program uses, beside the scene's own.
+struct ModelLighting {
+    glm::vec3 sky{0.62f, 0.72f, 0.86f};     // ambient from above
+    glm::vec3 ground{0.36f, 0.32f, 0.28f};  // ambient from below
+    glm::vec3 sun{1.0f, 0.93f, 0.80f};      // a warm, slightly golden key
+    glm::vec3 rim{0.55f, 0.65f, 0.85f};     // a cool edge that lifts a figure off the street
+    glm::vec3 cameraPosition{0};
+};
+
+/// Draws the meshes of glTF models (ModelMeshRenderer components): rigid ones by their node's
+/// transform, skinned ones on the GPU by their joints' (up to 64 joint matrices in a uniform
+/// block). One program per feature set: textured or not, skinned or not. Meshes and images go
+/// to the GPU on first use and stay while their model lives. Needs a current GL context.
+class ModelRenderer {
+public:
+    explicit ModelRenderer(engine::Log& log) : log_(log) {}
+    ~ModelRenderer();
+    ModelRenderer(const ModelRenderer&) = delete;
+    ModelRenderer& operator=(const ModelRenderer&) = delete;
+
+    bool Init(std::string& error);
+
+    void Begin();
+    /// How far between the last two ticks models are gathered (engine::Engine::DrawBlend).
+    void SetBlend(float blend) { blend_ = blend; }
+    /// Gathers the model meshes of `root` and its active descendants, except the subtrees at
+    /// `excluded`, on a layer of `layerMask`.
+    void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
+                std::uint32_t layerMask);
+    void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
+              const ModelLighting& modelLighting);
+
+    /// Draws the gathered meshes that cast shadows into the bound depth target.
+    void DrawDepth(const glm::mat4& lightViewProjection);
+    /// Whether anything gathered casts a shadow.
+    bool HasCasters() const;
+
+    /// Since Begin: the shadow pass's and the lit pass's.
+    int DrawCalls() const { return drawCalls_; }
+    int Triangles() const { return triangles_; }
+    int SkinnedMeshes() const { return skinned_; }
+    int Textures() const { return static_cast<int>(textures_.size()); }
+
+private:
+    float blend_ = 1;
+    struct GpuPrimitive {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+        int material = -1;
+        bool skinned = false;
+    };
+    struct Item {
+        std::shared_ptr<const engine::Model> model;
+        const std::vector<GpuPrimitive>* primitives;
+        glm::mat4 world;
+        int joints = -1;  // first of its joint matrices in jointMatrices_, -1: rigid
+        bool castShadows = true;
+    };
+    struct Program {
+        GlProgram program;
+        GLint model, view, projection, baseColor, emissive, alphaCutoff, texture, sunDirection, sunColor, sky, ground,
+            rim, camera, fog, fogColor, fogStart, fogEnd, alpha;
+    };
+
+    const std::vector<GpuPrimitive>& Upload(const std::shared_ptr<const engine::Model>& model, int mesh);
+    GLuint ImageTexture(const std::shared_ptr<const engine::Model>& model, int image);
+    void GatherObject(engine::SceneObject& object);
+    bool BuildProgram(Program& program, bool skinned, bool textured, std::string& error);
+    void UploadJoints(const Item& item);
+
+    engine::Log& log_;
+    Program programs_[4];  // by skinned * 2 + textured
+    GlProgram depthPrograms_[2];  // by skinned
+    GLint depthUniforms_[2][2]{};  // model, lightViewProjection
+    GLuint jointBuffer_ = 0;
+    std::map<std::pair<const engine::Model*, int>, std::vector<GpuPrimitive>> meshes_;
+    std::map<std::pair<const engine::Model*, int>, GLuint> textures_;
+    // Keeps every uploaded model alive, so that a key's address is never reused by another.
+    std::vector<std::shared_ptr<const engine::Model>> held_;
+    const std::unordered_set<const engine::SceneObject*>* excluded_ = nullptr;
+    std::uint32_t layerMask_ = 0xffffffffu;
+    std::vector<Item> items_;
+    std::vector<glm::mat4> jointMatrices_;
+    int drawCalls_ = 0;
+    int triangles_ = 0;
+    int skinned_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Builds every model of the game into assets/Game/Models/ as binary glTF.
+
+    python3 tools/art/models/build.py [NAME ...]      (./dev art runs it)
+
+Each other script of this folder is a model, run by Blender in background mode and writing the
+.glb of its own name. The scripts fix their export options and write no dates, so the same
+sources give the same bytes on every run. Blender's output goes to build/art/models/NAME.log.
+"""
+
+import glob
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+OUT = os.path.join(ROOT, "assets", "Game", "Models")
+WORK = os.path.join(ROOT, "build", "art", "models")
+
+
+def main(names):
+    scripts = sorted(p for p in glob.glob(os.path.join(HERE, "*.py")) if os.path.basename(p) != "build.py")
+    if names:
+        wanted = set(names)
+        scripts = [p for p in scripts if os.path.splitext(os.path.basename(p))[0] in wanted]
+        missing = wanted - {os.path.splitext(os.path.basename(p))[0] for p in scripts}
+        if missing:
+            sys.exit("no model script for: " + ", ".join(sorted(missing)))
+    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(WORK, exist_ok=True)
+    for script in scripts:
+        name = os.path.splitext(os.path.basename(script))[0]
+        target = os.path.join(OUT, name + ".glb")
+        log = os.path.join(WORK, name + ".log")
+        with open(log, "w") as out:
+            done = subprocess.run(["blender", "--background", "--factory-startup", "--python-exit-code", "1",
+                                   "--python", script, "--", target], stdout=out, stderr=subprocess.STDOUT)
+        if done.returncode != 0:
+            sys.exit(f"{script} failed: see {log}")
+        print(f"{os.path.relpath(target, ROOT)}: {os.path.getsize(target)} bytes")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
