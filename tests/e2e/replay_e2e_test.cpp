@@ -27,7 +27,8 @@ std::string ReadText(const std::filesystem::path& path) {
 void Autoplay(const TempDir& data, int seed, int seconds) {
     ChildProcess game({PARKOUR_EXE, "--headless", "--autoplay", "--seed", std::to_string(seed), "--today",
                        "20260305", "--ad-delay", "0.5", "--data-dir", data.Path().string(), "--script", "-"});
-    game.Write("wait " + std::to_string(seconds) + "\n");
+    // A line every 30 s of game time, so that a slow machine never takes the bot for silent.
+    for (int waited = 0; waited < seconds; waited += 30) game.Write("wait 30\necho waited\n");
     game.CloseInput();
     game.ReadAll();
     ASSERT_EQ(game.Wait(), 0);

@@ -85,6 +85,7 @@ TEST_P(ParkourSwipeTest, GivesAtMostOneCommandPastTheDeadZone) {
     const auto& c = GetParam();
     view->OnSwipeBegin(c.moves.front());
     for (const auto& move : c.moves) view->OnSwipeMove(move);
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_EQ(runner()->currentRoad, c.road);
     EXPECT_EQ(runner()->isJump, c.jumped);
 }
