@@ -2,7 +2,7 @@
 """Generates the pictures of the distance-task window (package Game/UI/Frame_Giftchange).
 
 Writes RGBA PNG files into assets/Game/UI/Frame_Giftchange/: the window panel, the row plate,
-the coin and diamond reward icons, the claim and close buttons. Drawing helpers are shared with
+the coin and diamond reward icons, the claim and close buttons, the progress bar's track and fill. Drawing helpers are shared with
 gen_poster_images.py. Same output on every run.
 
     python3 tools/gen_task_images.py [--out ASSETS_DIR]
@@ -50,6 +50,14 @@ def close():
     return c.png()
 
 
+def bar(w, h, colour, highlight):
+    """A progress bar's pill: the track, or the fill drawn as wide as the progress."""
+    c = Canvas(w, h)
+    c.rounded_rect(0, 0, w, h, h // 2, colour)
+    c.rounded_rect(3, 2, w - 6, h // 2 - 2, h // 4, highlight, 0.55)
+    return c.png()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
@@ -62,6 +70,8 @@ def main():
         "diamond.png": diamond(),
         "btn_claim.png": button(140, 56, (255, 170, 60), (220, 110, 30)),
         "btn_close.png": close(),
+        "bar_track.png": bar(270, 16, (226, 200, 160), (240, 224, 196)),
+        "bar_fill.png": bar(270, 16, (255, 150, 30), (255, 214, 120)),
     }
     for name, data in files.items():
         path = os.path.join(args.out, base, name)

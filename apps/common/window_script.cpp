@@ -31,6 +31,16 @@ int RunWindowScript(engine::AppContext& context, driver::ScriptDriver& driver, s
         const auto size = window->DrawableSize();
         driver.Emit({{"kind", "screenshot"}, {"path", path}, {"width", size.x}, {"height", size.y}});
     });
+    driver.AddCommand("resize", [&driver, &window](const driver::CommandLine& line) {
+        line.ExpectAtMost(2);
+        const int width = driver::ParseInt(line.Arg(0, "WIDTH"), "the width");
+        const int height = driver::ParseInt(line.Arg(1, "HEIGHT"), "the height");
+        if (width < 1 || height < 1) throw driver::ScriptError("resize: the size must be positive");
+        window->Resize({width, height});
+        driver.RunFrame();
+        const auto size = window->DrawableSize();
+        driver.Emit({{"kind", "resized"}, {"width", size.x}, {"height", size.y}});
+    });
     if (scriptOptions.firstFrame) driver.RunFrame();
     const int status = driver.Run(script);
     driver.SetFrameRunner(nullptr);

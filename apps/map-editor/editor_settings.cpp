@@ -23,6 +23,12 @@ std::optional<int> ParseEditorSettings(int argc, char** argv, EditorSettings& se
     int loadMap = 0;
     auto* loadMapOption = app.add_option("--load-map", loadMap, "Start from the layout of this GameMapConfig row id");
     loadOption->excludes(loadMapOption);
+    std::string loadFile;
+    auto* loadFileOption =
+        app.add_option("--load-file", loadFile, "Start from the layout in this file; the save button writes it back");
+    loadFileOption->excludes(loadOption)->excludes(loadMapOption);
+    std::string saveFile;
+    auto* saveFileOption = app.add_option("--save-file", saveFile, "The save button writes the layout to this file");
     flags.AddScreenshot("Window only: save a PNG of the window, then end", "Seconds before the screenshot is taken",
                         60.0);
     app.add_option("--window-script", settings.windowScript,
@@ -33,5 +39,7 @@ std::optional<int> ParseEditorSettings(int argc, char** argv, EditorSettings& se
     if (auto status = flags.Finish("map-editor")) return status;
     if (*loadOption) settings.load = load;
     if (*loadMapOption) settings.loadMap = loadMap;
+    if (*loadFileOption) settings.loadFile = loadFile;
+    if (*saveFileOption) settings.saveFile = saveFile;
     return std::nullopt;
 }

@@ -10,6 +10,10 @@ struct EditorSettings : driver::ProgramFlags {
     /// A layout text to edit (--load), or the id of a GameMapConfig row (--load-map).
     std::optional<std::string> load;
     std::optional<int> loadMap;
+    /// A layout file to edit (--load-file), and the file the save button writes (--save-file,
+    /// else the loaded file).
+    std::optional<std::string> loadFile;
+    std::optional<std::string> saveFile;
     std::string windowScript;  // in a window: driver commands on fixed frames, then exit
 
     engine::EngineConfig ToEngineConfig() const;

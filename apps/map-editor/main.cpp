@@ -13,6 +13,7 @@
 #include "editor/editer_scene.h"
 #include "editor/editer_view.h"
 #include "editor/editor_dump.h"
+#include "editor/layout_file.h"
 #include "editor_settings.h"
 #include "window_script.h"
 #include "backend/window.h"
@@ -21,11 +22,17 @@
 
 namespace {
 
-/// The layout to start from: the --load text or the --load-map row's; empty for an empty grid.
+/// The layout to start from: the --load text, the --load-file file's or the --load-map row's;
+/// empty for an empty grid.
 /// False, with `error` saying why, for a row that does not exist or a layout that is refused.
 bool StartLayout(const EditorSettings& settings, std::string& layout, std::string& error) {
     if (settings.load) {
         layout = *settings.load;
+    } else if (settings.loadFile) {
+        if (!parkour::ReadLayoutFile(*settings.loadFile, layout, error)) {
+            error = "--load-file: " + error;
+            return false;
+        }
     } else if (settings.loadMap) {
         const auto* rows = parkour::JsonConfig::GameMapConfigs();
         const parkour::GameMapConfig* found = nullptr;
@@ -44,7 +51,8 @@ bool StartLayout(const EditorSettings& settings, std::string& layout, std::strin
     }
     parkour::EditerView::Grid grid{};
     if (!parkour::EditerView::ReadLayout(layout, grid, error)) {
-        error = (settings.load ? "--load" : "--load-map") + std::string(": layout refused, ") + error;
+        const char* flag = settings.load ? "--load" : settings.loadFile ? "--load-file" : "--load-map";
+        error = flag + std::string(": layout refused, ") + error;
         return false;
     }
     return true;
@@ -105,6 +113,7 @@ int Run(const EditorSettings& settings) {
     }
     auto view = parkour::BuildEditerScene(context);
     view->initialLayout = layout;
+    view->layoutFile = settings.saveFile ? *settings.saveFile : settings.loadFile.value_or("");
     view->onLayout = [&driver](const std::string& text) { driver.Emit({{"kind", "layout"}, {"text", text}}); };
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript, [&](std::istream& script) {

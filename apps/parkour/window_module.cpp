@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "backend/font_metrics.h"
 #include "backend/window.h"
 #include "data/game_sounds.h"
 #include "engine/audio.h"
@@ -16,6 +17,8 @@ namespace {
 
 /// The game in a window on real time, set up as for a script.
 int RunInWindow(engine::AppContext& context, const Settings& settings) {
+    // Cut texts are judged with the fonts the window draws them in.
+    backend::InstallFontMetrics(context);
     std::string error;
     auto& store = context.Single<parkour::GameSettingsStore>();
     backend::WindowOptions options;
@@ -65,6 +68,7 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
 bool DisplayAvailable(std::string& error) { return backend::DisplayAvailable(error); }
 
 int RunScript(engine::AppContext& context, driver::ScriptDriver& driver, std::istream& script) {
+    backend::InstallFontMetrics(context);
     return RunWindowScript(context, driver, script, {});
 }
 

@@ -6,8 +6,9 @@
 
 namespace parkour {
 
-// The configuration records, one row of a table each. Member names are the JSON member names;
-// TYPE_NAME is the record's type name, which names its table resource.
+// The configuration records, one row of a table each. Member names are the JSON member names,
+// listed once in each record's ForEachField; TYPE_NAME is the record's type name, which names its
+// table resource.
 
 /// A playable role.
 struct GameActorConfig {
@@ -18,6 +19,17 @@ struct GameActorConfig {
     int32_t consume_type = 0;  ///< 1: unlocked by rewarded ads; otherwise bought with coins
     int32_t consume = 0;       ///< number of ads, or coin price
     int32_t isRun = 0;         ///< 1: runs faster while invincible or accelerating
+
+    /// Every field with its JSON member name, for reading and writing alike.
+    template <class Self, class Visit>
+    static void ForEachField(Self& r, Visit&& visit) {
+        visit("id", r.id);
+        visit("actor_name", r.actor_name);
+        visit("run_speed", r.run_speed);
+        visit("consume_type", r.consume_type);
+        visit("consume", r.consume);
+        visit("isRun", r.isRun);
+    }
 };
 
 /// A skin of a role.
@@ -29,6 +41,17 @@ struct GameActorSkinConfig {
     int32_t actor_id = 0;
     int32_t consume_type = 0;
     int32_t consume = 0;
+
+    /// Every field with its JSON member name, for reading and writing alike.
+    template <class Self, class Visit>
+    static void ForEachField(Self& r, Visit&& visit) {
+        visit("id", r.id);
+        visit("skin_id", r.skin_id);
+        visit("skin_name", r.skin_name);
+        visit("actor_id", r.actor_id);
+        visit("consume_type", r.consume_type);
+        visit("consume", r.consume);
+    }
 };
 
 /// An ad placement; no part of the game reads it during play.
@@ -40,6 +63,17 @@ struct GameAdConfig {
     std::string placementId;
     std::string channel;
     int32_t adType = 0;
+
+    /// Every field with its JSON member name, for reading and writing alike.
+    template <class Self, class Visit>
+    static void ForEachField(Self& r, Visit&& visit) {
+        visit("id", r.id);
+        visit("type", r.type);
+        visit("appId", r.appId);
+        visit("placementId", r.placementId);
+        visit("channel", r.channel);
+        visit("adType", r.adType);
+    }
 };
 
 /// A road layout in the map-string format.
@@ -48,6 +82,14 @@ struct GameMapConfig {
     int32_t id = 0;
     int32_t type = 0;  ///< layout table 1, 2 or 3
     std::string map;
+
+    /// Every field with its JSON member name, for reading and writing alike.
+    template <class Self, class Visit>
+    static void ForEachField(Self& r, Visit&& visit) {
+        visit("id", r.id);
+        visit("type", r.type);
+        visit("map", r.map);
+    }
 };
 
 /// An obstacle model; `modle_name` is its template under "Game/Scene1/Prefabs/" and its pool key.
@@ -56,6 +98,14 @@ struct GameObstacleConfig {
     int32_t id = 0;
     int32_t type = 0;  ///< 1 jump barrier, 3 car, 8 monster
     std::string modle_name;
+
+    /// Every field with its JSON member name, for reading and writing alike.
+    template <class Self, class Visit>
+    static void ForEachField(Self& r, Visit&& visit) {
+        visit("id", r.id);
+        visit("type", r.type);
+        visit("modle_name", r.modle_name);
+    }
 };
 
 /// A distance task.
@@ -66,6 +116,16 @@ struct GameTaskConfig {
     int32_t target = 0;      ///< best distance in metres
     int32_t award_type = 0;  ///< 1 coins; otherwise an activation code
     int32_t award_num = 0;
+
+    /// Every field with its JSON member name, for reading and writing alike.
+    template <class Self, class Visit>
+    static void ForEachField(Self& r, Visit&& visit) {
+        visit("id", r.id);
+        visit("type", r.type);
+        visit("target", r.target);
+        visit("award_type", r.award_type);
+        visit("award_num", r.award_num);
+    }
 };
 
 // Reading keeps a field's default when its member is missing or null and ignores unknown members;

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "editor/editor_texts.h"
+#include "editor/layout_file.h"
 #include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/material.h"
 #include "engine/physics_world.h"
 #include "engine/scene_object.h"
 #include "run/road.h"
@@ -34,6 +37,15 @@ constexpr TypeInfo kTypes[EditerView::TYPES] = {
 
 bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
 
+// The cube template's own colour, and the tints of marked cells.
+constexpr glm::vec4 kCubeColor{0.36f, 0.42f, 0.52f, 1.0f};
+constexpr glm::vec4 kMarkedColor{0.86f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kUnreachableColor{0.9f, 0.62f, 0.12f, 1.0f};
+constexpr glm::vec4 kLabelColor{0.12f, 0.16f, 0.24f, 1.0f};
+constexpr int kLabelFontSize = 20;
+constexpr glm::vec4 kFairTextColor{0.61f, 0.91f, 0.61f, 1.0f};
+constexpr glm::vec4 kUnfairTextColor{1.0f, 0.54f, 0.5f, 1.0f};
+
 }  // namespace
 
 const char* EditerView::MarkerName(int type) {
@@ -55,7 +67,9 @@ void EditerView::OnStart() {
     GameDriver::Create(GetEngine());
     InitUI();
     InitEditer();
+    AddGridLabels();
     if (!initialLayout.empty()) LoadLayout(initialLayout);
+    Recheck();
 }
 
 void EditerView::InitUI() {
@@ -76,6 +90,9 @@ void EditerView::InitUI() {
     } else {
         GetEngine().GetLog().Error("EditerView: the UI has no write button n10");
     }
+    if (auto* undo = ui->GetChildAs<ui::UiComponent>("n14")) undo->OnClick().Set([this] { Undo(); });
+    if (auto* redo = ui->GetChildAs<ui::UiComponent>("n15")) redo->OnClick().Set([this] { Redo(); });
+    if (auto* save = ui->GetChildAs<ui::UiComponent>("n16")) save->OnClick().Set([this] { SaveLayout(); });
 }
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
@@ -102,6 +119,38 @@ void EditerView::InitEditer() {
     }
 }
 
+void EditerView::AddGridLabels() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!ui || camera == nullptr || !cubes[0][0] || !cubes[1][0] || !cubes[0][1]) return;
+    auto& root = engine::AppContext::Current().Single<ui::UiRoot>();
+    const auto design = [&](int row, int column) {
+        const auto at = camera->ToScreen(cubes[row][column]->GetTransform().Position());
+        return root.ScreenToDesign({at.x, at.y});
+    };
+    // Lanes run across the screen and columns up it; the labels keep clear of the cubes.
+    const glm::vec2 acrossLanes = design(1, 0) - design(0, 0);
+    const glm::vec2 alongColumns = design(0, 1) - design(0, 0);
+    const auto label = [&](const std::string& name, const std::string& text, glm::vec2 centre, float width) {
+        auto field = std::make_shared<ui::TextField>();
+        field->SetName(name);
+        field->SetText(text);
+        field->SetFontSize(kLabelFontSize);
+        field->SetTextColor(kLabelColor);
+        field->SetAlign("center");
+        field->SetTouchable(false);
+        field->SetSize({width, kLabelFontSize + 8.0f});
+        field->SetPosition(centre - glm::vec2{width / 2, (kLabelFontSize + 8.0f) / 2});
+        ui->AddChild(std::move(field));
+    };
+    for (int r = 0; r < ROWS; ++r) {
+        label("lane" + std::to_string(r), "第" + std::to_string(r + 1) + "道", design(r, MAX - 1) + alongColumns * 0.55f,
+              std::abs(acrossLanes.x));
+    }
+    for (int c = 0; c < MAX; ++c) {
+        label("col" + std::to_string(c), std::to_string(c + 1), design(0, c) - acrossLanes * 0.5f, 30);
+    }
+}
+
 void EditerView::OnClickItem(ui::UiObject& item) {
     if (btnList == nullptr) return;
     const int index = btnList->ItemIndexOf(item);
@@ -111,6 +160,8 @@ void EditerView::OnClickItem(ui::UiObject& item) {
 }
 
 void EditerView::OnUpdate() {
+    // Edits of the last frame are checked once, however many cells they changed.
+    if (fairnessStale_) Recheck();
     auto& context = engine::AppContext::Current();
     const auto& input = context.Single<engine::Input>();
     if (!input.PointerDown()) return;
@@ -131,6 +182,59 @@ void EditerView::OnUpdate() {
 
 void EditerView::EditCell(int row, int column, int type) {
     if (row < 0 || row >= ROWS || column < 0 || column >= MAX || !IsType(type)) return;
+    if (map[row][column] != type) Remember();
+    SetCell(row, column, type);
+}
+
+void EditerView::Remember() {
+    undo_.push_back(map);
+    redo_.clear();
+}
+
+void EditerView::ApplyGrid(const Grid& grid) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < MAX; ++c) {
+            if (map[r][c] != grid[r][c]) SetCell(r, c, grid[r][c]);
+        }
+    }
+}
+
+bool EditerView::SaveLayout() {
+    if (layoutFile.empty()) {
+        ShowNote(editor_texts::NoFileToSaveTo());
+        return false;
+    }
+    std::string error;
+    if (!WriteLayoutFile(layoutFile, LayoutText(), error)) {
+        GetEngine().GetLog().Error("EditerView: the layout was not saved: " + error);
+        ShowNote(editor_texts::LayoutNotSaved());
+        return false;
+    }
+    GetEngine().GetLog().Info("EditerView: layout saved to " + layoutFile);
+    ShowNote(editor_texts::LayoutSaved());
+    return true;
+}
+
+bool EditerView::Undo() {
+    if (undo_.empty()) return false;
+    redo_.push_back(map);
+    const Grid back = undo_.back();
+    undo_.pop_back();
+    ApplyGrid(back);
+    return true;
+}
+
+bool EditerView::Redo() {
+    if (redo_.empty()) return false;
+    undo_.push_back(map);
+    const Grid forward = redo_.back();
+    redo_.pop_back();
+    ApplyGrid(forward);
+    return true;
+}
+
+void EditerView::SetCell(int row, int column, int type) {
+    fairnessStale_ = true;
     if (map[row][column] != 0) {
         if (goMap[row][column]) RemoveToPool(map[row][column], std::move(goMap[row][column]));
         map[row][column] = 0;
@@ -179,6 +283,42 @@ std::shared_ptr<engine::SceneObject> EditerView::CreateMarker(int type) {
     return GetEngine().GetTemplates().Instantiate(*tmpl, editer.get());
 }
 
+void EditerView::Recheck() {
+    fairness = CheckFairness(map);
+    fairnessStale_ = false;
+    ShowFairness();
+}
+
+const Fairness& EditerView::CurrentFairness() {
+    if (fairnessStale_) Recheck();
+    return fairness;
+}
+
+void EditerView::ShowFairness() {
+    // Marked cells stand out in red, cells with a coin or pick-up that cannot be reached in amber.
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < MAX; ++c) {
+            const auto& cube = cubes[r][c];
+            auto renderer = cube ? cube->GetComponent<engine::MeshRenderer>() : nullptr;
+            if (!renderer) continue;
+            glm::vec4 color = kCubeColor;
+            for (const auto& mark : fairness.marks) {
+                if (mark.row != r || mark.column != c) continue;
+                color = mark.kind == FairnessMark::ItemUnreachable ? kUnreachableColor : kMarkedColor;
+                if (mark.kind != FairnessMark::ItemUnreachable) break;
+            }
+            renderer->SharedMaterial()->SetColor(color);
+        }
+    }
+    auto* verdict = ui ? ui->GetChildAs<ui::TextField>("n13") : nullptr;
+    if (verdict == nullptr) return;
+    std::string text = fairness.fair ? editor_texts::LayoutFair()
+                                     : editor_texts::LayoutUnfair(static_cast<int>(fairness.marks.size()));
+    for (const auto& mark : fairness.marks) text += "\n" + mark.reason;
+    verdict->SetText(text);
+    verdict->SetTextColor(fairness.fair ? kFairTextColor : kUnfairTextColor);
+}
+
 std::string EditerView::LayoutText() const {
     std::string text;
     for (const auto& row : map) {
@@ -224,8 +364,9 @@ bool EditerView::LoadLayout(std::string_view text) {
         GetEngine().GetLog().Error("EditerView: layout refused, " + error);
         return false;
     }
+    if (grid != map) Remember();
     for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < MAX; ++c) EditCell(r, c, grid[r][c]);
+        for (int c = 0; c < MAX; ++c) SetCell(r, c, grid[r][c]);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "editor/layout_fairness.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -55,13 +56,22 @@ public:
     /// The cubes by row and column, as InitEditer built them.
     std::array<std::array<std::shared_ptr<engine::SceneObject>, MAX>, ROWS> cubes{};
 
+    /// The fairness of the grid as it stands: worked out again in the first frame after an edit,
+    /// or at once by CurrentFairness.
+    Fairness fairness;
+
     /// Applied once the grid stands (a layout to edit rather than redraw); empty: none.
     std::string initialLayout;
+    /// The file the save button writes the layout to; empty: none.
+    std::string layoutFile;
     /// Called with every layout text written, after its log line.
     std::function<void(const std::string&)> onLayout;
 
     void InitUI();
     void InitEditer();
+    /// Labels the lanes above the grid and the columns beside it, counted from 1, where the main
+    /// camera shows the cubes: "lane0" to "lane2", "col0" to "col9" on `ui`.
+    void AddGridLabels();
     /// The clicked row of the type list.
     void OnClickItem(ui::UiObject& item);
     void RemoveToPool(int type, std::shared_ptr<engine::SceneObject> go);
@@ -71,8 +81,19 @@ public:
     /// Writes the layout text as an error-level log line, then hands it to `onLayout`.
     void OnClickCreate();
 
-    /// Sets one cell as a click with `type` selected would: an erase for 0.
+    /// Sets one cell as a click with `type` selected would: an erase for 0. A change can be
+    /// undone.
     void EditCell(int row, int column, int type);
+    /// Takes the grid back to before the last change (a cell edited, a layout loaded), or forward
+    /// again to after the last change undone; false when there is none. A new change forgets
+    /// what was undone.
+    bool Undo();
+    bool Redo();
+    /// The save button ("n16"): writes the layout text to `layoutFile` atomically, and says on
+    /// screen whether it did (a failure also as a log line). False when nothing was written.
+    bool SaveLayout();
+    /// The fairness of the grid, worked out first if an edit came since.
+    const Fairness& CurrentFairness();
     /// The grid in the map-string form: three rows of ten cells, each row ending in ";".
     std::string LayoutText() const;
     /// Replaces the grid with a layout, read the way the road reads it. A text the road cannot
@@ -103,9 +124,21 @@ protected:
 private:
     void RenderItem(int index, ui::UiComponent& row);
     void PlaceMarker(int row, int column, int type);
+    /// EditCell without the check, for changes of many cells at once.
+    void SetCell(int row, int column, int type);
+    /// Works the fairness out for the grid, tints the cubes of marked cells and shows the verdict
+    /// and its reasons in "n13".
+    void Recheck();
+    void ShowFairness();
     engine::Routine HideNoteAfter(float seconds);
 
     engine::RoutineHandle noteRoutine_{};
+    bool fairnessStale_ = true;
+    std::vector<Grid> undo_;
+    std::vector<Grid> redo_;
+    /// Records the grid as it stands before a change.
+    void Remember();
+    void ApplyGrid(const Grid& grid);
 };
 
 }  // namespace parkour

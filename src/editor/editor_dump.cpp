@@ -16,7 +16,7 @@ namespace {
 double Tenths(float value) { return std::round(static_cast<double>(value) * 10.0) / 10.0; }
 }  // namespace
 
-nlohmann::ordered_json EditerToJson(const EditerView& view) {
+nlohmann::ordered_json EditerToJson(EditerView& view) {
     nlohmann::ordered_json value;
     value["map"] = view.map;
     auto cubes = nlohmann::ordered_json::array();
@@ -40,12 +40,24 @@ nlohmann::ordered_json EditerToJson(const EditerView& view) {
     for (const auto& [type, idle] : view.goPool) pools[std::to_string(type)] = idle.size();
     value["pools"] = std::move(pools);
     value["currentType"] = view.currentType;
+    const Fairness& fairness = view.CurrentFairness();
+    value["fair"] = fairness.fair;
+    auto marks = nlohmann::ordered_json::array();
+    static constexpr const char* kKinds[] = {"blocked", "item-in-hazard", "item-unreachable"};
+    for (const auto& mark : fairness.marks) {
+        marks.push_back({{"row", mark.row},
+                         {"col", mark.column},
+                         {"kind", kKinds[mark.kind]},
+                         {"factor", std::round(static_cast<double>(mark.factor) * 10.0) / 10.0},
+                         {"reason", mark.reason}});
+    }
+    value["marks"] = std::move(marks);
     return value;
 }
 
 void AddEditorDumpKeys(driver::ScriptDriver& driver, engine::AppContext& context) {
     driver.AddDumpKey("editor", [&context]() -> nlohmann::ordered_json {
-        const EditerView* view = FindEditerView(context);
+        EditerView* view = FindEditerView(context);
         if (view == nullptr) return nullptr;
         return EditerToJson(*view);
     });

@@ -14,9 +14,10 @@ namespace parkour {
 class EditerView;
 
 /// {map: 3 x 10 grid, cubes: [{row, col, screen: [x, y]}], pools: {type: idle count},
-/// currentType}. `screen` is where the main camera shows the cube's centre, in screen pixels
+/// currentType, fair, marks: [{row, col, kind: "blocked"|"item-in-hazard"|"item-unreachable",
+/// factor, reason}]}. `screen` is where the main camera shows the cube's centre, in screen pixels
 /// (origin top left), so that `touch X Y` presses that cube.
-nlohmann::ordered_json EditerToJson(const EditerView& view);
+nlohmann::ordered_json EditerToJson(EditerView& view);
 
 /// `dump editor`: the editor's state, or null when the scene has none.
 void AddEditorDumpKeys(driver::ScriptDriver& driver, engine::AppContext& context);

@@ -150,49 +150,53 @@ namespace {
 float Column(int y) { return 10.0f * static_cast<float>(y); }
 }  // namespace
 
-void Road::Createob1(int x, int y) {
-    if (const auto* row = PickObstacle(jumpConfigs, 1)) Place(row->modle_name, 47.5f - Column(y), 0, LaneZ(x));
-}
-
-void Road::Createob2(int x, int y) {
-    static const std::string kKey = COIN;
-    for (int i = 0; i < 5; ++i) {
-        const float fi = static_cast<float>(i);
-        Place(kKey, 56.0f - Column(y) - 3.5f * fi, 4.0f * fi - fi * fi + 1.0f, LaneZ(x));
+std::vector<glm::vec3> Road::CellPlacements(int code, int row, int column) {
+    const float z = LaneZ(row);
+    const float c = Column(column);
+    switch (code) {
+        case 1: return {{47.5f - c, 0, z}};
+        case 2: {
+            std::vector<glm::vec3> arc;
+            for (int i = 0; i < 5; ++i) {
+                const float fi = static_cast<float>(i);
+                arc.push_back({56.0f - c - 3.5f * fi, 4.0f * fi - fi * fi + 1.0f, z});
+            }
+            return arc;
+        }
+        case 3: return {{45.5f - c, 0, z}};
+        case 4: return {{52.0f - c, 1, z}, {49.0f - c, 1, z}, {46.0f - c, 1, z}};
+        case 5: return {{47.5f - c, 1, z}};
+        case 6: return {{48.0f - c, 1, z}};
+        case 7: return {{47.5f - c, 1, z}};
+        case 8: return {{50.0f - c, 0, z}};
+        case 9: return {{50.0f - c, 1, z}};
+        default: return {};
     }
 }
 
+void Road::PlaceCell(const std::string& key, int code, int x, int y) {
+    for (const auto& at : CellPlacements(code, x, y)) Place(key, at.x, at.y, at.z);
+}
+
+void Road::Createob1(int x, int y) {
+    if (const auto* row = PickObstacle(jumpConfigs, 1)) PlaceCell(row->modle_name, 1, x, y);
+}
+
+void Road::Createob2(int x, int y) { PlaceCell(COIN, 2, x, y); }
+
 void Road::Createob3(int x, int y) {
-    if (const auto* row = PickObstacle(carConfigs, 3)) Place(row->modle_name, 45.5f - Column(y), 0, LaneZ(x));
+    if (const auto* row = PickObstacle(carConfigs, 3)) PlaceCell(row->modle_name, 3, x, y);
 }
 
-void Road::Createob4(int x, int y) {
-    static const std::string kKey = COIN;
-    for (int n = 0; n >= -6; n -= 3) Place(kKey, 52.0f - Column(y) + static_cast<float>(n), 1, LaneZ(x));
-}
-
-void Road::Createob5(int x, int y) {
-    static const std::string kKey = MAGNET;
-    Place(kKey, 47.5f - Column(y), 1, LaneZ(x));
-}
-
-void Road::Createob6(int x, int y) {
-    static const std::string kKey = INVINCIBLE;
-    Place(kKey, 48.0f - Column(y), 1, LaneZ(x));
-}
-
-void Road::Createob7(int x, int y) {
-    static const std::string kKey = SPRING;
-    Place(kKey, 47.5f - Column(y), 1, LaneZ(x));
-}
+void Road::Createob4(int x, int y) { PlaceCell(COIN, 4, x, y); }
+void Road::Createob5(int x, int y) { PlaceCell(MAGNET, 5, x, y); }
+void Road::Createob6(int x, int y) { PlaceCell(INVINCIBLE, 6, x, y); }
+void Road::Createob7(int x, int y) { PlaceCell(SPRING, 7, x, y); }
 
 void Road::Createob8(int x, int y) {
-    if (const auto* row = PickObstacle(guaiConfigs, 8)) Place(row->modle_name, 50.0f - Column(y), 0, LaneZ(x));
+    if (const auto* row = PickObstacle(guaiConfigs, 8)) PlaceCell(row->modle_name, 8, x, y);
 }
 
-void Road::Createob9(int x, int y) {
-    static const std::string kKey = ACCELERATE;
-    Place(kKey, 50.0f - Column(y), 1, LaneZ(x));
-}
+void Road::Createob9(int x, int y) { PlaceCell(ACCELERATE, 9, x, y); }
 
 }  // namespace parkour

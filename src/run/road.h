@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "data/game_configs.h"
 #include "engine/component.h"
 
@@ -64,6 +66,10 @@ public:
     /// decimal integer; `grid` is then unchanged.
     static bool ParseMap(std::string_view text, Grid& grid, std::string& error);
 
+    /// Where the objects of one cell code stand, local to the segment: one position per object
+    /// (five for the coin arc, three for the coin line), none for codes that place nothing.
+    static std::vector<glm::vec3> CellPlacements(int code, int row, int column);
+
     /// Local z of a row (lane).
     static float LaneZ(int row) { return 2.5f * static_cast<float>(row) - 2.5f; }
 
@@ -76,6 +82,8 @@ public:
 private:
     /// Takes an object for `key` from the pools, places it here at `at` and records it.
     void Place(const std::string& key, float x, float y, float z);
+    /// Places one object of `key` at each of the cell's positions.
+    void PlaceCell(const std::string& key, int code, int x, int y);
     /// A random row of the family (filtered on first need); nullptr for an empty family (logged).
     const GameObstacleConfig* PickObstacle(std::optional<std::vector<GameObstacleConfig>>& family, int type);
 };

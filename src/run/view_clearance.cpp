@@ -7,6 +7,7 @@
 
 #include "engine/camera.h"
 #include "engine/material.h"
+#include "engine/model_instance.h"
 #include "engine/scene_object.h"
 #include "run/road_item.h"
 
@@ -33,30 +34,45 @@ ViewAxis AxisOf(const engine::Camera& camera) {
     return {camera.GetTransform().Position(), camera.GetTransform().Forward()};
 }
 
+/// Widens `span` by a box of half extent `half` about `centre`, both in the object's own axes.
+void ExtendByBox(const ViewAxis& axis, const glm::mat4& model, glm::vec3 centre, glm::vec3 half,
+                 std::optional<DepthSpan>& span) {
+    const float depth = glm::dot(glm::vec3(model * glm::vec4(centre, 1.0f)) - axis.origin, axis.forward);
+    // A box's corners reach, along the view, its centre's depth plus or minus the sum of its
+    // half axes' lengths along it: the same span as its eight corners, without visiting them.
+    const glm::vec3 reach{std::abs(glm::dot(glm::vec3(model[0]), axis.forward)),
+                          std::abs(glm::dot(glm::vec3(model[1]), axis.forward)),
+                          std::abs(glm::dot(glm::vec3(model[2]), axis.forward))};
+    const float extent = glm::dot(reach, half);
+    if (!span) span = DepthSpan{depth - extent, depth + extent};
+    span->nearest = std::min(span->nearest, depth - extent);
+    span->farthest = std::max(span->farthest, depth + extent);
+}
+
 void Extend(const ViewAxis& axis, const engine::SceneObject& object, std::optional<DepthSpan>& span) {
     if (!object.ActiveInHierarchy()) return;
-    const auto renderers = object.GetComponents<engine::MeshRenderer>();
-    if (!renderers.empty()) {
-        const glm::mat4 model = object.GetTransform().LocalToWorld();
-        const float centre = glm::dot(glm::vec3(model[3]) - axis.origin, axis.forward);
-        // A box's corners reach, along the view, its centre's depth plus or minus the sum of its
-        // half axes' lengths along it: the same span as its eight corners, without visiting them.
-        const glm::vec3 reach{std::abs(glm::dot(glm::vec3(model[0]), axis.forward)),
-                              std::abs(glm::dot(glm::vec3(model[1]), axis.forward)),
-                              std::abs(glm::dot(glm::vec3(model[2]), axis.forward))};
-        for (const auto& renderer : renderers) {
-            const float half = glm::dot(reach, HalfExtent(renderer->mesh));
-            if (!span) span = DepthSpan{centre - half, centre + half};
-            span->nearest = std::min(span->nearest, centre - half);
-            span->farthest = std::max(span->farthest, centre + half);
-        }
-    }
+    std::optional<glm::mat4> model;
+    const auto modelOf = [&]() -> const glm::mat4& {
+        if (!model) model = object.GetTransform().LocalToWorld();
+        return *model;
+    };
+    object.ForEachComponent<engine::MeshRenderer>([&](const engine::MeshRenderer& renderer) {
+        ExtendByBox(axis, modelOf(), glm::vec3(0), HalfExtent(renderer.mesh), span);
+    });
+    // A model's mesh is judged by the whole model's rest-pose box (a road model is one mesh).
+    object.ForEachComponent<engine::ModelMeshRenderer>([&](const engine::ModelMeshRenderer& renderer) {
+        if (!renderer.model) return;
+        const glm::vec3 low = renderer.model->boundsMin, high = renderer.model->boundsMax;
+        ExtendByBox(axis, modelOf(), (low + high) * 0.5f, (high - low) * 0.5f, span);
+    });
     for (const auto& child : object.Children()) Extend(axis, *child, span);
 }
 
-void CollectRenderers(const engine::SceneObject& object, std::vector<std::shared_ptr<engine::MeshRenderer>>& out) {
+void CollectRenderers(const engine::SceneObject& object, std::vector<std::shared_ptr<engine::Component>>& out) {
     if (!object.ActiveInHierarchy()) return;
-    for (auto& renderer : object.GetComponents<engine::MeshRenderer>()) out.push_back(std::move(renderer));
+    object.ForEachComponent<engine::MeshRenderer>([&](engine::MeshRenderer& renderer) { out.push_back(renderer.shared_from_this()); });
+    object.ForEachComponent<engine::ModelMeshRenderer>(
+        [&](engine::ModelMeshRenderer& renderer) { out.push_back(renderer.shared_from_this()); });
     for (const auto& child : object.Children()) CollectRenderers(*child, out);
 }
 
@@ -73,7 +89,7 @@ bool ViewClearance::InTheWay(DepthSpan item, float runnerNearest) {
 }
 
 void ViewClearance::Visit(const engine::Camera& camera, float runnerNearest, engine::SceneObject& object,
-                          std::vector<std::shared_ptr<engine::MeshRenderer>>& inTheWay) const {
+                          std::vector<std::shared_ptr<engine::Component>>& inTheWay) const {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
     if (object.GetComponent<RoadItem>()) {
         // One road object is judged whole, its parts together.
@@ -86,7 +102,9 @@ void ViewClearance::Visit(const engine::Camera& camera, float runnerNearest, eng
 
 void ViewClearance::Update(const engine::Camera& camera, float runnerNearest,
                            const std::vector<std::shared_ptr<engine::SceneObject>>& roots) {
-    std::vector<std::shared_ptr<engine::MeshRenderer>> inTheWay;
+    // Kept between frames so that a steady run allocates nothing here.
+    auto& inTheWay = inTheWay_;
+    inTheWay.clear();
     for (const auto& root : roots) Visit(camera, runnerNearest, *root, inTheWay);
     for (const auto& weak : leftOut_) {
         auto renderer = weak.lock();
@@ -94,7 +112,8 @@ void ViewClearance::Update(const engine::Camera& camera, float runnerNearest,
             renderer->SetEnabled(true);
         }
     }
-    std::vector<std::weak_ptr<engine::MeshRenderer>> still;
+    auto& still = still_;
+    still.clear();
     for (const auto& renderer : inTheWay) {
         const bool ours = std::any_of(leftOut_.begin(), leftOut_.end(),
                                       [&](const auto& weak) { return weak.lock() == renderer; });
@@ -103,7 +122,8 @@ void ViewClearance::Update(const engine::Camera& camera, float runnerNearest,
         renderer->SetEnabled(false);
         still.push_back(renderer);
     }
-    leftOut_ = std::move(still);
+    std::swap(leftOut_, still);
+    inTheWay.clear();
 }
 
 void ViewClearance::Restore() {

@@ -6,7 +6,7 @@
 
 namespace engine {
 class Camera;
-class MeshRenderer;
+class Component;
 class SceneObject;
 }  // namespace engine
 
@@ -45,9 +45,12 @@ public:
 
 private:
     void Visit(const engine::Camera& camera, float runnerNearest, engine::SceneObject& object,
-               std::vector<std::shared_ptr<engine::MeshRenderer>>& inTheWay) const;
+               std::vector<std::shared_ptr<engine::Component>>& inTheWay) const;
 
-    std::vector<std::weak_ptr<engine::MeshRenderer>> leftOut_;
+    std::vector<std::weak_ptr<engine::Component>> leftOut_;
+    // Scratch lists of Update, kept for their storage.
+    std::vector<std::shared_ptr<engine::Component>> inTheWay_;
+    std::vector<std::weak_ptr<engine::Component>> still_;
 };
 
 }  // namespace parkour

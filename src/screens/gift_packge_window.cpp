@@ -72,6 +72,17 @@ void GiftPackgeWindow::ShowTimes() {
     const int32_t left = ClaimsLeft();
     if (timesText) timesText->SetText("今日可领取次数：" + std::to_string(left));
     if (controller) controller->SetSelectedIndex(left <= 0 ? PAGE_NONE_LEFT : PAGE_LEFT);
+    // One coin per claim of the day: bright while it is left, faded once it is taken.
+    auto* claims = ContentPane() != nullptr ? ContentPane()->GetChildAs<ui::UiComponent>("claims") : nullptr;
+    static constexpr const char* kClaimIcons[MAX_TIMES] = {"c0", "c1", "c2", "c3", "c4"};
+    for (int i = 0; claims != nullptr && i < MAX_TIMES; ++i) {
+        if (auto* icon = claims->GetChildAs<ui::Image>(kClaimIcons[i])) {
+            const bool open = i < left;
+            icon->SetTint(open ? ui::Color{1, 1, 1, 1} : ui::Color{0.45f, 0.45f, 0.45f, 0.55f});
+            icon->SetScale(glm::vec2(open ? 1.0f : 0.8f));
+            icon->SetPivot({0.5f, 0.5f});
+        }
+    }
 }
 
 void GiftPackgeWindow::OnClickGetAward() {

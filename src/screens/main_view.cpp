@@ -1,3 +1,4 @@
+#include "screens/coin_flight.h"
 #include "screens/main_view.h"
 
 #include <string>
@@ -224,7 +225,13 @@ void MainView::InitTap() {
 }
 
 void MainView::ChangeTotalGlod() {
-    if (goldText) goldText->SetText(std::to_string(GameData::Instance().Save().glod));
+    const int32_t total = GameData::Instance().Save().glod;
+    if (goldText) goldText->SetText(std::to_string(total));
+    // A payment (a task, the gift, a run's collect) flies its coins in; spending does not.
+    if (goldText && shownGlod >= 0 && total > shownGlod) {
+        engine::AppContext::Current().Single<CoinFlight>().Play(ui::UiRoot::kDesignSize * 0.5f, *goldText, total - shownGlod);
+    }
+    shownGlod = total;
 }
 
 void MainView::RequestConfig(const std::vector<SystemConfig>& configs) {

@@ -37,6 +37,8 @@ class MainView : public BaseView {
 
     ui::TextField* macDis = nullptr;
     ui::TextField* goldText = nullptr;
+    /// The total the counter showed last; -1 before the first showing.
+    int32_t shownGlod = -1;
     ui::GraphHolder* roleGraph = nullptr;
     ui::UiObject* tapCom = nullptr;
     /// Page 0: a task reward is waiting; page 1: none.

@@ -16,6 +16,7 @@
 #include "run/pool_mgr.h"
 #include "run/role.h"
 #include "screens/parkour_fail_view.h"
+#include "screens/run_hud.h"
 #include "screens/role_choice.h"
 #include "ui/button.h"
 #include "ui/ui_component.h"
@@ -38,6 +39,7 @@ void ParkourView::InitUI() {
         if (auto* n5 = n4->GetChildAs<ui::UiComponent>("n5")) distanceText = n5->GetChildAs<ui::TextField>("n6");
     }
     if (!glodText || !clickCom || !distanceText) GetEngine().GetLog().Error("ParkourView: the package lacks n1, n5 or n4/n5/n6");
+    if (ui) hud = std::make_unique<RunHud>(GetEngine(), *ui, glodText, distanceText);
     InitEvent();
 }
 

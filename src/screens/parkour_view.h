@@ -19,6 +19,8 @@ class TextField;
 
 namespace parkour {
 
+class RunHud;
+
 /// The run screen: puts the chosen role into the run and starts it, turns swipes into lane
 /// changes and jumps, shows the run's coins and distance, and pauses into the result pop-up
 /// (also after a revival, through GAME_STOP).
@@ -43,6 +45,8 @@ class ParkourView : public BaseView {
     /// The current gesture may still give one command.
     bool canMove = false;
     glm::vec3 pos{0, 0, 0};
+    /// Power-up rings, the next task's distance and the counters' roll.
+    std::unique_ptr<RunHud> hud;
 
     void InitUI() override;
     void InitEvent() override;

@@ -45,8 +45,9 @@ void ShowRolePreview(const std::shared_ptr<engine::SceneObject>& model, Role& ro
 
     auto& transform = model->GetTransform();
     transform.SetLocalScale(glm::vec3(scale));
-    // (w -90, x 0, y 90, z 0) normalised: -90 degrees about the vertical axis.
-    transform.SetLocalRotation(glm::normalize(glm::quat(-90.0f, 0.0f, 90.0f, 0.0f)));
+    // Turned a little off the camera (about -150 degrees about the vertical axis), so that the
+    // runner faces the player with a hint of its side.
+    transform.SetLocalRotation(glm::angleAxis(glm::radians(-150.0f), glm::vec3(0, 1, 0)));
     transform.SetLocalPosition({0, 0, 0});
     if (graph) graph->SetPosition(at);
 }

@@ -1,3 +1,5 @@
+#include "engine/app_context.h"
+#include "screens/coin_flight.h"
 #include "screens/suit_view.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "screens/main_view.h"
 #include "screens/role_choice.h"
 #include "screens/role_preview.h"
+#include "ui/ui_root.h"
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
@@ -256,12 +259,27 @@ int32_t SuitView::AdCount(int32_t id) const {
     return 0;
 }
 
+void SuitView::ShowPriceTag(ui::UiComponent& row, bool owned, int32_t consumeType, int32_t consume, int32_t id) const {
+    // A locked item wears its price: coins with the coin, ads watched of those asked for with
+    // the play mark; its portrait is dimmed behind the lock.
+    if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetTint(owned ? ui::Color{1, 1, 1, 1} : ui::Color{0.6f, 0.6f, 0.66f, 1});
+    auto* tag = row.GetChildAs<ui::UiComponent>("tag");
+    if (tag == nullptr || owned) return;
+    const bool byAd = consumeType == 1;
+    if (auto* coin = tag->GetChild("coin")) coin->SetVisible(!byAd);
+    if (auto* play = tag->GetChild("play")) play->SetVisible(byAd);
+    if (auto* price = tag->GetChildAs<ui::TextField>("price")) {
+        price->SetText(byAd ? std::to_string(AdCount(id)) + "/" + std::to_string(consume) : std::to_string(consume));
+    }
+}
+
 void SuitView::RenderRoleItem(int index, ui::UiComponent& row) {
     if (index < 0 || index >= static_cast<int>(actorConfigs.size())) return;
     const auto& r = actorConfigs[index];
     if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetUrl(UrlUtil::GetRoleIconUrl(r.id));
     if (auto* title = row.GetChildAs<ui::TextField>("title")) title->SetText(r.actor_name);
     SetPage(row.GetController("c1"), OwnsRole(r.id) ? ROW_OWNED : ROW_LOCKED);
+    ShowPriceTag(row, OwnsRole(r.id), r.consume_type, r.consume, r.id);
     if (auto* mark = row.GetChild("selected")) mark->SetVisible(index == currentRoleIndex);
 }
 
@@ -271,6 +289,7 @@ void SuitView::RenderSkinItem(int index, ui::UiComponent& row) {
     if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetUrl(UrlUtil::GetSkinIconUrl(s.id));
     if (auto* title = row.GetChildAs<ui::TextField>("title")) title->SetText(s.skin_name);
     SetPage(row.GetController("c1"), OwnsSkin(s) ? ROW_OWNED : ROW_LOCKED);
+    ShowPriceTag(row, OwnsSkin(s), s.consume_type, s.consume, s.id);
     if (auto* mark = row.GetChild("selected")) mark->SetVisible(index == currentSkinIndex);
 }
 
@@ -408,6 +427,13 @@ void SuitView::CallBackAd() {
     Refresh();
 }
 
+void SuitView::Celebrate() {
+    // The new look on its pedestal: a glow, sparkles and the turntable popping under it.
+    ui::UiObject* pedestal = clickCom ? clickCom->GetChild("turntable") : nullptr;
+    const glm::vec2 at = pedestal ? pedestal->CenterInRoot() - glm::vec2(0, 300) : ui::UiRoot::kDesignSize * 0.5f;
+    engine::AppContext::Current().Single<CoinFlight>().Celebrate(at, pedestal);
+}
+
 void SuitView::GetRole() {
     const GameActorConfig* browsed = BrowsedRole();
     if (!browsed) return;
@@ -426,6 +452,7 @@ void SuitView::GetRole() {
     }
     if (roleList) roleList->SetSelectedIndex(currentRoleIndex);
     Refresh();
+    Celebrate();
     GameSounds::PlayDialog(GameSounds::kUnlock);
     UIMgr::Ins().ShowTipsView(UNLOCK_TIP);
 }
@@ -447,6 +474,7 @@ void SuitView::GetSkin() {
     }
     if (skinList) skinList->SetSelectedIndex(currentSkinIndex);
     Refresh();
+    Celebrate();
     GameSounds::PlayDialog(GameSounds::kUnlock);
 }
 

@@ -111,6 +111,8 @@ class SuitView : public BaseView {
     static constexpr const char* UNLOCK_TIP = "角色解锁成功";
 
   private:
+    void Celebrate();
+    void ShowPriceTag(ui::UiComponent& row, bool owned, int32_t consumeType, int32_t consume, int32_t id) const;
     void RenderRoleItem(int index, ui::UiComponent& row);
     void RenderSkinItem(int index, ui::UiComponent& row);
     /// The index in currentSkin of the save's skinId, else of the role's base skin, else 0.

@@ -37,6 +37,25 @@ std::string TaskName(int32_t taskId) {
     return text;
 }
 
+// "320/500米" and a bar filled as far: the best distance towards the target, never past it.
+void ShowProgress(ui::UiComponent& row, int32_t best, int32_t target) {
+    const int32_t reached = std::clamp(best, 0, std::max(target, 0));
+    if (auto* progress = row.GetChildAs<ui::TextField>("progress")) {
+        std::string text = std::to_string(reached);
+        text += "/";
+        text += std::to_string(target);
+        text += "米";
+        progress->SetText(std::move(text));
+    }
+    auto* bar = row.GetChild("bar");
+    auto* track = row.GetChild("track");
+    if (bar != nullptr && track != nullptr) {
+        const float share = target > 0 ? static_cast<float>(reached) / static_cast<float>(target) : 1.0f;
+        bar->SetSize({track->Size().x * share, track->Size().y});
+        bar->SetVisible(share > 0);
+    }
+}
+
 }  // namespace
 
 ViewAttr TaskWindow::Attr() {
@@ -129,6 +148,7 @@ void TaskWindow::RenderRow(int index, ui::UiComponent& row) {
     const bool reached = GameData::Instance().Save().maxDistance >= task.target;
     auto* claim = row.GetChild("n8");
     if (claim) claim->SetVisible(reached && !claimed);
+    ShowProgress(row, GameData::Instance().Save().maxDistance, task.target);
     if (auto* target = row.GetChildAs<ui::TextField>("n7")) {
         std::string text = "完成";
         text += std::to_string(task.target);

@@ -5,6 +5,7 @@
 #include "engine/app_context.h"
 #include "engine/scene_object.h"
 #include "ui/ui_component.h"
+#include "ui/tweens.h"
 #include "ui/ui_root.h"
 
 namespace parkour {
@@ -90,7 +91,18 @@ std::shared_ptr<BaseView> UIMgr::ShowNext(const std::type_info& type, const Crea
     } else {
         view->InitData();
     }
+    FadeIn(*view);
     return view;
+}
+
+void UIMgr::FadeIn(BaseView& view) {
+    // A screen without an open animation of its own arrives with a short fade; it takes input
+    // all the while.
+    if (!view.ui || view.isAnimationView || !view.IsShown()) return;
+    auto& tweens = engine::AppContext::Current().Single<ui::Tweens>();
+    if (tweens.IsTweening(*view.ui)) return;
+    view.ui->SetAlpha(kFadeInFrom);
+    tweens.TweenFade(*view.ui, 1, kFadeInSeconds).SetEase(ui::Ease::QuadOut);
 }
 
 std::shared_ptr<BaseView> UIMgr::ShowPopup(const std::type_info& type, const Create& create,

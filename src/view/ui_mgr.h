@@ -27,6 +27,9 @@ namespace parkour {
 /// Pop-up windows register themselves here on their first opening and are reused for good.
 class UIMgr {
   public:
+    /// A screen change fades the arriving screen in from this alpha over this time.
+    static constexpr float kFadeInFrom = 0.25f;
+    static constexpr float kFadeInSeconds = 0.2f;
     static constexpr const char* kTouchScreenView = "TouchScreenView";
 
     explicit UIMgr(engine::AppContext& context);
@@ -161,6 +164,8 @@ class UIMgr {
     bool IsTouchLayer(const BaseView& view) const { return view.ClassName() == kTouchScreenView; }
     std::shared_ptr<BaseView> FindViewOf(const std::type_info& type) const;
     std::shared_ptr<BaseView> GetViewOf(const std::type_info& type, const Create& create);
+    /// The arrival of a full screen that has no open animation of its own.
+    static void FadeIn(BaseView& view);
     std::shared_ptr<BaseView> ShowNext(const std::type_info& type, const Create& create,
                                        const std::any* data);
     std::shared_ptr<BaseView> ShowPopup(const std::type_info& type, const Create& create,

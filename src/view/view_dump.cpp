@@ -24,6 +24,18 @@ void InstallViewPathRoots(engine::AppContext& context) {
         auto panel = object ? object->GetComponent<ui::UiPanel>() : nullptr;
         return panel ? panel->Ui() : nullptr;
     });
+    // What is on screen goes by the same names: a view's panel and a window's content by class.
+    context.Single<ui::UiPaths>().SetRootNamer([&context](const ui::UiObject& top) -> std::string {
+        auto& mgr = context.Single<UIMgr>();
+        for (const auto& view : mgr.BaseViews()) {
+            if (view->ui.get() == &top) return view->ClassName();
+        }
+        for (const auto& window : mgr.BaseWindows()) {
+            const BaseWindow& shown = *window;
+            if (window->ContentPane() == &top) return ClassNameOf(typeid(shown));
+        }
+        return {};
+    });
 }
 
 void AddViewDumpKeys(driver::ScriptDriver& driver, engine::AppContext& context) {

@@ -253,7 +253,17 @@ TEST_F(WindowFrame, AListOfFontFamiliesTakesTheFirstInstalledOneWithoutComplaint
 }
 
 TEST_F(WindowFrame, FullscreenFillsTheDisplayKeepsTheDesignLetterboxedAndComesBackToItsSize) {
-    // The test display is 1280 x 1440: the design fits its height, with bars left and right.
+    // The test display is 1280 x 1440: the design fits its height, with room left and right that
+    // a background covering the design area fills, while a smaller panel stays in the design.
+    auto background = std::make_shared<ui::Shape>();
+    background->SetSize(ui::UiRoot::kDesignSize);
+    background->SetFill({1, 0, 0, 1});
+    auto card = std::make_shared<ui::Shape>();
+    card->SetPosition({0, 600});
+    card->SetSize({100, 100});
+    card->SetFill({0, 0, 1, 1});
+    context().Single<ui::UiRoot>().Root().AddChild(background);
+    context().Single<ui::UiRoot>().Root().AddChild(card);
     window->SetFullscreen(true);
     for (int i = 0; i < 10 && window->DrawableSize() != glm::ivec2(1280, 1440); ++i) window->RunFrame();
     EXPECT_TRUE(window->Fullscreen());
@@ -264,7 +274,10 @@ TEST_F(WindowFrame, FullscreenFillsTheDisplayKeepsTheDesignLetterboxedAndComesBa
     EXPECT_EQ(root.DesignToScreen({0, 0}), glm::vec2((1280 - 720 * 1440.0f / 1280.0f) / 2, 0));
     const auto pixels = Frame();
     EXPECT_EQ(pixels.width, 1280);
-    EXPECT_TRUE(Near(Rgb(pixels, 5, 720), {0, 0, 0}, 3)) << "a bar beside the design";
+    EXPECT_TRUE(Near(Rgb(pixels, 5, 720), {255, 0, 0}, 3)) << "the background beside the design";
+    const float left = root.DesignToScreen({0, 0}).x;
+    EXPECT_TRUE(Near(Rgb(pixels, int(left) + 20, 720), {0, 0, 255}, 3)) << "the card at its design place";
+    EXPECT_TRUE(Near(Rgb(pixels, int(left) - 20, 720), {255, 0, 0}, 3)) << "and only there";
 
     window->SetFullscreen(false);
     for (int i = 0; i < 10 && window->DrawableSize() != glm::ivec2(720, 1280); ++i) window->RunFrame();

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <sstream>
 
 #include "driver/script_driver.h"
@@ -121,6 +122,54 @@ TEST_F(UiCommandsTest, HiddenOrMissingTargetsAreScriptErrorsNamingTheLine) {
     EXPECT_EQ(lines[0]["visible"], false) << "an inactive view is off screen";
     EXPECT_EQ(lines[1]["visible"], false);
     EXPECT_EQ(lines[2]["kind"], "error");
+}
+
+// The shown tree lists what a player sees with its paths, and marks as cut a text that does not
+// fit its field, an object that leaves the design area or a clipping frame; rows scrolled half
+// out of their list are not cut, the list scrolls.
+TEST_F(UiCommandsTest, DumpUiListsTheShownTreeAndMarksWhatIsCut) {
+    auto& main = *view->GetComponent<ui::UiPanel>()->Ui();
+    auto* count = main.GetChildAs<ui::TextField>("n4");
+    count->SetSize({120, 40});
+    count->SetText("12345");  // fits one line of 120 at size 24
+    auto* title = main.GetChildAs<ui::UiComponent>("n5")->GetChildAs<ui::TextField>("title");
+    title->SetSize({200, 40});
+    title->SetText("开始开始开始开始开始开始开始开始开始开始");  // ten ems of 24 wrap to two lines in a 40 high field
+    main.GetChild("n10")->SetPosition({0, 1250});           // 100 high from 1250: past the bottom
+    auto* box = main.GetChildAs<ui::UiComponent>("n10");
+    box->SetClipsChildren(true);
+    box->GetChild("n2")->SetPosition({650, 0});              // 80 wide from 650 in a 600 wide clipping row
+    main.GetChildAs<ui::VirtualList>("n8")->SetScrollPosition(50);
+
+    ASSERT_EQ(Run("dump ui\ndump ui MainView/n5\ndump ui MainView/n9\n"), 0) << out.str();
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    std::map<std::string, json> byPath;
+    for (const auto& object : lines[0]["value"]["objects"]) byPath[object["path"]] = object;
+
+    EXPECT_EQ(byPath.at("MainView")["rect"], json::parse("[0,0,720,1280]"));
+    EXPECT_EQ(byPath.at("MainView/n4")["text"], "12345");
+    EXPECT_FALSE(byPath.at("MainView/n4").contains("cut"));
+    EXPECT_EQ(byPath.at("MainView/n5")["kind"], "button");
+    EXPECT_EQ(byPath.at("MainView/n5")["rect"], json::parse("[100,200,200,80]"));
+    EXPECT_EQ(byPath.at("MainView/n5/title")["cut"], true);
+    EXPECT_EQ(byPath.at("MainView/n10")["cut"], true);
+    EXPECT_EQ(byPath.at("MainView/n10/n2")["cut"], true);
+    EXPECT_FALSE(byPath.at("MainView/n10/n1").contains("cut"));
+    EXPECT_FALSE(byPath.contains("MainView/n9")) << "hidden on this page";
+    // Rows by their index; the first is scrolled half out of the list and is not cut for it.
+    ASSERT_TRUE(byPath.contains("MainView/n8/#0/n1"));
+    EXPECT_EQ(byPath.at("MainView/n8/#0/n1")["text"], "task 0");
+    EXPECT_FALSE(byPath.at("MainView/n8/#0").contains("cut"));
+
+    // Under a path: that object and its children only; a hidden one shows nothing.
+    std::vector<std::string> underButton;
+    for (const auto& object : lines[1]["value"]["objects"]) underButton.push_back(object["path"]);
+    EXPECT_THAT(underButton, ElementsAre("MainView/n5", "MainView/n5/title"));
+    EXPECT_TRUE(lines[2]["value"]["objects"].empty());
+
+    EXPECT_EQ(Run("dump ui MainView/nope\n"), 2);
+    EXPECT_EQ(Run("dump frame MainView\n"), 2);
 }
 
 }  // namespace

@@ -81,7 +81,11 @@ TEST(AutoplayE2eTest, PlaysRunsToTheEndRevivingByAdAndCollectingThenStartsTheNex
 TEST(AutoplayE2eTest, OnTheShippedRoadsItsFirstLifeOutlastsARunnerLeftAloneTenTimes) {
     // A runner given no input meets its first hazard 5 to 21 s into a run (seeds 1 to 10).
     TempDir data;
-    const auto lines = Play(data, "wait 75\ndump autoplay\n");
+    // A long life logs nothing: an echo every 15 s of game time keeps the output within the read
+    // timeout of a slow (sanitizer) build.
+    std::string script;
+    for (int i = 0; i < 5; ++i) script += "wait 15\necho alive\n";
+    const auto lines = Play(data, script + "dump autoplay\n");
     const auto bot = State(lines, "autoplay");
     ASSERT_TRUE(bot);
     EXPECT_EQ((*bot)["lives"], 0) << "still on its first life, some 70 s in";

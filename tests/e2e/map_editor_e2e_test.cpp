@@ -6,11 +6,22 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <filesystem>
+#include <fstream>
+
 #include "child_process.h"
+#include "temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 using testing_support::ChildProcess;
 
 /// The next output line of that kind, skipping the others.
@@ -72,6 +83,45 @@ TEST(MapEditorE2e, ALoadedMapRowIsWrittenBackAndABrokenLayoutIsRefused) {
         EXPECT_THAT(error["text"].get<std::string>(), testing::HasSubstr("layout refused"));
         EXPECT_EQ(editor.Wait(), 2);
     }
+}
+
+TEST(MapEditorE2e, ALayoutFileIsEditedAndSavedBackOrToTheSaveFileAndAFolderIsNeverWrittenOver) {
+    testing_support::TempDir dir;
+    const std::string wall = "0,0,0,0,0,3,0,0,0,0;0,0,0,0,0,3,0,0,0,0;0,0,0,0,0,3,0,0,0,0;";
+    dir.Write("wall.txt", wall + "\n");
+    const auto path = (dir.Path() / "wall.txt").string();
+    {
+        ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--load-file", path, "--script", "-"});
+        editor.Write("dump editor\n");
+        const json state = NextOfKind(editor, "state");
+        EXPECT_FALSE(state["value"]["fair"].get<bool>());
+        // The middle car erased, then saved: the file now holds the fair layout.
+        editor.Write("list-click EditerView/n9 0\n" + TouchOf(state["value"]["cubes"], 1, 5) +
+                     "click EditerView/n16\ndump editor\n");
+        EXPECT_TRUE(NextOfKind(editor, "state")["value"]["fair"].get<bool>());
+        editor.CloseInput();
+        EXPECT_EQ(editor.Wait(), 0);
+    }
+    const std::string opened = "0,0,0,0,0,3,0,0,0,0;0,0,0,0,0,0,0,0,0,0;0,0,0,0,0,3,0,0,0,0;\n";
+    EXPECT_EQ(ReadText(dir.Path() / "wall.txt"), opened);
+
+    std::filesystem::create_directory(dir.Path() / "folder");
+    for (const char* target : {"copy.txt", "folder"}) {
+        SCOPED_TRACE(target);
+        ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--load-file", path, "--save-file",
+                             (dir.Path() / target).string(), "--script", "-"});
+        editor.Write("click EditerView/n16\n");
+        editor.CloseInput();
+        EXPECT_EQ(editor.Wait(), 0);
+    }
+    EXPECT_EQ(ReadText(dir.Path() / "copy.txt"), opened);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "folder"));
+
+    ChildProcess refused({MAP_EDITOR_EXE, "--headless", "--load-file", (dir.Path() / "folder").string(), "--script", "-"});
+    refused.CloseInput();
+    EXPECT_THAT(NextOfKind(refused, "error")["text"].get<std::string>(), testing::HasSubstr("not a regular file"));
+    EXPECT_EQ(refused.Wait(), 2);
 }
 
 }  // namespace

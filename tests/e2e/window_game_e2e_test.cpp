@@ -119,4 +119,53 @@ TEST_F(WindowGameTest, TheMainScreenTheExitDialogAndARunAreDrawnInTheWindow) {
     EXPECT_GT(Differing(main, exit), 0.5) << "the dialog's backdrop darkens the whole screen";
 }
 
+// Every window shape from tall 9:16 to wide 16:9 keeps the whole design on screen, nothing of
+// it cut, while the screen's backdrop (the background, the run's 3D scene) reaches the window's
+// edges: no bars beside the design.
+TEST_F(WindowGameTest, TallSquareAndWideWindowsShowTheWholeDesignAndFillTheirEdges) {
+    struct Shape {
+        int width, height;
+        const char* name;
+    };
+    const Shape shapes[] = {{450, 800, "tall"}, {800, 800, "square"}, {1280, 720, "wide"}};
+    std::string script = "step\nclick PrivacyView/n14\nwait 2\n";
+    for (const auto& shape : shapes) {
+        const std::string name = shape.name;
+        script += "resize " + std::to_string(shape.width) + " " + std::to_string(shape.height) + "\n";
+        script += "echo " + name + "\ndump ui\nscreenshot " + ShotPath(name + "-main.png") + "\n";
+        script += "click MainView/n11\nwait 1\ndump ui\nclick TaskWindow/n0\nwait 1\n";
+        script += "click MainView/n4\nwait 1.5\ndump ui\nscreenshot " + ShotPath(name + "-run.png") + "\n";
+        script += "key escape 0.1\nwait 0.5\nclick ParkourFailView/n28\nwait 1\n";
+    }
+    const auto lines = Play(script);
+    ASSERT_THAT(Of(lines, "error"), testing::IsEmpty());
+
+    std::vector<std::string> cut;
+    std::set<std::string> seen;
+    for (const auto& state : Of(lines, "state")) {
+        for (const auto& object : state["value"]["objects"]) {
+            seen.insert(object["path"].get<std::string>().substr(0, object["path"].get<std::string>().find('/')));
+            if (object.value("cut", false)) cut.push_back(object.dump());
+        }
+    }
+    EXPECT_THAT(cut, testing::IsEmpty());
+    EXPECT_TRUE(seen.contains("MainView") && seen.contains("TaskWindow") && seen.contains("ParkourView"))
+        << "the main screen, the task window and the run were all dumped";
+
+    for (const auto& shape : shapes) {
+        for (const std::string screen : {"-main.png", "-run.png"}) {
+            const auto shot = Shot(shape.name + screen);
+            ASSERT_EQ(shot.width, shape.width);
+            ASSERT_EQ(shot.height, shape.height);
+            // Down both edges of the window, beside the design: drawn, never the black of a bar.
+            for (const int x : {2, shape.width - 3}) {
+                for (int y = 10; y < shape.height; y += shape.height / 8) {
+                    const auto* c = shot.At(x, y);
+                    EXPECT_GT(int(c[0]) + int(c[1]) + int(c[2]), 60) << shape.name << screen << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -356,4 +356,48 @@ TEST_F(EditorTest, TheRoadReadsTheWrittenTextAsTheSameCodesInTheSameLanesAndColu
     EXPECT_EQ(Normalised(*road).size(), 1u + 5u + 1u + 3u + 5u);
 }
 
+TEST_F(EditorTest, DumpSaysWhetherTheGridIsFairAndMarksTheCellsWithoutAWayThrough) {
+    EXPECT_TRUE(parkour::EditerToJson(*view)["fair"].get<bool>());
+    // Cars across the road in column 5, drawn with the pointer; the next frame checks them.
+    for (int r = 0; r < 3; ++r) Place(3, r, 5);
+    engine().RunFrame();
+    EXPECT_FALSE(view->fairness.fair);
+    const auto dump = parkour::EditerToJson(*view);
+    EXPECT_FALSE(dump["fair"].get<bool>());
+    ASSERT_GE(dump["marks"].size(), 3u);
+    EXPECT_EQ(dump["marks"][0], nlohmann::ordered_json::parse(
+        R"({"row":0,"col":5,"kind":"blocked","factor":1.0,"reason":"第1道第6列：速度系数 1.0 时三条车道都被挡住"})"));
+    Place(0, 1, 5);
+    EXPECT_TRUE(parkour::EditerToJson(*view)["fair"].get<bool>());
+}
+
+TEST_F(EditorTest, UndoAndRedoStepThroughChangesAndANewChangeForgetsWhatWasUndone) {
+    Place(3, 0, 2);
+    Place(5, 0, 2);
+    ASSERT_TRUE(view->LoadLayout(kEmpty));  // already empty but for one cell: one change
+    EXPECT_EQ(view->map[0][2], 0);
+
+    const auto click = [this](const char* button) {
+        auto* found = view->ui->GetChild(button);
+        ASSERT_NE(found, nullptr) << button;
+        found->OnClick().Call();
+    };
+    click("n14");
+    EXPECT_EQ(view->map[0][2], 5);
+    ASSERT_TRUE(view->Undo());
+    EXPECT_EQ(view->map[0][2], 3);
+    ASSERT_NE(view->goMap[0][2], nullptr);  // the marker comes back with the type
+    ASSERT_TRUE(view->Undo());
+    EXPECT_EQ(view->LayoutText(), kEmpty);
+    EXPECT_FALSE(view->Undo());
+
+    click("n15");
+    EXPECT_EQ(view->map[0][2], 3);
+    Place(8, 1, 1);  // a new change: the rest of what was undone is gone
+    EXPECT_FALSE(view->Redo());
+    ASSERT_TRUE(view->Undo());
+    EXPECT_EQ(view->map[1][1], 0);
+    EXPECT_EQ(view->map[0][2], 3);
+}
+
 }  // namespace

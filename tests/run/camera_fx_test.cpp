@@ -7,6 +7,7 @@
 
 #include "engine/camera.h"
 #include "engine/material.h"
+#include "engine/model_instance.h"
 #include "engine/screen.h"
 #include "run/camera_mgr.h"
 #include "run/charactor_event_listener.h"
@@ -91,13 +92,26 @@ TEST_F(CameraTest, KeepsTheRunnerAndTheNextSegmentInView) {
 float ScreenShare(const engine::Camera& camera, const engine::SceneObject& object, glm::vec2 screen) {
     glm::vec2 lo{screen}, hi{0, 0};
     bool drawn = false, behind = false;
+    struct Box {
+        glm::mat4 model;
+        glm::vec3 low, high;
+    };
     std::function<void(const engine::SceneObject&)> visit = [&](const engine::SceneObject& o) {
+        std::vector<Box> boxes;
         for (const auto& renderer : o.GetComponents<engine::MeshRenderer>()) {
             if (!renderer->Enabled()) continue;
+            boxes.push_back({o.GetTransform().LocalToWorld(), glm::vec3(-0.5f), glm::vec3(0.5f)});
+        }
+        for (const auto& renderer : o.GetComponents<engine::ModelMeshRenderer>()) {
+            if (!renderer->Enabled() || !renderer->model) continue;
+            boxes.push_back({o.GetTransform().LocalToWorld(), renderer->model->boundsMin, renderer->model->boundsMax});
+        }
+        for (const auto& box : boxes) {
             drawn = true;
-            const glm::mat4 model = o.GetTransform().LocalToWorld();
+            const glm::mat4& model = box.model;
             for (int c = 0; c < 8; ++c) {
-                const glm::vec3 local{c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f};
+                const glm::vec3 local{c & 1 ? box.high.x : box.low.x, c & 2 ? box.high.y : box.low.y,
+                                      c & 4 ? box.high.z : box.low.z};
                 const glm::vec3 p = camera.ToScreen(glm::vec3(model * glm::vec4(local, 1)));
                 if (p.z <= camera.nearPlane) behind = true;
                 lo = glm::min(lo, glm::vec2(p));
@@ -135,12 +149,15 @@ TEST_F(CameraTest, ARoadObjectNeverCoversTheScreenFromBetweenTheCameraAndTheRunn
         {"at the camera", eye, false},
         {"ahead again, from the pool", runner - 8, true},
     };
+    // The car is a model: its mesh is what must be left out and brought back.
+    const auto mesh = car->GetComponentInChildren<engine::ModelMeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
     for (const auto& c : cases) {
         car->GetTransform().SetPosition({c.x, kRoadY, 0.6f});
         engine().RunFrame();
         const auto span = MeshDepths(*camera, *car);
         ASSERT_TRUE(span.has_value());
-        EXPECT_EQ(car->FindByPath("body")->GetComponent<engine::MeshRenderer>()->Enabled(), c.drawn) << c.where;
+        EXPECT_EQ(mesh->Enabled(), c.drawn) << c.where;
         EXPECT_LT(ScreenShare(*camera, *car, screen), 0.25f) << c.where;
     }
 }

@@ -72,6 +72,15 @@ TEST_F(GiftTest, ShowsTheAwardTheClaimsLeftAndRemovesTheClaimButtonWhenNoneAreLe
         EXPECT_EQ(TextAt("GiftPackgeWindow/n4"), "500");
         EXPECT_EQ(TextAt("GiftPackgeWindow/n5"), c.times);
         EXPECT_EQ(Page(*window), c.page);
+        // The claims left as bright coins from the first, the used ones faded.
+        std::string coins;
+        for (int i = 0; i < GiftPackgeWindow::MAX_TIMES; ++i) {
+            auto* icon = dynamic_cast<ui::Image*>(At("GiftPackgeWindow/claims/c" + std::to_string(i)));
+            ASSERT_NE(icon, nullptr);
+            coins += icon->Tint().a == 1.0f ? "o" : ".";
+        }
+        EXPECT_EQ(coins, std::string("ooooo").substr(0, std::max(0, 5 - c.awardTimes)) +
+                             std::string(".....").substr(0, std::min(5, c.awardTimes)));
         EXPECT_EQ(OnScreen("GiftPackgeWindow/n6"), c.page == GiftPackgeWindow::PAGE_LEFT);
         EXPECT_EQ(OnScreen("GiftPackgeWindow/usedUp"), c.page == GiftPackgeWindow::PAGE_NONE_LEFT);
         Seconds(2);

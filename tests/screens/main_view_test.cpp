@@ -13,6 +13,7 @@
 #include "frame/event_mgr.h"
 #include "host/channel.h"
 #include "run_screens_fixture.h"
+#include "screens/coin_flight.h"
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
 #include "screens/poster_view.h"
@@ -57,7 +58,7 @@ TEST_F(MainViewTest, ShowsTheBestDistanceCoinsAndAStillPreviewOfTheChosenRoleAnd
     EXPECT_FALSE(view->role->collider->Enabled());
     EXPECT_EQ(view->roleGraph->Wrapper()->Target(), &model);
     EXPECT_EQ(model.GetTransform().LocalScale(), glm::vec3(MainView::ROLE_SCALE));
-    EXPECT_NEAR(Yaw(model), 270, 0.01) << "-90 degrees about the vertical axis";
+    EXPECT_NEAR(Yaw(model), 210, 0.01) << "-150 degrees about the vertical axis: towards the player, a little turned";
     EXPECT_NE(runner(), view->role) << "the preview is not the runner";
 
     // The banner is asked for once until the shop closes it.
@@ -234,6 +235,35 @@ TEST_F(MainViewTest, TheRunsSoundEventsPlayOnTheEffectSourceAndCoinChangesShowAt
     GameData::Instance().Save().glod = 777;
     parkour::EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TOTAL_GLOD);
     EXPECT_EQ(Text(*view, "n6"), "777");
+}
+
+// A payment shows its new total at once and flies its coins into the counter, which pops at each
+// arrival and is back at rest when they are all in; spending flies nothing.
+TEST_F(MainViewTest, APaymentFliesItsCoinsIntoTheCounterAndSpendingDoesNot) {
+    auto view = Open();
+    engine().RunFrame();
+    auto& flight = context().Single<parkour::CoinFlight>();
+    auto& save = GameData::Instance().Save();
+    const int start = save.glod;
+    save.glod = start + 500;
+    parkour::EventMgr::Ins().DispachEvent(parkour::EventConfig::CHANGE_TOTAL_GLOD);
+    EXPECT_EQ(Text(*view, "n6"), std::to_string(start + 500));
+    EXPECT_GT(flight.Pieces(), 0u);
+    EXPECT_TRUE(Played("dialog play Audio/coinFly"));
+    float largest = 0;
+    auto* counter = view->goldText;
+    for (int i = 0; i < 120 && flight.Pieces() > 0; ++i) {
+        engine().RunFrame();
+        largest = std::max(largest, counter->Scale().x);
+    }
+    EXPECT_EQ(flight.Pieces(), 0u) << "all in within two seconds";
+    EXPECT_GT(largest, 1.1f) << "the counter popped";
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(counter->Scale().x, 1);
+
+    save.glod = start;
+    parkour::EventMgr::Ins().DispachEvent(parkour::EventConfig::CHANGE_TOTAL_GLOD);
+    EXPECT_EQ(flight.Pieces(), 0u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
 #include "screens/suit_view.h"
+#include "screens/coin_flight.h"
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
@@ -68,6 +69,10 @@ class ShopTest : public screens_testing::RunScreensTest {
         auto* component = dynamic_cast<ui::UiComponent*>(At(path));
         auto* c1 = component ? component->GetController("c1") : nullptr;
         return c1 ? c1->SelectedIndex() : -1;
+    }
+    bool OnScreen(const std::string& path) {
+        auto* object = At(path);
+        return object && context().Single<ui::UiPaths>().IsOnScreen(*object);
     }
     /// Clicked as the driver clicks: refused when it is not on screen.
     bool ClickAt(const std::string& path) {
@@ -208,12 +213,26 @@ TEST_F(ShopTest, OneCoinMoreThanThePriceUnlocksTheRoleWithItsBaseSkinAndSaysSo) 
     EXPECT_NE(SavedFile().find(R"("getActor":"1,2")"), std::string::npos);
     EXPECT_EQ(TextAt("SuitView/n1"), "1");
     EXPECT_EQ(TextAt("TipsView/n1"), SuitView::UNLOCK_TIP);
+    EXPECT_GT(context().Single<parkour::CoinFlight>().Pieces(), 0u) << "celebrated on its pedestal";
+    EXPECT_GT(At("SuitView/n17/turntable")->Scale().x, 1.0f) << "the pedestal pops";
     EXPECT_FALSE(WindowShowing("GetCoinTipsWindow"));
     // Still browsing role 2, now owned, in its now owned base skin.
     EXPECT_EQ(shop->currentRoleIndex, 1);
     EXPECT_EQ(PageAt("SuitView/n11/#1"), SuitView::ROW_OWNED);
     EXPECT_EQ(PageAt("SuitView/n13/n15/#0"), SuitView::ROW_OWNED);
     EXPECT_EQ(Bar(), SuitView::PAGE_USE);
+}
+
+// Locked rows wear their price, by coins or by ads watched of those asked for; owned rows none.
+TEST_F(ShopTest, LockedRowsShowTheirPriceWithTheCoinOrTheAdMarkAndOwnedRowsShowNone) {
+    Open([](SaveData& s) { s.getAdTask = "3,1;"; });
+    EXPECT_FALSE(OnScreen("SuitView/n11/#0/tag")) << "the owned first role";
+    EXPECT_EQ(TextAt("SuitView/n11/#1/tag/price"), "300");
+    EXPECT_TRUE(OnScreen("SuitView/n11/#1/tag/coin"));
+    EXPECT_FALSE(OnScreen("SuitView/n11/#1/tag/play"));
+    EXPECT_EQ(TextAt("SuitView/n11/#2/tag/price"), "1/3");
+    EXPECT_TRUE(OnScreen("SuitView/n11/#2/tag/play"));
+    EXPECT_FALSE(OnScreen("SuitView/n11/#2/tag/coin"));
 }
 
 TEST_F(ShopTest, AnAdUnlockedRoleCountsEachWatchedAdAndTheNextPressAfterTheLastUnlocksWithoutAnAd) {

@@ -168,6 +168,26 @@ TEST_F(TaskWindowTest, RowsShowTheTargetAndTheRewardOfCoinUnclaimedCodeAndClaime
     EXPECT_EQ(Page(1), 1);
 }
 
+// Progress towards a 500 m task: the best distance over the target in metres and a bar filled as
+// far, stopping at the target once it is passed.
+TEST_F(TaskWindowTest, RowsShowTheBestDistanceTowardsTheTargetAsTextAndBar) {
+    struct Case {
+        int best;
+        const char* text;
+        float share;
+    };
+    for (const auto& c : {Case{0, "0/500米", 0}, Case{320, "320/500米", 0.64f}, Case{500, "500/500米", 1},
+                          Case{1200, "500/500米", 1}}) {
+        save().maxDistance = c.best;
+        Open();
+        EXPECT_EQ(Text(0, "progress"), c.text) << c.best;
+        const float track = Row(0)->GetChild("track")->Size().x;
+        EXPECT_NEAR(Row(0)->GetChild("bar")->Size().x, track * c.share, 0.01f) << c.best;
+        window().HideWindow();
+        engine().RunFrames(20);
+    }
+}
+
 TEST_F(TaskWindowTest, TheClaimButtonShowsOnceTheBestDistanceReachesTheTarget) {
     for (const auto& [distance, shown] : {std::pair{999, false}, std::pair{1000, true}}) {
         save().maxDistance = distance;

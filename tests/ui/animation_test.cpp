@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "ui/button.h"
 #include "ui/timers.h"
 #include "ui/tweens.h"
 #include "ui/typing_effect.h"
+#include "ui/ui_root.h"
 #include "ui/widgets.h"
 #include "ui_fixture.h"
 
@@ -125,6 +127,34 @@ TEST_F(TypingTest, PrintsOneCharacterPerIntervalThenCallsBackOrShowsAllAtOnce) {
     effect->ShowAll();
     EXPECT_EQ(field->Text(), "again");
     EXPECT_FALSE(effect->Printing());
+}
+
+// A pressed button sinks to 95 % about its centre, and on release springs back past its size
+// before it settles; a click from a script (no finger) leaves its size alone.
+TEST_F(TweenTest, AButtonSinksUnderTheFingerAndSpringsBackPastItsSize) {
+    auto& root = context().Single<ui::UiRoot>();
+    auto button = std::make_shared<ui::Button>();
+    button->SetPosition({100, 100});
+    button->SetSize({200, 80});
+    root.Root().AddChild(button);
+    int clicks = 0;
+    button->OnClick().Add([&] { ++clicks; });
+
+    root.PointerDown({200, 140});
+    EXPECT_FLOAT_EQ(button->Scale().x, ui::Button::kPressedScale);
+    EXPECT_EQ(button->CenterInRoot(), glm::vec2(200, 140)) << "about its centre";
+    root.PointerUp({200, 140});
+    EXPECT_EQ(clicks, 1);
+    float largest = 0;
+    for (int i = 0; i < 30; ++i) {
+        engine().RunFrame();
+        largest = std::max(largest, button->Scale().x);
+    }
+    EXPECT_GT(largest, 1.02f) << "past its size";
+    EXPECT_FLOAT_EQ(button->Scale().x, 1) << "then at rest";
+
+    button->OnClick().Call();
+    EXPECT_FLOAT_EQ(button->Scale().x, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "ui/ui_root.h"
+
 #include "screens/main_view.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
@@ -229,6 +231,23 @@ TEST_F(UIMgrTest, AViewDoesNotRemoveAKeyThatWasReplacedSinceItRegistered) {
     mgr().HideView<ListeningView>();
     parkour::EventMgr::Ins().DispachEvent(kKey, 5);
     EXPECT_THAT(other, ElementsAre(5));
+}
+
+// A screen change fades the arriving screen in within a fifth of a second, and its buttons take
+// clicks from the first frame: the fade never blocks input.
+TEST_F(UIMgrTest, AScreenChangeFadesTheNewScreenInWithoutHoldingItsInput) {
+    auto view = mgr().showNextView<ViewA>();
+    ASSERT_TRUE(view && view->ui);
+    EXPECT_FLOAT_EQ(view->ui->Alpha(), parkour::UIMgr::kFadeInFrom);
+    auto& root = context().Single<ui::UiRoot>();
+    int clicks = 0;
+    view->ui->SetOpaque(true);
+    view->ui->OnClick().Add([&] { ++clicks; });
+    root.PointerDown({360, 640});
+    root.PointerUp({360, 640});
+    EXPECT_EQ(clicks, 1) << "while it fades";
+    Seconds(parkour::UIMgr::kFadeInSeconds);
+    EXPECT_FLOAT_EQ(view->ui->Alpha(), 1);
 }
 
 }  // namespace

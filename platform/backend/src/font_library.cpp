@@ -32,9 +32,11 @@ bool FontLibrary::FindFamily(std::string_view family, std::string& file, int& in
     if (config_ == nullptr) return false;
     FcConfig* config = config_;
     bool found = false;
-    const std::string name(family);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    // A fontconfig pattern: the family, then properties if any ("Comfortaa:style=Bold").
+    const std::string patternText(family);
+    const std::string name = patternText.substr(0, patternText.find(':'));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText.c_str()));
+    if (pattern == nullptr) return false;
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -120,6 +122,15 @@ TTF_Font* FontLibrary::Get(std::string_view family, int pixelSize) {
         open.pixelSize = pixelSize;
     }
     return open.font;
+}
+
+ui::FitCharacters FontFit(TTF_Font* font) {
+    return [font](std::string_view text, int maxWidth) {
+        const std::string piece(text);
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &count) != 0) return -1;
+        return count;
+    };
 }
 
 }  // namespace backend

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/text_metrics.h"
+
 typedef struct _TTF_Font TTF_Font;
 typedef struct _FcConfig FcConfig;
 
@@ -28,7 +30,8 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// nullptr when no font can be had. An empty family means the fallback family; a list
+    /// nullptr when no font can be had. A family may carry fontconfig properties after a colon
+    /// ("Comfortaa:style=Bold"). An empty family means the fallback family; a list
     /// separated by commas takes the first installed one. The face is at `pixelSize` until the
     /// next call: use it before asking again.
     TTF_Font* Get(std::string_view family, int pixelSize);
@@ -53,5 +56,9 @@ private:
     };
     std::map<std::string, Open, std::less<>> fonts_;  // by file#index
 };
+
+/// How many characters of a text fit in a width with `font` (pixels), for ui::WrapText; -1
+/// when the font cannot measure it.
+ui::FitCharacters FontFit(TTF_Font* font);
 
 }  // namespace backend

@@ -153,7 +153,6 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     auto& ui = parts_->ui;
     ui.Begin(glm::vec2(drawable), root.ContentScale(), root.DefaultFont());
     ui.DrawList(list, lighting);
-    ui.DrawLetterbox(root.DesignToScreen({0, 0}), ui::UiRoot::kDesignSize * root.ContentScale());
     std::vector<ScreenLabel> labels;
     for (const auto& entry : debugGui_.Labels()) {
         labels.push_back({{entry.rect.x, entry.rect.y}, {entry.rect.width, entry.rect.height}, entry.text,

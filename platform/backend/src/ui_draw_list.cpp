@@ -45,7 +45,8 @@ void CollectUiObjects(const ui::UiObject& object, UiDrawList& list) {
 
 class Builder {
 public:
-    Builder(UiDrawList& list, const ui::UiPackages* packages) : list_(list), packages_(packages) {}
+    Builder(UiDrawList& list, const ui::UiPackages* packages, glm::vec4 designRect, float scale)
+        : list_(list), packages_(packages), designRect_(designRect), scale_(scale) {}
 
     void Visit(const ui::UiObject& object, const glm::mat3& parentToScreen, float parentAlpha,
                const std::optional<glm::vec4>& clip) {
@@ -58,6 +59,7 @@ public:
         item.toScreen = toScreen;
         item.size = object.Size();
         item.clip = clip;
+        item.fillsWindow = !clip && CoversDesign(ScreenRect(toScreen, object.Size()));
         if (const auto* shape = dynamic_cast<const ui::Shape*>(&object)) {
             item.kind = UiDrawItem::Kind::Fill;
             item.color = shape->Fill();
@@ -108,6 +110,12 @@ private:
         }
         return {lo, hi};
     }
+    /// Across the whole width of the design area, within a design unit: a background, a bar
+    /// along an edge, a dimming layer.
+    bool CoversDesign(glm::vec4 rect) const {
+        const float slack = scale_;
+        return rect.x <= designRect_.x + slack && rect.z >= designRect_.z - slack && rect.w > rect.y;
+    }
     static glm::vec4 Intersect(const std::optional<glm::vec4>& outer, glm::vec4 rect) {
         if (!outer) return rect;
         return {std::max(outer->x, rect.x), std::max(outer->y, rect.y), std::min(outer->z, rect.z),
@@ -123,6 +131,8 @@ private:
 
     UiDrawList& list_;
     const ui::UiPackages* packages_;
+    glm::vec4 designRect_;  // the design area on screen: left, top, right, bottom
+    float scale_;
 };
 
 }  // namespace
@@ -131,7 +141,9 @@ UiDrawList BuildUiDrawList(ui::UiRoot& root, const ui::UiPackages* packages) {
     UiDrawList list;
     const float scale = root.ContentScale();
     const glm::mat3 designToScreen = Translate(root.DesignToScreen({0, 0})) * Scale({scale, scale});
-    Builder(list, packages).Visit(root.Root(), designToScreen, 1.0f, std::nullopt);
+    const glm::vec2 origin = root.DesignToScreen({0, 0});
+    const glm::vec4 designRect{origin, origin + ui::UiRoot::kDesignSize * scale};
+    Builder(list, packages, designRect, scale).Visit(root.Root(), designToScreen, 1.0f, std::nullopt);
     CollectUiObjects(root.Root(), list);
     return list;
 }

@@ -10,6 +10,7 @@
 #include "model_renderer.h"
 #include "scene_renderer.h"
 #include "texture_cache.h"
+#include "ui/text_metrics.h"
 #include "ui/widgets.h"
 
 namespace backend {
@@ -60,16 +61,6 @@ void main() {
     fragColor = color;
 }
 )";
-
-/// The byte length of the first `characters` UTF-8 characters of `text`.
-std::size_t Utf8Prefix(std::string_view text, int characters) {
-    std::size_t i = 0;
-    for (int c = 0; c < characters && i < text.size(); ++c) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-}
 
 }  // namespace
 
@@ -161,6 +152,28 @@ void UiRenderer::ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 si
     Quad(corners, uv0, uv1, color, texture, alphaTexture, ellipse);
 }
 
+void UiRenderer::FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture) {
+    const float left = ToScreen(item, {0, 0}).x;
+    const float perUnit = ToScreen(item, {1, 0}).x - left;
+    if (perUnit <= 0 || item.size.x <= 0) return;
+    const float right = ToScreen(item, {item.size.x, 0}).x;
+    const float leftWidth = left / perUnit;
+    const float rightWidth = (screen_.x - right) / perUnit;
+    const bool picture = !alphaTexture;
+    // A picture goes on mirrored at each edge, a little darker than the design area itself.
+    const glm::vec4 color = picture ? glm::vec4(glm::vec3(item.color) * 0.9f, item.color.a) : item.color;
+    const auto side = [&](float x, float width, float uFrom, float uTo) {
+        if (width < 0.5f / perUnit) return;
+        const glm::vec2 uv0 = picture ? glm::vec2(uFrom, 1) : uv;
+        const glm::vec2 uv1 = picture ? glm::vec2(uTo, 0) : uv;
+        ItemQuad(item, {x, 0}, {width, item.size.y}, uv0, uv1, color, texture, alphaTexture, false);
+    };
+    const float leftSpan = std::min(1.0f, leftWidth / item.size.x);
+    const float rightSpan = std::min(1.0f, rightWidth / item.size.x);
+    side(-leftWidth, leftWidth, leftSpan, 0);
+    side(item.size.x, rightWidth, 1, 1 - rightSpan);
+}
+
 void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting) {
     const glm::vec2 white = atlas_.WhiteUv();
     for (const auto& item : list.items) {
@@ -168,11 +181,13 @@ void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting)
         switch (item.kind) {
             case UiDrawItem::Kind::Fill:
                 ItemQuad(item, {0, 0}, item.size, white, white, item.color, atlas_.Texture(), true, item.ellipse);
+                if (item.fillsWindow && !item.ellipse) FillSides(item, white, atlas_.Texture(), true);
                 break;
             case UiDrawItem::Kind::Picture:
                 if (const Texture* texture = textures_.Get(item.picture, false)) {
                     // Pictures are stored bottom row first: the top of the object takes v = 1.
                     ItemQuad(item, {0, 0}, item.size, {0, 1}, {1, 0}, item.color, texture->id, false, false);
+                    if (item.fillsWindow) FillSides(item, glm::vec2(0), texture->id, false);
                 }
                 break;
             case UiDrawItem::Kind::Text:
@@ -201,31 +216,7 @@ void UiRenderer::Scissor(const std::optional<glm::vec4>& clip) const {
 }
 
 std::vector<std::string> UiRenderer::WrapLines(TTF_Font* font, std::string_view text, int maxWidth) const {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-        while (maxWidth > 0 && !paragraph.empty()) {
-            const std::string piece(paragraph);
-            int extent = 0, count = 0;
-            if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &count) != 0) break;
-            std::size_t fit = Utf8Prefix(paragraph, count);
-            if (fit >= paragraph.size()) break;
-            if (fit == 0) fit = Utf8Prefix(paragraph, 1);  // one character wider than the field
-            // Latin words break at a space when there is one; CJK text breaks anywhere.
-            const std::size_t space = paragraph.substr(0, fit).rfind(' ');
-            if (space != std::string_view::npos && space > 0) fit = space;
-            lines.emplace_back(paragraph.substr(0, fit));
-            paragraph.remove_prefix(fit);
-            while (!paragraph.empty() && paragraph.front() == ' ') paragraph.remove_prefix(1);
-        }
-        lines.emplace_back(paragraph);
-        start = end + 1;
-    }
-    return lines;
+    return ui::WrapText(text, maxWidth, FontFit(font));
 }
 
 const UiRenderer::Layout& UiRenderer::LayOut(TTF_Font* font, int pixelSize, std::string_view text, int maxWidth) {
@@ -260,22 +251,6 @@ void UiRenderer::Text(const UiDrawItem& item) {
         }
         y += lineHeight;
     }
-}
-
-void UiRenderer::DrawLetterbox(glm::vec2 designOrigin, glm::vec2 designSize) {
-    const glm::vec2 white = atlas_.WhiteUv();
-    const glm::vec2 lo = glm::max(designOrigin, glm::vec2(0));
-    const glm::vec2 hi = glm::min(designOrigin + designSize, screen_);
-    const glm::vec4 black{0, 0, 0, 1};
-    const auto bar = [&](glm::vec2 a, glm::vec2 b) {
-        if (b.x - a.x < 0.5f || b.y - a.y < 0.5f) return;
-        const glm::vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-        Quad(corners, white, white, black, atlas_.Texture(), true, false);
-    };
-    bar({0, 0}, {screen_.x, lo.y});
-    bar({0, hi.y}, screen_);
-    bar({0, lo.y}, {lo.x, hi.y});
-    bar({hi.x, lo.y}, {screen_.x, hi.y});
 }
 
 void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {

@@ -54,8 +54,6 @@ public:
     /// Starts a frame on a screen of `pixels`; `contentScale` is pixels per design unit.
     void Begin(glm::vec2 pixels, float contentScale, std::string defaultFont);
     void DrawList(const UiDrawList& list, const SceneLighting& lighting);
-    /// Black bars over everything outside the design's rectangle on screen.
-    void DrawLetterbox(glm::vec2 designOrigin, glm::vec2 designSize);
     void DrawLabels(const std::vector<ScreenLabel>& labels);
     void End();
     /// Draws a quad of each kind (a picture, text, a round shape) once, as SceneRenderer::WarmUp
@@ -83,6 +81,8 @@ private:
 
     void Quad(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, GLuint texture,
               bool alphaTexture, bool ellipse);
+    /// The parts of the window beside the design area, for an item that fills the window.
+    void FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture);
     void ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1,
                   glm::vec4 color, GLuint texture, bool alphaTexture, bool ellipse);
     void Text(const UiDrawItem& item);

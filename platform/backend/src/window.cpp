@@ -259,6 +259,13 @@ void Window::FeedPadStick(int x) {
     });
 }
 
+void Window::Resize(glm::ivec2 size) {
+    if (size.x < 1 || size.y < 1) return;
+    if (fullscreen_) SetFullscreen(false);
+    SDL_SetWindowSize(sdl_->window, size.x, size.y);
+    UpdateSize();
+}
+
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

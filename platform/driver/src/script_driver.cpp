@@ -97,7 +97,15 @@ ScriptDriver::~ScriptDriver() {
 
 void ScriptDriver::AddCommand(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
 
-void ScriptDriver::AddDumpKey(const std::string& key, DumpSource source) { dumpKeys_[key] = std::move(source); }
+void ScriptDriver::AddDumpKey(const std::string& key, DumpSource source) {
+    dumpKeys_[key] = [source = std::move(source)](const std::string&) { return source(); };
+    dumpKeyTakesArgument_[key] = false;
+}
+
+void ScriptDriver::AddDumpKey(const std::string& key, ArgumentDumpSource source) {
+    dumpKeys_[key] = std::move(source);
+    dumpKeyTakesArgument_[key] = true;
+}
 
 void ScriptDriver::RunFrames(int count) {
     for (int i = 0; i < count && !exitRequested_; ++i) RunFrame();
@@ -152,7 +160,7 @@ void ScriptDriver::AddBuiltins() {
     });
     AddCommand("echo", [this](const CommandLine& c) { Emit({{"kind", "echo"}, {"text", c.rest}}); });
     AddCommand("dump", [this](const CommandLine& c) {
-        c.ExpectAtMost(1);
+        c.ExpectAtMost(2);
         const std::string& key = c.Arg(0, "KEY");
         auto source = dumpKeys_.find(key);
         if (source == dumpKeys_.end()) {
@@ -160,7 +168,8 @@ void ScriptDriver::AddBuiltins() {
             for (const auto& [name, _] : dumpKeys_) known += (known.empty() ? "" : ", ") + name;
             throw ScriptError("dump: unknown key '" + key + "' (known: " + known + ")");
         }
-        EmitState(key, source->second());
+        if (c.args.size() > 1 && !dumpKeyTakesArgument_[key]) throw ScriptError("dump " + key + " takes no argument");
+        EmitState(key, source->second(c.args.size() > 1 ? c.args[1] : std::string()));
     });
     AddDumpKey("frame", [this] {
         return json{{"frame", engine_.GetClock().FrameCount()}, {"time", engine_.GetClock().Time()}};

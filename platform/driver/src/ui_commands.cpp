@@ -1,9 +1,13 @@
 #include "driver/ui_commands.h"
 
+#include <cmath>
+
 #include "driver/script_driver.h"
 #include "engine/app_context.h"
 #include "engine/input.h"
 #include "ui/button.h"
+#include "ui/shown_tree.h"
+#include "ui/text_metrics.h"
 #include "ui/ui_paths.h"
 #include "ui/ui_root.h"
 #include "ui/virtual_list.h"
@@ -30,9 +34,39 @@ ui::UiObject& FindOnScreen(engine::AppContext& context, const std::string& path,
     return object;
 }
 
+nlohmann::ordered_json ShownObjectLine(const ui::ShownObject& shown) {
+    const auto round = [](float value) { return std::round(value * 10.0f) / 10.0f; };
+    nlohmann::ordered_json line{{"path", shown.path},
+                                {"kind", shown.kind},
+                                {"rect", {round(shown.rect.x), round(shown.rect.y), round(shown.rect.z), round(shown.rect.w)}}};
+    if (shown.text) line["text"] = *shown.text;
+    if (shown.cut) line["cut"] = true;
+    return line;
+}
+
 }  // namespace
 
 void AddUiCommands(ScriptDriver& driver, engine::AppContext& context) {
+    // The shown UI under a path, or everything on screen: path, kind, rectangle, text and cuts.
+    driver.AddDumpKey("ui", [&context](const std::string& path) {
+        auto& paths = context.Single<ui::UiPaths>();
+        const auto& metrics = context.Single<ui::TextMetrics>();
+        std::vector<ui::UiPaths::NamedRoot> tops;
+        if (path.empty()) {
+            tops = paths.ShownRoots();
+        } else {
+            ui::UiObject& object = Find(context, path, "dump ui");
+            if (paths.IsOnScreen(object)) tops.push_back({path, &object});
+        }
+        auto objects = nlohmann::ordered_json::array();
+        for (const auto& top : tops) {
+            for (const auto& shown : ui::ListShownTree(*top.object, top.name, metrics)) {
+                objects.push_back(ShownObjectLine(shown));
+            }
+        }
+        return nlohmann::ordered_json{{"objects", objects}};
+    });
+
     driver.AddCommand("click", [&context](const CommandLine& c) {
         c.ExpectAtMost(1);
         FindOnScreen(context, c.Arg(0, "PATH"), "click").OnClick().Call();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "engine/model_instance.h"
 
 namespace engine {
@@ -16,119 +17,86 @@ namespace {
 // A state shorter than a frame would otherwise loop thousands of times in one update.
 constexpr int kMaxLoopsPerUpdate = 8;
 
-bool Fail(std::string& error, const std::string& where, const std::string& what) {
-    error = where + ": " + what;
-    return false;
-}
-
-std::nullopt_t Bad(std::string& error, const std::string& where, const std::string& what) {
-    Fail(error, where, what);
+std::optional<AnimatorController::Value> ToValue(const JsonReader& in) {
+    if (in.Json().is_boolean()) return in.Get<bool>();
+    if (in.Json().is_number_integer()) return in.Get<int>();
     return std::nullopt;
 }
 
-// The member, or `fallback` when absent; a reference, so that a loop over it has no temporary.
-const json& Member(const json& j, const char* key, const json& fallback) {
-    auto found = j.find(key);
-    return found == j.end() ? fallback : *found;
-}
-
-const json kNoObject = json::object();
-const json kNoArray = json::array();
-
-bool CheckMembers(const json& j, std::initializer_list<std::string_view> known, const std::string& where,
-                  std::string& error) {
-    if (!j.is_object()) return Fail(error, where, "must be an object");
-    for (const auto& [key, value] : j.items()) {
-        if (std::find(known.begin(), known.end(), key) == known.end()) {
-            return Fail(error, where + "/" + key, "unknown member");
-        }
-    }
-    return true;
-}
-
-std::optional<AnimatorController::Value> ToValue(const json& j) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    return std::nullopt;
-}
-
-bool ParseState(const json& j, const std::string& where, AnimatorController::State& state, std::string& error) {
-    if (!CheckMembers(j, {"name", "clip", "length", "loop", "events"}, where, error)) return false;
-    state.name = j.at("name").get<std::string>();
-    if (state.name.empty() || state.name == "*") return Fail(error, where + "/name", "needs a name other than \"*\"");
-    state.clip = j.value("clip", std::string());
-    state.lengthGiven = j.contains("length");
-    state.length = j.value("length", 1.0);
-    if (!(state.length > 0)) return Fail(error, where + "/length", "must be above 0 seconds");
-    state.loop = j.value("loop", true);
-    const json& events = Member(j, "events", kNoArray);
-    if (!events.is_array()) return Fail(error, where + "/events", "must be an array");
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const std::string at = where + "/events/" + std::to_string(i);
-        if (!CheckMembers(events[i], {"time", "method", "arg"}, at, error)) return false;
-        AnimatorController::Event event;
-        event.time = events[i].at("time").get<double>();
-        event.method = events[i].at("method").get<std::string>();
-        event.arg = events[i].value("arg", std::string());
-        // A clip's length is known once the model is: until then only the start is checked.
-        const bool clipLength = !state.lengthGiven && !state.clip.empty();
-        const bool inside = clipLength || (state.loop ? event.time < state.length : event.time <= state.length);
-        if (event.time < 0 || !inside) return Fail(error, at + "/time", "lies outside the state");
-        if (event.method.empty()) return Fail(error, at + "/method", "needs a method name");
-        state.events.push_back(std::move(event));
+AnimatorController::State ReadState(const JsonReader& in) {
+    in.OnlyMembers({"name", "clip", "length", "loop", "events"});
+    AnimatorController::State state;
+    state.name = in.Member("name").Get<std::string>();
+    if (state.name.empty() || state.name == "*") in.Member("name").Fail("needs a name other than \"*\"");
+    state.clip = in.Get("clip", std::string());
+    state.lengthGiven = in.Has("length");
+    state.length = in.Get("length", 1.0);
+    if (!(state.length > 0)) in.Member("length").Fail("must be above 0 seconds");
+    state.loop = in.Get("loop", true);
+    if (auto events = in.FindMember("events")) {
+        events->ForEachElement([&](std::size_t, const JsonReader& at) {
+            at.OnlyMembers({"time", "method", "arg"});
+            AnimatorController::Event event;
+            event.time = at.Member("time").Get<double>();
+            event.method = at.Member("method").Get<std::string>();
+            event.arg = at.Get("arg", std::string());
+            // A clip's length is known once the model is: until then only the start is checked.
+            const bool clipLength = !state.lengthGiven && !state.clip.empty();
+            const bool inside = clipLength || (state.loop ? event.time < state.length : event.time <= state.length);
+            if (event.time < 0 || !inside) at.Member("time").Fail("lies outside the state");
+            if (event.method.empty()) at.Member("method").Fail("needs a method name");
+            state.events.push_back(std::move(event));
+        });
     }
     std::stable_sort(state.events.begin(), state.events.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
-    return true;
+    return state;
 }
 
 }  // namespace
 
-std::optional<AnimatorController> AnimatorController::Parse(const json& j, std::string& error) {
+AnimatorController AnimatorController::Read(const JsonReader& in) {
+    in.OnlyMembers({"parameters", "default", "states", "transitions"});
     AnimatorController result;
-    try {
-        if (!CheckMembers(j, {"parameters", "default", "states", "transitions"}, "", error)) return std::nullopt;
-        for (const auto& [name, value] : Member(j, "parameters", kNoObject).items()) {
+    if (auto parameters = in.FindMember("parameters")) {
+        parameters->ForEachMember([&](const std::string& name, const JsonReader& value) {
             auto parsed = ToValue(value);
-            if (!parsed) return Bad(error, "/parameters/" + name, "must be true, false or a whole number");
+            if (!parsed) value.Fail("must be true, false or a whole number");
             result.parameters[name] = *parsed;
-        }
-        const json& states = j.at("states");
-        if (!states.is_array() || states.empty()) return Bad(error, "/states", "needs at least one state");
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            State state;
-            if (!ParseState(states[i], "/states/" + std::to_string(i), state, error)) return std::nullopt;
-            if (result.FindState(state.name)) return Bad(error, "/states/" + std::to_string(i), "repeats " + state.name);
-            result.states.push_back(std::move(state));
-        }
-        result.defaultState = j.value("default", result.states.front().name);
-        if (!result.FindState(result.defaultState)) return Bad(error, "/default", "names no state");
-        const json& transitions = Member(j, "transitions", kNoArray);
-        if (!transitions.is_array()) return Bad(error, "/transitions", "must be an array");
-        for (std::size_t i = 0; i < transitions.size(); ++i) {
-            const std::string at = "/transitions/" + std::to_string(i);
-            if (!CheckMembers(transitions[i], {"from", "to", "when", "atEnd", "fade"}, at, error)) return std::nullopt;
+        });
+    }
+    const JsonReader states = in.Member("states");
+    if (!states.Json().is_array() || states.Json().empty()) states.Fail("needs at least one state");
+    states.ForEachElement([&](std::size_t, const JsonReader& at) {
+        State state = ReadState(at);
+        if (result.FindState(state.name)) at.Fail("repeats " + state.name);
+        result.states.push_back(std::move(state));
+    });
+    result.defaultState = in.Get("default", result.states.front().name);
+    if (!result.FindState(result.defaultState)) in.Member("default").Fail("names no state");
+    if (auto transitions = in.FindMember("transitions")) {
+        transitions->ForEachElement([&](std::size_t, const JsonReader& at) {
+            at.OnlyMembers({"from", "to", "when", "atEnd", "fade"});
             Transition transition;
-            transition.from = transitions[i].value("from", std::string("*"));
-            transition.to = transitions[i].at("to").get<std::string>();
-            transition.atEnd = transitions[i].value("atEnd", false);
-            transition.fade = transitions[i].value("fade", 0.0);
-            if (!(transition.fade >= 0)) return Bad(error, at + "/fade", "must be 0 seconds or more");
-            if (transition.from != "*" && !result.FindState(transition.from)) return Bad(error, at + "/from", "names no state");
-            if (!result.FindState(transition.to)) return Bad(error, at + "/to", "names no state");
-            for (const auto& [name, value] : Member(transitions[i], "when", kNoObject).items()) {
-                auto declared = result.parameters.find(name);
-                auto parsed = ToValue(value);
-                if (declared == result.parameters.end() || !parsed || parsed->index() != declared->second.index()) {
-                    return Bad(error, at + "/when/" + name, "is not a declared parameter of that kind");
-                }
-                transition.when[name] = *parsed;
+            transition.from = at.Get("from", std::string("*"));
+            transition.to = at.Member("to").Get<std::string>();
+            transition.atEnd = at.Get("atEnd", false);
+            transition.fade = at.Get("fade", 0.0);
+            if (!(transition.fade >= 0)) at.Member("fade").Fail("must be 0 seconds or more");
+            if (transition.from != "*" && !result.FindState(transition.from)) at.Member("from").Fail("names no state");
+            if (!result.FindState(transition.to)) at.Member("to").Fail("names no state");
+            if (auto when = at.FindMember("when")) {
+                when->ForEachMember([&](const std::string& name, const JsonReader& value) {
+                    auto declared = result.parameters.find(name);
+                    auto parsed = ToValue(value);
+                    if (declared == result.parameters.end() || !parsed || parsed->index() != declared->second.index()) {
+                        value.Fail("is not a declared parameter of that kind");
+                    }
+                    transition.when[name] = *parsed;
+                });
             }
             result.transitions.push_back(std::move(transition));
-        }
-    } catch (const json::exception& e) {
-        error = e.what();
-        return std::nullopt;
+        });
     }
     return result;
 }
@@ -172,15 +140,10 @@ bool Animator::EnsureLoaded() {
         GetEngine().GetLog().Error("animator " + Where() + " has no controller");
         return false;
     }
-    auto json = GetEngine().GetResources().LoadJson(controller);  // logs a missing or broken file itself
-    if (!json) return false;
-    std::string error;
-    auto parsed = AnimatorController::Parse(*json, error);
-    if (!parsed) {
-        GetEngine().GetLog().Error("animator controller " + controller + " is malformed: " + error);
-        return false;
-    }
-    SetController(std::make_shared<const AnimatorController>(std::move(*parsed)));
+    auto loaded = LoadJsonDocument(GetEngine().GetResources(), GetEngine().GetLog(), "animator controller",
+                                   controller, &AnimatorController::Read);
+    if (!loaded) return false;
+    SetController(std::make_shared<const AnimatorController>(std::move(*loaded)));
     return true;
 }
 

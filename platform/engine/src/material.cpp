@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app_context.h"
-#include "engine/json_glm.h"
+#include "engine/json_reader.h"
 
 namespace engine {
 
@@ -32,32 +32,14 @@ bool Material::SetMainTextureOffset(glm::vec2 offset) {
     return true;
 }
 
-std::optional<Material> Material::FromJson(const json& j, std::string& error) {
-    if (!j.is_object()) {
-        error = "a material must be a JSON object";
-        return std::nullopt;
-    }
+Material Material::Read(const JsonReader& in) {
+    in.ExpectObject("a material must be a JSON object").OnlyMembers({"color", "texture", "offset"});
     Material material;
-    try {
-        for (const auto& [key, value] : j.items()) {
-            if (key == "color") {
-                material.color_ = value.get<glm::vec4>();
-            } else if (key == "texture") {
-                material.mainTexture_ = value.get<std::string>();
-            } else if (key == "offset") {
-                material.offset_ = value.get<glm::vec2>();
-            } else {
-                error = "unknown member \"" + key + "\"";
-                return std::nullopt;
-            }
-        }
-    } catch (const json::exception& e) {
-        error = e.what();
-        return std::nullopt;
-    }
-    if (material.mainTexture_.empty() && j.contains("offset")) {
-        error = "\"offset\" needs a \"texture\"";
-        return std::nullopt;
+    material.color_ = in.Get("color", material.color_);
+    material.mainTexture_ = in.Get("texture", std::string());
+    if (auto offset = in.FindMember("offset")) {
+        if (material.mainTexture_.empty()) offset->Fail("needs a \"texture\"");
+        material.offset_ = offset->Get<glm::vec2>();
     }
     return material;
 }
@@ -70,14 +52,8 @@ MaterialLibrary::MaterialLibrary(AppContext& context)
 std::shared_ptr<Material> MaterialLibrary::Get(std::string_view path) {
     if (auto found = materials_.find(path); found != materials_.end()) return found->second;
     auto material = std::make_shared<Material>();
-    if (auto j = resources_.LoadJson(path)) {  // logs a missing or malformed file itself
-        std::string error;
-        if (auto loaded = Material::FromJson(*j, error)) {
-            *material = *loaded;
-        } else {
-            log_.Error("material " + std::string(path) + " is malformed: " + error);
-        }
-    }
+    auto loaded = LoadJsonDocument(resources_, log_, "material", path, &Material::Read);
+    if (loaded) *material = *loaded;
     materials_.emplace(std::string(path), material);
     return material;
 }

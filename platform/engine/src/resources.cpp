@@ -80,7 +80,7 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) const {
     if (!text) return std::nullopt;
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         log_.Error("resource is not valid JSON: " + std::string(path) + ": " + Quoted(e.what()));
         return std::nullopt;
     }

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/app_context.h"
-#include "engine/json_glm.h"
+#include "engine/json_reader.h"
 #include "engine/model_instance.h"
 #include "engine/model_library.h"
 #include "engine/resources.h"
@@ -15,120 +15,79 @@ using nlohmann::json;
 
 namespace {
 
-bool ParseNode(const json& j, const std::string& where, Template::Node& node, std::string& error);
-
-bool Fail(std::string& error, const std::string& where, const std::string& what) {
-    error = (where.empty() ? "/" : where) + ": " + what;
-    return false;
-}
-
-bool ParseComponent(const json& j, const std::string& where, Template::ComponentSpec& spec, std::string& error) {
-    if (!j.is_object()) return Fail(error, where, "a component must be an object");
-    auto type = j.find("type");
-    if (type == j.end() || !type->is_string() || type->get<std::string>().empty()) {
-        return Fail(error, where, "a component needs a \"type\" name");
-    }
-    spec.type = type->get<std::string>();
+// With a registry, every component type must be registered and every field must take its value:
+// checked on a throwaway instance, so that instantiating never meets a bad field.
+Template::ComponentSpec ReadComponent(const JsonReader& in, const ComponentRegistry* registry) {
+    in.ExpectObject("a component must be an object");
+    Template::ComponentSpec spec;
+    spec.type = in.Get("type", std::string());
+    if (spec.type.empty()) in.Fail("a component needs a \"type\" name");
+    spec.enabled = in.Get("enabled", true);
     spec.fields = json::object();
-    for (const auto& [key, value] : j.items()) {
-        if (key == "type") continue;
-        if (key == "enabled") {
-            if (!value.is_boolean()) return Fail(error, where + "/enabled", "must be true or false");
-            spec.enabled = value.get<bool>();
-            continue;
-        }
-        spec.fields[key] = value;
-    }
-    return true;
-}
-
-bool ParseNode(const json& j, const std::string& where, Template::Node& node, std::string& error) {
-    if (!j.is_object()) return Fail(error, where, "an object node must be a JSON object");
-    try {
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            if (key == "name") {
-                node.name = value.get<std::string>();
-            } else if (key == "active") {
-                node.active = value.get<bool>();
-            } else if (key == "layer") {
-                node.layer = value.get<std::string>();
-            } else if (key == "tag") {
-                node.tag = value.get<std::string>();
-            } else if (key == "model") {
-                node.model = value.get<std::string>();
-                if (!Resources::IsSafePath(node.model)) return Fail(error, at, "must be a relative resource path");
-            } else if (key == "position") {
-                node.position = value.get<glm::vec3>();
-            } else if (key == "rotation") {
-                // Euler angles in degrees, or a quaternion [x, y, z, w].
-                if (value.is_array() && value.size() == 4) {
-                    node.rotation = glm::normalize(value.get<glm::quat>());
-                } else {
-                    node.rotation = Transform::QuatFromEuler(value.get<glm::vec3>());
-                }
-            } else if (key == "scale") {
-                node.scale = value.is_number() ? glm::vec3(value.get<float>()) : value.get<glm::vec3>();
-            } else if (key == "components") {
-                if (!value.is_array()) return Fail(error, at, "must be an array");
-                for (std::size_t i = 0; i < value.size(); ++i) {
-                    Template::ComponentSpec spec;
-                    if (!ParseComponent(value[i], at + "/" + std::to_string(i), spec, error)) return false;
-                    node.components.push_back(std::move(spec));
-                }
-            } else if (key == "children") {
-                if (!value.is_array()) return Fail(error, at, "must be an array");
-                for (std::size_t i = 0; i < value.size(); ++i) {
-                    Template::Node child;
-                    if (!ParseNode(value[i], at + "/" + std::to_string(i), child, error)) return false;
-                    node.children.push_back(std::move(child));
-                }
-            } else {
-                return Fail(error, at, "unknown member");
-            }
-        }
-    } catch (const json::exception& e) {
-        return Fail(error, where, e.what());
-    }
-    return true;
-}
-
-// Every component type must be registered and every field must take its value: checked on a
-// throwaway instance, so that instantiating never meets a bad field.
-bool CheckComponents(const Template::Node& node, const ComponentRegistry& registry, std::string& error) {
-    for (const auto& spec : node.components) {
-        const auto* type = registry.Find(spec.type);
-        if (type == nullptr) {
-            error = "component type not registered: " + spec.type;
-            return false;
-        }
-        auto probe = type->create();
-        for (const auto& [field, value] : spec.fields.items()) {
+    const auto* type = registry != nullptr ? registry->Find(spec.type) : nullptr;
+    if (registry != nullptr && type == nullptr) in.Member("type").Fail("component type not registered: " + spec.type);
+    const auto probe = type != nullptr ? type->create() : nullptr;
+    in.ForEachMember([&](const std::string& field, const JsonReader& value) {
+        if (field == "type" || field == "enabled") return;
+        if (type != nullptr) {
             auto setter = type->fields.find(field);
-            if (setter == type->fields.end()) {
-                error = spec.type + " has no field \"" + field + "\"";
-                return false;
-            }
+            if (setter == type->fields.end()) value.Fail(spec.type + " has no field \"" + field + "\"");
             try {
-                setter->second(*probe, value);
-            } catch (const json::exception& e) {
-                error = spec.type + "." + field + ": " + e.what();
-                return false;
+                setter->second(*probe, value.Json());
+            } catch (const JsonFault& fault) {
+                value.Fail(spec.type + "." + field + ": " + fault.what);
             }
         }
-    }
-    for (const auto& child : node.children) {
-        if (!CheckComponents(child, registry, error)) return false;
-    }
-    return true;
+        spec.fields[field] = value.Json();
+    });
+    return spec;
+}
+
+Template::Node ReadNode(const JsonReader& in, const ComponentRegistry* registry) {
+    in.ExpectObject("an object node must be a JSON object");
+    Template::Node node;
+    in.ForEachMember([&](const std::string& key, const JsonReader& value) {
+        if (key == "name") {
+            node.name = value.Get<std::string>();
+        } else if (key == "active") {
+            node.active = value.Get<bool>();
+        } else if (key == "layer") {
+            node.layer = value.Get<std::string>();
+        } else if (key == "tag") {
+            node.tag = value.Get<std::string>();
+        } else if (key == "model") {
+            node.model = value.Get<std::string>();
+            if (!Resources::IsSafePath(node.model)) value.Fail("must be a relative resource path");
+        } else if (key == "position") {
+            node.position = value.Get<glm::vec3>();
+        } else if (key == "rotation") {
+            // Euler angles in degrees, or a quaternion [x, y, z, w].
+            if (value.Json().is_array() && value.Json().size() == 4) {
+                node.rotation = glm::normalize(value.Get<glm::quat>());
+            } else {
+                node.rotation = Transform::QuatFromEuler(value.Get<glm::vec3>());
+            }
+        } else if (key == "scale") {
+            node.scale = value.Json().is_number() ? glm::vec3(value.Get<float>()) : value.Get<glm::vec3>();
+        } else if (key == "components") {
+            value.ForEachElement([&](std::size_t, const JsonReader& at) {
+                node.components.push_back(ReadComponent(at, registry));
+            });
+        } else if (key == "children") {
+            value.ForEachElement([&](std::size_t, const JsonReader& at) { node.children.push_back(ReadNode(at, registry)); });
+        } else {
+            value.Fail("unknown member");
+        }
+    });
+    return node;
 }
 
 }  // namespace
 
-std::optional<Template> Template::Parse(const json& json, std::string path, std::string& error) {
+Template Template::Read(const JsonReader& in, std::string path, const ComponentRegistry* registry) {
     Template result;
     result.path_ = std::move(path);
-    if (!ParseNode(json, "", result.root_, error)) return std::nullopt;
+    result.root_ = ReadNode(in, registry);
     if (result.root_.name.empty()) {
         const auto slash = result.path_.rfind('/');
         result.root_.name = slash == std::string::npos ? result.path_ : result.path_.substr(slash + 1);
@@ -136,17 +95,15 @@ std::optional<Template> Template::Parse(const json& json, std::string path, std:
     return result;
 }
 
+std::optional<Template> Template::Parse(const json& json, std::string path, std::string& error) {
+    return ReadJsonDocument(json, error, [&](const JsonReader& in) { return Read(in, std::move(path)); });
+}
+
 std::shared_ptr<const Template> Templates::Load(std::string_view path) const {
-    auto json = engine_.GetResources().LoadJson(path);  // logs a missing or malformed file itself
-    if (!json) return nullptr;
-    std::string error;
-    auto parsed = Template::Parse(*json, std::string(path), error);
-    if (parsed && !CheckComponents(parsed->Root(), engine_.GetComponentRegistry(), error)) parsed.reset();
-    if (!parsed) {
-        engine_.GetLog().Error("template " + std::string(path) + " is malformed: " + error);
-        return nullptr;
-    }
-    return std::make_shared<const Template>(std::move(*parsed));
+    auto loaded = LoadJsonDocument(engine_.GetResources(), engine_.GetLog(), "template", path, [&](const JsonReader& in) {
+        return Template::Read(in, std::string(path), &engine_.GetComponentRegistry());
+    });
+    return loaded ? std::make_shared<const Template>(std::move(*loaded)) : nullptr;
 }
 
 std::shared_ptr<SceneObject> Templates::Instantiate(const Template& tmpl, SceneObject* parent) const {

@@ -1,10 +1,7 @@
 #include "ui/packages.h"
 
-#include <cmath>
-#include <limits>
-
 #include "engine/app_context.h"
-#include "engine/json_glm.h"
+#include "engine/json_reader.h"
 #include "ui/button.h"
 #include "ui/graph_holder.h"
 #include "ui/virtual_list.h"
@@ -35,116 +32,118 @@ const std::map<std::string, std::set<std::string>, std::less<>> kTypeProps = {
     {"graph", {}},
 };
 
-// What the members of kTypeProps hold, so that building never meets one of the wrong kind;
-// colours are checked on their own.
-bool HoldsItsKind(std::string_view key, const json& value) {
-    if (key == "fontSize") {
-        return value.is_number_integer() && value.get<long long>() > 0 &&
-               value.get<long long>() <= std::numeric_limits<int>::max();
-    }
-    if (key == "lineGap") return value.is_number() && std::isfinite(value.get<double>());
-    if (key == "ellipse") return value.is_boolean();
-    return value.is_string();  // title, icon, text, font, align, url, item
-}
-
-struct ParseError {
-    std::string text;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ParseError{where + ": " + what}; }
-
-Color ParseColor(const json& value, const std::string& where) {
-    // "#rrggbb" or "#rrggbbaa"
-    if (!value.is_string()) Fail(where, "a colour is a string \"#rrggbb\" or \"#rrggbbaa\"");
-    const std::string text = value.get<std::string>();
+// "#rrggbb" or "#rrggbbaa"
+glm::vec4 ReadColor(const engine::JsonReader& in) {
+    const auto& value = in.Json();
+    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
         text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-        Fail(where, "a colour is a string \"#rrggbb\" or \"#rrggbbaa\"");
+        in.Fail("a colour is a string \"#rrggbb\" or \"#rrggbbaa\"");
     }
     auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
     return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
 }
 
-UiNode ParseNode(const json& j, const std::string& where, bool isRoot) {
-    if (!j.is_object()) Fail(where, "an object node must be a JSON object");
+// A member that only some types read; `props` said that this node's type reads it.
+void ReadProp(const std::string& key, const engine::JsonReader& value, UiNode& node) {
+    if (key == "title") {
+        node.title = value.Get<std::string>();
+    } else if (key == "icon") {
+        node.icon = value.Get<std::string>();
+    } else if (key == "text") {
+        node.text = value.Get<std::string>();
+    } else if (key == "fontSize") {
+        node.fontSize = value.Get<int>();
+        if (node.fontSize <= 0) value.Fail("must be above 0");
+    } else if (key == "font") {
+        node.font = value.Get<std::string>();
+    } else if (key == "align") {
+        node.align = value.Get<std::string>();
+    } else if (key == "color") {
+        node.color = ReadColor(value);
+    } else if (key == "url") {
+        node.url = value.Get<std::string>();
+    } else if (key == "tint") {
+        node.tint = ReadColor(value);
+    } else if (key == "fill") {
+        node.fill = ReadColor(value);
+    } else if (key == "ellipse") {
+        node.ellipse = value.Get<bool>();
+    } else if (key == "item") {
+        node.src = value.Get<std::string>();
+    } else if (key == "lineGap") {
+        node.lineGap = value.Get<float>();
+    }
+}
+
+UiNode ReadNode(const engine::JsonReader& in, bool isRoot) {
+    in.ExpectObject("an object node must be a JSON object");
     UiNode node;
-    node.props = json::object();  // read with value(), which a null would refuse
-    node.type = isRoot ? "component" : j.value("type", std::string());
-    if (isRoot && j.contains("type")) node.type = j.at("type").get<std::string>();
-    if (!kTypes.contains(node.type)) Fail(where, "unknown type \"" + node.type + "\"");
+    node.type = in.Get("type", std::string(isRoot ? "component" : ""));
+    if (!kTypes.contains(node.type)) in.Fail("unknown type \"" + node.type + "\"");
     const auto& props = kTypeProps.find(node.type)->second;
-    for (const auto& [key, value] : j.items()) {
-        const std::string at = where + "/" + key;
-        try {
-            if (key == "type") {
-                continue;
-            } else if (key == "name") {
-                node.name = value.get<std::string>();
-            } else if (key == "x" || key == "y") {
-                auto position = node.position.value_or(glm::vec2(0, 0));
-                (key == "x" ? position.x : position.y) = value.get<float>();
-                node.position = position;
-            } else if (key == "width" || key == "height") {
-                auto size = node.size.value_or(glm::vec2(0, 0));
-                (key == "width" ? size.x : size.y) = value.get<float>();
-                node.size = size;
-            } else if (key == "pivot") {
-                node.pivot = value.get<glm::vec2>();
-            } else if (key == "scale") {
-                node.scale = value.is_number() ? glm::vec2(value.get<float>()) : value.get<glm::vec2>();
-            } else if (key == "alpha") {
-                node.alpha = value.get<float>();
-            } else if (key == "visible") {
-                node.visible = value.get<bool>();
-            } else if (key == "touchable") {
-                node.touchable = value.get<bool>();
-            } else if (key == "opaque") {
-                node.opaque = value.get<bool>();
-            } else if (key == "src" && (node.type == "component" || node.type == "button")) {
-                node.src = value.get<std::string>();
-            } else if (key == "controllers") {
-                if (!value.is_array()) Fail(at, "must be an array");
-                for (const auto& c : value) {
-                    auto pages = c.at("pages").get<std::vector<std::string>>();
-                    if (pages.empty()) Fail(at, "a controller needs at least one page");
-                    node.controllers.emplace_back(c.at("name").get<std::string>(), std::move(pages));
-                }
-            } else if (key == "pages") {
-                if (!value.is_object()) Fail(at, "must map controller names to page indices");
-                for (const auto& [controller, indices] : value.items()) {
-                    node.pages[controller] = indices.get<std::set<int>>();
-                }
-            } else if (key == "children") {
-                if (!value.is_array()) Fail(at, "must be an array");
-                for (std::size_t i = 0; i < value.size(); ++i) {
-                    node.children.push_back(ParseNode(value[i], at + "/" + std::to_string(i), false));
-                }
-            } else if (props.contains(key)) {
-                if (key == "color" || key == "tint" || key == "fill") {
-                    ParseColor(value, at);
-                } else if (!HoldsItsKind(key, value)) {
-                    Fail(at, "holds a value of the wrong kind");
-                }
-                if (key == "item") node.src = value.get<std::string>();
-                node.props[key] = value;
-            } else {
-                Fail(at, "unknown member for a " + node.type);
-            }
-        } catch (const json::exception& e) {
-            Fail(at, e.what());
+    in.ForEachMember([&](const std::string& key, const engine::JsonReader& value) {
+        if (key == "type") {
+            return;
+        } else if (key == "name") {
+            node.name = value.Get<std::string>();
+        } else if (key == "x" || key == "y") {
+            auto position = node.position.value_or(glm::vec2(0, 0));
+            (key == "x" ? position.x : position.y) = value.Get<float>();
+            node.position = position;
+        } else if (key == "width" || key == "height") {
+            auto size = node.size.value_or(glm::vec2(0, 0));
+            (key == "width" ? size.x : size.y) = value.Get<float>();
+            node.size = size;
+        } else if (key == "pivot") {
+            node.pivot = value.Get<glm::vec2>();
+        } else if (key == "scale") {
+            node.scale = value.Json().is_number() ? glm::vec2(value.Get<float>()) : value.Get<glm::vec2>();
+        } else if (key == "alpha") {
+            node.alpha = value.Get<float>();
+        } else if (key == "visible") {
+            node.visible = value.Get<bool>();
+        } else if (key == "touchable") {
+            node.touchable = value.Get<bool>();
+        } else if (key == "opaque") {
+            node.opaque = value.Get<bool>();
+        } else if (key == "src" && (node.type == "component" || node.type == "button")) {
+            node.src = value.Get<std::string>();
+        } else if (key == "controllers") {
+            value.ForEachElement([&](std::size_t, const engine::JsonReader& controller) {
+                std::vector<std::string> pages;
+                controller.Member("pages").ForEachElement(
+                    [&](std::size_t, const engine::JsonReader& page) { pages.push_back(page.Get<std::string>()); });
+                if (pages.empty()) controller.Member("pages").Fail("a controller needs at least one page");
+                node.controllers.emplace_back(controller.Member("name").Get<std::string>(), std::move(pages));
+            });
+        } else if (key == "pages") {
+            value.ExpectObject("must map controller names to page indices");
+            value.ForEachMember([&](const std::string& controller, const engine::JsonReader& indices) {
+                auto& pages = node.pages[controller];
+                indices.ForEachElement([&](std::size_t, const engine::JsonReader& index) { pages.insert(index.Get<int>()); });
+            });
+        } else if (key == "children") {
+            value.ForEachElement(
+                [&](std::size_t, const engine::JsonReader& child) { node.children.push_back(ReadNode(child, false)); });
+        } else if (props.contains(key)) {
+            ReadProp(key, value, node);
+        } else {
+            value.Fail("unknown member for a " + node.type);
         }
-    }
+    });
     if ((!node.children.empty() || !node.controllers.empty()) && node.type != "component" && node.type != "button") {
-        Fail(where, "only components and buttons have children and controllers");
+        in.Fail("only components and buttons have children and controllers");
     }
-    if (node.type == "list" && node.src.empty()) Fail(where, "a list needs its \"item\" component");
+    if (node.type == "list" && node.src.empty()) in.Fail("a list needs its \"item\" component");
     // Page rules must name a controller of the parent; checked here for direct children.
     for (std::size_t i = 0; i < node.children.size(); ++i) {
         for (const auto& [controller, pages] : node.children[i].pages) {
             auto owned = std::find_if(node.controllers.begin(), node.controllers.end(),
                                       [&](const auto& c) { return c.first == controller; });
             if (owned == node.controllers.end()) {
-                Fail(where + "/children/" + std::to_string(i), "page rule on unknown controller \"" + controller + "\"");
+                throw engine::JsonFault{in.Where() + "/children/" + std::to_string(i) + "/pages/" + controller,
+                                        "a page rule on unknown controller \"" + controller + "\""};
             }
         }
     }
@@ -156,78 +155,55 @@ UiNode ParseNode(const json& j, const std::string& where, bool isRoot) {
 UiPackages::UiPackages(engine::AppContext& context)
     : log_(context.GetEngine().GetLog()), resources_(context.GetEngine().GetResources()) {}
 
-std::optional<Package> UiPackages::Parse(const json& j, std::string path, std::string& error) {
-    try {
-        if (!j.is_object()) Fail("/", "a package must be a JSON object");
-        Package package;
-        package.path = std::move(path);
-        for (const auto& [key, value] : j.items()) {
-            if (key != "id" && key != "name" && key != "items" && key != "components") Fail("/" + key, "unknown member");
-        }
-        try {
-            package.id = j.at("id").get<std::string>();
-            package.name = j.at("name").get<std::string>();
-        } catch (const json::exception& e) {
-            Fail("/", e.what());
-        }
-        if (package.id.size() != kPackageIdLength) Fail("/id", "a package id has 8 characters");
-        if (package.name.empty()) Fail("/name", "must not be empty");
-        if (j.contains("components")) {
-            const auto& components = j.at("components");
-            if (!components.is_object()) Fail("/components", "must map component names to objects");
-            for (const auto& [name, node] : components.items()) {
-                auto root = ParseNode(node, "/components/" + name, true);
-                root.name = name;
-                package.components.emplace(name, std::move(root));
-            }
-        }
-        if (j.contains("items")) {
-            const auto& items = j.at("items");
-            if (!items.is_object()) Fail("/items", "must map item ids to objects");
-            for (const auto& [id, item] : items.items()) {
-                const std::string at = "/items/" + id;
-                Package::Item parsed;
-                try {
-                    parsed.kind = item.at("kind").get<std::string>();
-                    if (parsed.kind == "image") {
-                        parsed.file = item.at("file").get<std::string>();
-                    } else if (parsed.kind == "component") {
-                        parsed.component = item.at("component").get<std::string>();
-                        if (!package.components.contains(parsed.component)) {
-                            Fail(at, "no component \"" + parsed.component + "\" in the package");
-                        }
-                    } else {
-                        Fail(at, "an item is an \"image\" or a \"component\"");
-                    }
-                } catch (const json::exception& e) {
-                    Fail(at, e.what());
-                }
-                package.items.emplace(id, std::move(parsed));
-            }
-        }
-        return package;
-    } catch (const ParseError& e) {
-        error = e.text;
-        return std::nullopt;
-    } catch (const json::exception& e) {
-        // A member read outside the per-member checks, such as a "type" that is not a string.
-        error = e.what();
-        return std::nullopt;
+Package UiPackages::Read(const engine::JsonReader& in, std::string path) {
+    in.ExpectObject("a package must be a JSON object").OnlyMembers({"id", "name", "items", "components"});
+    Package package;
+    package.path = std::move(path);
+    package.id = in.Member("id").Get<std::string>();
+    package.name = in.Member("name").Get<std::string>();
+    if (package.id.size() != kPackageIdLength) in.Member("id").Fail("a package id has 8 characters");
+    if (package.name.empty()) in.Member("name").Fail("must not be empty");
+    if (auto components = in.FindMember("components")) {
+        components->ExpectObject("must map component names to objects");
+        components->ForEachMember([&](const std::string& name, const engine::JsonReader& node) {
+            auto root = ReadNode(node, true);
+            root.name = name;
+            package.components.emplace(name, std::move(root));
+        });
     }
+    if (auto items = in.FindMember("items")) {
+        items->ExpectObject("must map item ids to objects");
+        items->ForEachMember([&](const std::string& id, const engine::JsonReader& item) {
+            Package::Item parsed;
+            parsed.kind = item.Member("kind").Get<std::string>();
+            if (parsed.kind == "image") {
+                parsed.file = item.Member("file").Get<std::string>();
+            } else if (parsed.kind == "component") {
+                parsed.component = item.Member("component").Get<std::string>();
+                if (!package.components.contains(parsed.component)) {
+                    item.Member("component").Fail("no component \"" + parsed.component + "\" in the package");
+                }
+            } else {
+                item.Member("kind").Fail("an item is an \"image\" or a \"component\"");
+            }
+            package.items.emplace(id, std::move(parsed));
+        });
+    }
+    return package;
+}
+
+std::optional<Package> UiPackages::Parse(const nlohmann::json& j, std::string path, std::string& error) {
+    return engine::ReadJsonDocument(j, error, [&](const engine::JsonReader& in) { return Read(in, std::move(path)); });
 }
 
 const Package* UiPackages::AddPackage(std::string_view path) {
     for (const auto& package : packages_) {
         if (package->path == path) return package.get();
     }
-    auto json = resources_.LoadJson(path);  // logs a missing or unparsable file itself
-    if (!json) return nullptr;
-    std::string error;
-    auto package = Parse(*json, std::string(path), error);
-    if (!package) {
-        log_.Error("UI package " + std::string(path) + " is malformed: " + error);
-        return nullptr;
-    }
+    auto package = engine::LoadJsonDocument(resources_, log_, "UI package", path, [&](const engine::JsonReader& in) {
+        return Read(in, std::string(path));
+    });
+    if (!package) return nullptr;
     if (FindById(package->id) != nullptr || FindByName(package->name) != nullptr) {
         log_.Error("UI package " + std::string(path) + " reuses the id or name of a package already added");
         return nullptr;
@@ -304,7 +280,6 @@ std::shared_ptr<UiObject> UiPackages::Build(const Package& package, const UiNode
         return nullptr;
     }
     std::shared_ptr<UiObject> object;
-    const auto& props = node.props;
     if (node.type == "component" || node.type == "button") {
         std::shared_ptr<UiComponent> component;
         if (node.type == "button") {
@@ -342,32 +317,32 @@ std::shared_ptr<UiObject> UiPackages::Build(const Package& package, const UiNode
             }
         }
         if (auto* button = dynamic_cast<Button*>(component.get())) {
-            if (props.contains("title")) button->SetTitle(props["title"].get<std::string>());
-            if (props.contains("icon")) button->SetIcon(props["icon"].get<std::string>());
+            if (node.title) button->SetTitle(*node.title);
+            if (node.icon) button->SetIcon(*node.icon);
         }
         object = component;
     } else if (node.type == "text") {
         auto text = std::make_shared<TextField>();
-        text->SetText(props.value("text", std::string()));
-        text->SetFontSize(props.value("fontSize", 24));
-        text->SetFont(props.value("font", std::string()));
-        text->SetAlign(props.value("align", std::string("left")));
-        if (props.contains("color")) text->SetTextColor(ParseColor(props["color"], ""));
+        text->SetText(node.text);
+        text->SetFontSize(node.fontSize);
+        text->SetFont(node.font);
+        text->SetAlign(node.align);
+        if (node.color) text->SetTextColor(*node.color);
         object = text;
     } else if (node.type == "image" || node.type == "loader") {
         auto image = node.type == "image" ? std::make_shared<Image>() : std::make_shared<Loader>();
-        image->SetUrl(props.value("url", std::string()));
-        if (props.contains("tint")) image->SetTint(ParseColor(props["tint"], ""));
+        image->SetUrl(node.url);
+        if (node.tint) image->SetTint(*node.tint);
         object = image;
     } else if (node.type == "shape") {
         auto shape = std::make_shared<Shape>();
-        if (props.contains("fill")) shape->SetFill(ParseColor(props["fill"], ""));
-        shape->SetEllipse(props.value("ellipse", false));
+        if (node.fill) shape->SetFill(*node.fill);
+        shape->SetEllipse(node.ellipse);
         object = shape;
     } else if (node.type == "list") {
         auto list = std::make_shared<VirtualList>();
         list->SetDefaultItem(node.src);
-        list->SetLineGap(props.value("lineGap", 0.0f));
+        list->SetLineGap(node.lineGap);
         const Package* owner = nullptr;
         const UiNode* item = FindComponent(package, node.src, &owner);
         if (item == nullptr) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/app_context.h"
+#include "engine/scene_object.h"
 #include "ui/popup_window.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_root.h"
@@ -70,6 +71,22 @@ UiObject* UiPaths::Resolve(std::string_view path, std::string& error) const {
         walked += segment;
     }
     return object;
+}
+
+std::vector<UiPaths::NamedRoot> UiPaths::ShownRoots() const {
+    std::vector<NamedRoot> roots;
+    const auto add = [&](std::string name, UiObject* object) {
+        if (object == nullptr || !IsOnScreen(*object)) return;
+        if (namer_) {
+            if (std::string named = namer_(*object); !named.empty()) name = std::move(named);
+        }
+        roots.push_back({std::move(name), object});
+    };
+    for (auto* panel : root_.Panels()) add(panel->Object().Name(), panel->Ui());
+    for (auto* window : root_.Popups()) {
+        add(window->Name(), window->ContentPane() != nullptr ? static_cast<UiObject*>(window->ContentPane()) : window);
+    }
+    return roots;
 }
 
 bool UiPaths::IsOnScreen(const UiObject& object) const {

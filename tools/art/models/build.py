@@ -4,12 +4,14 @@
     python3 tools/art/models/build.py [NAME ...]      (./dev art runs it)
 
 Each other script of this folder is a model, run by Blender in background mode and writing the
-.glb of its own name. The scripts fix their export options and write no dates, so the same
+.glb of its own name; a script whose first line reads "# variants: A B ..." is run once a
+variant, writing NAME_A.glb, NAME_B.glb and so on. The scripts fix their export options and write no dates, so the same
 sources give the same bytes on every run. Blender's output goes to build/art/models/NAME.log.
 """
 
 import glob
 import os
+import re
 import subprocess
 import sys
 
@@ -20,7 +22,9 @@ WORK = os.path.join(ROOT, "build", "art", "models")
 
 
 def main(names):
-    scripts = sorted(p for p in glob.glob(os.path.join(HERE, "*.py")) if os.path.basename(p) != "build.py")
+    # build.py itself and the shared helpers (_name.py) are not models.
+    scripts = sorted(p for p in glob.glob(os.path.join(HERE, "*.py"))
+                     if os.path.basename(p) != "build.py" and not os.path.basename(p).startswith("_"))
     if names:
         wanted = set(names)
         scripts = [p for p in scripts if os.path.splitext(os.path.basename(p))[0] in wanted]
@@ -30,15 +34,30 @@ def main(names):
     os.makedirs(OUT, exist_ok=True)
     os.makedirs(WORK, exist_ok=True)
     for script in scripts:
-        name = os.path.splitext(os.path.basename(script))[0]
-        target = os.path.join(OUT, name + ".glb")
-        log = os.path.join(WORK, name + ".log")
-        with open(log, "w") as out:
-            done = subprocess.run(["blender", "--background", "--factory-startup", "--python-exit-code", "1",
-                                   "--python", script, "--", target], stdout=out, stderr=subprocess.STDOUT)
-        if done.returncode != 0:
-            sys.exit(f"{script} failed: see {log}")
-        print(f"{os.path.relpath(target, ROOT)}: {os.path.getsize(target)} bytes")
+        for name in outputs(script):
+            build(script, name)
+
+
+def outputs(script):
+    name = os.path.splitext(os.path.basename(script))[0]
+    with open(script) as source:
+        first = source.readline()
+    found = re.match(r"#\s*variants:(.*)", first)
+    return [f"{name}_{variant}" for variant in found.group(1).split()] if found else [name]
+
+
+def build(script, name):
+    target = os.path.join(OUT, name + ".glb")
+    log = os.path.join(WORK, name + ".log")
+    with open(log, "w") as out:
+        # One thread keeps Blender's parallel mesh sums in one order (see the closing remark on
+        # the runners in runner.py).
+        done = subprocess.run(["blender", "--background", "--factory-startup", "--threads", "1",
+                               "--python-exit-code", "1",
+                               "--python", script, "--", target], stdout=out, stderr=subprocess.STDOUT)
+    if done.returncode != 0:
+        sys.exit(f"{script} failed: see {log}")
+    print(f"{os.path.relpath(target, ROOT)}: {os.path.getsize(target)} bytes")
 
 
 if __name__ == "__main__":

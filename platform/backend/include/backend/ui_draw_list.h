@@ -38,6 +38,10 @@ struct UiDrawItem {
     const ui::TextField* text = nullptr;
     /// Graph: the scene object its holder shows.
     engine::SceneObject* target = nullptr;
+    /// A fill or picture across the whole width of the design area: it goes on to the window's
+    /// edges where the window is wider than the design (a picture mirrored there), so that a
+    /// background, a bar along an edge or a dimming layer fills any window shape.
+    bool fillsWindow = false;
     /// Drawn only inside this screen rectangle (pixels: left, top, right, bottom), the
     /// intersection of every clipping ancestor's; unset: the whole screen.
     std::optional<glm::vec4> clip;

@@ -147,6 +147,8 @@ public:
     void PresentEmptyFrame();
 
     glm::ivec2 DrawableSize() const { return drawable_; }
+    /// A new windowed size in screen coordinates, as a player dragging its edge would give it.
+    void Resize(glm::ivec2 size);
     /// Desktop fullscreen on or off; the windowed size and position are kept for coming back.
     void SetFullscreen(bool on);
     bool Fullscreen() const { return fullscreen_; }

@@ -61,6 +61,9 @@ public:
     /// A handler throws ScriptError for arguments it cannot use.
     void AddCommand(const std::string& name, Handler handler);
     void AddDumpKey(const std::string& key, DumpSource source);
+    /// A key that takes one optional argument after it ("dump ui MainView"); empty when left out.
+    using ArgumentDumpSource = std::function<nlohmann::ordered_json(const std::string& argument)>;
+    void AddDumpKey(const std::string& key, ArgumentDumpSource source);
 
     /// Runs every line of `in`; 0 at its end, 2 after a script error.
     int Run(std::istream& in);
@@ -93,7 +96,8 @@ private:
     engine::Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Handler, std::less<>> commands_;
-    std::map<std::string, DumpSource, std::less<>> dumpKeys_;
+    std::map<std::string, ArgumentDumpSource, std::less<>> dumpKeys_;
+    std::map<std::string, bool, std::less<>> dumpKeyTakesArgument_;
     int logSink_ = 0;
     bool exitRequested_ = false;
     int exitStatus_ = 0;

@@ -17,6 +17,7 @@
 namespace engine {
 
 class ComponentRegistry;
+class JsonReader;
 class ModelInstance;
 
 /// The states, parameters and events of an animation state machine, described in JSON
@@ -76,8 +77,8 @@ struct AnimatorController {
     /// The state entered first; the first state when the JSON names none.
     std::string defaultState;
 
-    /// Checks the JSON; on a fault returns nothing and sets `error` to what and where.
-    static std::optional<AnimatorController> Parse(const nlohmann::json& json, std::string& error);
+    /// Reads and checks a controller; a fault fails the reader.
+    static AnimatorController Read(const JsonReader& in);
     const State* FindState(std::string_view name) const;
 };
 

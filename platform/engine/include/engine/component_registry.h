@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "engine/component.h"
-#include "engine/json_glm.h"
+#include "engine/json_reader.h"
 
 namespace engine {
 
@@ -21,8 +21,9 @@ class SceneObject;
 ///
 ///     registry.Register<Spinner>("Spinner").Field("speed", &Spinner::speed).Method("Stop", &Spinner::Stop);
 ///
-/// A field is set from JSON with the library's conversion of the member's type. A method takes
-/// one string argument or none.
+/// A field is set from JSON by the checking reader's conversion of the member's type (a whole
+/// number for an integer, within its range); a value it refuses throws a JsonFault. A method
+/// takes one string argument or none.
 class ComponentRegistry {
 public:
     using Setter = std::function<void(Component&, const nlohmann::json&)>;
@@ -42,7 +43,7 @@ public:
         template <class M>
         Registration& Field(const std::string& name, M T::*member) {
             type_.fields[name] = [member](Component& c, const nlohmann::json& value) {
-                static_cast<T&>(c).*member = value.get<M>();
+                static_cast<T&>(c).*member = JsonReader(value).Get<M>();
             };
             return *this;
         }

@@ -15,6 +15,7 @@ namespace engine {
 
 class AppContext;
 class ComponentRegistry;
+class JsonReader;
 class Log;
 class Resources;
 
@@ -46,8 +47,8 @@ public:
     bool SetMainTextureOffset(glm::vec2 offset);
 
     /// A material from {"color": [r, g, b, a], "texture": "Game/Tex/road", "offset": [u, v]}
-    /// (every member optional); nothing, and `error` set, for anything else.
-    static std::optional<Material> FromJson(const nlohmann::json& json, std::string& error);
+    /// (every member optional); anything else fails the reader.
+    static Material Read(const JsonReader& in);
 
 private:
     glm::vec4 color_{1, 1, 1, 1};

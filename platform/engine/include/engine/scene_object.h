@@ -96,6 +96,15 @@ public:
         }
         return found;
     }
+    /// Calls `visit` with each live component of type T (or derived from it), in order, without
+    /// building a list as GetComponents does: for code that looks every frame.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const auto& c : components_) {
+            if (c->destroyRequested_) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) visit(*typed);
+        }
+    }
     /// Searches this object, then its descendants depth first; inactive ones only when asked.
     template <class T>
     std::shared_ptr<T> GetComponentInChildren(bool includeInactive = false) const {

@@ -11,7 +11,9 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class Engine;
+class JsonReader;
 class SceneObject;
 
 /// An object tree described in JSON (docs/templates.md), parsed and checked once, instantiated
@@ -37,7 +39,11 @@ public:
         std::vector<Node> children;
     };
 
-    /// Checks the JSON; on an error returns nothing and sets `error` to what and where.
+    /// Reads and checks a template; a fault fails the reader. With a registry, every component
+    /// type must be registered and every field must take its value, tried on a throwaway
+    /// instance, so that instantiating never meets a bad field.
+    static Template Read(const JsonReader& in, std::string path, const ComponentRegistry* registry = nullptr);
+    /// Read on a whole document, without a registry: nothing, and `error` set to the fault.
     static std::optional<Template> Parse(const nlohmann::json& json, std::string path, std::string& error);
 
     const std::string& Path() const { return path_; }
@@ -53,13 +59,13 @@ class Templates {
 public:
     explicit Templates(Engine& engine) : engine_(engine) {}
 
-    /// The parsed template, or nothing (a missing or malformed template is logged with its path,
-    /// and so is a component type that is not registered).
+    /// The checked template, or nothing (a missing or malformed template is logged with its path,
+    /// and so is a component type that is not registered or a field that does not take its value).
     std::shared_ptr<const Template> Load(std::string_view path) const;
 
     /// Builds the template's tree under `parent` (nullptr: a root), sets every component's fields,
-    /// then runs the creation and enable hooks. A field that cannot be set is logged and keeps
-    /// its default.
+    /// then runs the creation and enable hooks. A field that cannot be set (only a template read
+    /// without a registry can hold one) is logged and keeps its default.
     std::shared_ptr<SceneObject> Instantiate(const Template& tmpl, SceneObject* parent = nullptr) const;
     /// Load and Instantiate in one; nullptr when the template cannot be loaded.
     std::shared_ptr<SceneObject> Instantiate(std::string_view path, SceneObject* parent = nullptr) const;

@@ -8,9 +8,14 @@ namespace ui {
 
 /// A component that takes clicks. Its title is the text of its child "title" and its icon the
 /// URL of its child "icon", when it has them; otherwise they are kept on the button itself.
+/// Under a finger it sinks to 95 % about its centre and springs back past its size on release.
 class Button : public UiComponent {
 public:
-    Button() { SetOpaque(true); }
+    static constexpr float kPressedScale = 0.95f;
+    static constexpr float kOvershootScale = 1.05f;
+    static constexpr float kSpringSeconds = 0.28f;
+
+    Button();
     std::string_view Kind() const override { return "button"; }
 
     std::string Title() const;
@@ -19,7 +24,12 @@ public:
     void SetIcon(std::string url);
 
 private:
+    void Press();
+    void Release();
+
     std::string title_;
+    glm::vec2 restScale_{1, 1};
+    bool pressed_ = false;
     std::string icon_;
 };
 

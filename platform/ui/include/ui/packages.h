@@ -13,6 +13,7 @@
 
 namespace engine {
 class AppContext;
+class JsonReader;
 class Log;
 class Resources;
 }  // namespace engine
@@ -27,7 +28,16 @@ struct UiNode {
     std::optional<float> alpha;
     std::optional<bool> visible, touchable, opaque;
     std::string src;  // component/button/list item: another component, by name or ui:// URL
-    nlohmann::json props;  // the members that only some types read (text, url, fill...)
+    // The members that only some types read, checked when the package is read.
+    std::optional<std::string> title, icon;  // button
+    std::string text, font, align = "left";  // text
+    int fontSize = 24;
+    std::optional<glm::vec4> color;  // text
+    std::string url;                 // image, loader
+    std::optional<glm::vec4> tint;   // image, loader
+    std::optional<glm::vec4> fill;   // shape
+    bool ellipse = false;            // shape
+    float lineGap = 0;               // list
     std::vector<std::pair<std::string, std::vector<std::string>>> controllers;
     std::map<std::string, std::set<int>> pages;  // rules on the parent's controllers
     std::vector<UiNode> children;
@@ -67,6 +77,9 @@ public:
     /// A picture's resource path: a plain resource path as it stands, a ui:// image item's file.
     std::string PicturePath(std::string_view url) const;
 
+    /// Reads and checks a package file, every member of every node; a fault fails the reader.
+    static Package Read(const engine::JsonReader& in, std::string path);
+    /// Read on a whole document: nothing, and `error` set to the fault.
     static std::optional<Package> Parse(const nlohmann::json& json, std::string path, std::string& error);
 
 private:

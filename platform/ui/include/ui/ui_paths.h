@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class AppContext;
@@ -23,10 +24,22 @@ class UiRoot;
 class UiPaths {
 public:
     using RootResolver = std::function<UiObject*(std::string_view name)>;
+    /// The path name of a top object on screen (a panel's UI or a pop-up's content); empty
+    /// leaves the default name (the panel's scene object, the pop-up window's name).
+    using RootNamer = std::function<std::string(const UiObject& top)>;
+    struct NamedRoot {
+        std::string name;
+        UiObject* object = nullptr;
+    };
 
     explicit UiPaths(engine::AppContext& context);
 
     void SetRootResolver(RootResolver resolver) { resolver_ = std::move(resolver); }
+    void SetRootNamer(RootNamer namer) { namer_ = std::move(namer); }
+
+    /// The tops of what is on screen under their path names, in drawing order: the panels that
+    /// show their UI, then the showing pop-ups.
+    std::vector<NamedRoot> ShownRoots() const;
 
     /// The object, or nullptr with `error` saying which segment failed.
     UiObject* Resolve(std::string_view path, std::string& error) const;
@@ -40,6 +53,7 @@ private:
     engine::Engine& engine_;
     UiRoot& root_;
     RootResolver resolver_;
+    RootNamer namer_;
 };
 
 }  // namespace ui

@@ -1,0 +1,141 @@
+// The committed art stays whole: every model a template names loads cleanly, every clip its
+// controller plays is in it, every picture a material uses is there, and the runner the player
+// sees still fills the capsule the run is tuned for.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/model.h"
+#include "glb_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kAssets = PARKOUR_ASSETS_DIR;
+
+struct NamedModel {
+    std::string path;  // "Game/Models/..."
+    float scale = 1.0f;
+};
+
+// Every object of a template that names a model, with the uniform scale the object gives it.
+void CollectModels(const json& object, std::vector<NamedModel>& out) {
+    if (object.contains("model") && object["model"].is_string()) {
+        const auto scale = object.value("scale", json(1.0));
+        out.push_back({object["model"], scale.is_number() ? scale.get<float>() : 1.0f});
+    }
+    for (const auto& child : object.value("children", json::array())) CollectModels(child, out);
+}
+
+std::vector<std::pair<fs::path, json>> TemplatesNamingModels() {
+    std::vector<std::pair<fs::path, json>> found;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        if (entry.path().extension() != ".json") continue;
+        const json j = json::parse(testing_support::ReadWholeFile(entry.path()), nullptr, false);
+        std::vector<NamedModel> models;
+        if (j.is_object()) CollectModels(j, models);
+        if (!models.empty()) found.emplace_back(entry.path(), j);
+    }
+    return found;
+}
+
+const engine::Model& Load(const std::string& path) {
+    static std::map<std::string, engine::Model> cache;
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    engine::Model model;
+    const fs::path file = kAssets / (path + ".glb");
+    EXPECT_TRUE(fs::exists(file)) << file;
+    std::string error;
+    std::vector<std::string> problems;
+    if (fs::exists(file)) {
+        EXPECT_TRUE(engine::ReadModel(testing_support::ReadWholeFile(file), engine::ModelDetail::Full, model, error,
+                                      problems))
+            << path << ": " << error;
+        EXPECT_THAT(problems, testing::IsEmpty()) << path;
+    }
+    return cache.emplace(path, std::move(model)).first->second;
+}
+
+std::size_t Triangles(const engine::Model& model) {
+    std::size_t count = 0;
+    for (const auto& mesh : model.meshes) {
+        for (const auto& primitive : mesh.primitives) count += primitive.indices.size() / 3;
+    }
+    return count;
+}
+
+TEST(ArtAssetsTest, EveryNamedModelLoadsWithItsPicturesAndTheClipsItsControllerPlays) {
+    const auto templates = TemplatesNamingModels();
+    ASSERT_FALSE(templates.empty());
+    for (const auto& [file, j] : templates) {
+        SCOPED_TRACE(file.string());
+        std::vector<NamedModel> named;
+        CollectModels(j, named);
+        std::vector<const engine::Model*> models;
+        for (const auto& m : named) {
+            const auto& model = Load(m.path);
+            models.push_back(&model);
+            EXPECT_GT(Triangles(model), 0u) << m.path;
+            for (const auto& material : model.materials) {
+                for (int image : {material.baseColorImage, material.emissiveImage}) {
+                    if (image < 0) continue;
+                    ASSERT_LT(image, static_cast<int>(model.images.size())) << m.path << " " << material.name;
+                    EXPECT_FALSE(model.images[image].bytes.empty()) << m.path << " " << material.name;
+                }
+            }
+        }
+        for (const auto& component : j.value("components", json::array())) {
+            if (component.value("type", "") != "Animator") continue;
+            const fs::path controller = kAssets / (component.value("controller", "") + ".json");
+            ASSERT_TRUE(fs::exists(controller)) << controller;
+            const json states = json::parse(testing_support::ReadWholeFile(controller))["states"];
+            for (const auto& state : states) {
+                if (!state.contains("clip")) continue;
+                const std::string clip = state["clip"];
+                const bool present = std::any_of(models.begin(), models.end(),
+                                                 [&](const engine::Model* m) { return m->FindClip(clip) != nullptr; });
+                EXPECT_TRUE(present) << controller << " plays \"" << clip << "\", which no model of the template has";
+            }
+        }
+    }
+}
+
+TEST(ArtAssetsTest, EveryRoleShowsARunnerThatFillsTheCapsuleTheRunIsTunedFor) {
+    int roles = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets / "Game/Role")) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().string());
+        const json j = json::parse(testing_support::ReadWholeFile(entry.path()));
+        ++roles;
+        const json* capsule = nullptr;
+        for (const auto& component : j["components"]) {
+            if (component["type"] == "CapsuleCollider") capsule = &component;
+        }
+        ASSERT_NE(capsule, nullptr);
+        // The run's tuning (lane width, jump clearance, hit boxes) assumes this capsule.
+        EXPECT_EQ((*capsule)["center"], json::array({0, 0.275, 0}));
+        EXPECT_FLOAT_EQ((*capsule)["radius"].get<float>(), 0.15f);
+        EXPECT_FLOAT_EQ((*capsule)["height"].get<float>(), 0.55f);
+
+        std::vector<NamedModel> named;
+        CollectModels(j, named);
+        ASSERT_EQ(named.size(), 1u) << "a role is one runner model";
+        const auto& model = Load(named[0].path);
+        const glm::vec3 low = model.boundsMin * named[0].scale, high = model.boundsMax * named[0].scale;
+        EXPECT_NEAR(low.y, 0.0f, 0.02f) << "feet on the ground";
+        EXPECT_NEAR(high.y, 0.55f, 0.03f) << "as tall as the capsule";
+        EXPECT_LT(high.x - low.x, 0.45f) << "no wider than a third of a lane";
+        EXPECT_LT(high.z - low.z, 0.3f);
+        EXPECT_GE(Triangles(model), 1500u);
+        EXPECT_LE(Triangles(model), 4000u);
+        EXPECT_TRUE(model.FindClip("jump")) << "the jump reads through a clip of its own";
+    }
+    EXPECT_GE(roles, 5);
+}
+
+}  // namespace

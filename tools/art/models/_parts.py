@@ -1,0 +1,136 @@
+# Shared pieces of the static (unskinned) models: vertex-coloured, bevelled primitives joined
+# into one mesh with one material, exported with fixed options. Not a model itself (build.py
+# skips scripts whose names start with "_").
+import math
+
+import bpy
+
+PARTS = []
+
+
+def reset_scene():
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    PARTS.clear()
+
+
+def finish(obj, name, colour, smooth):
+    obj.name = name
+    layer = obj.data.color_attributes.new("Col", "BYTE_COLOR", "POINT")
+    for vertex in obj.data.vertices:
+        layer.data[vertex.index].color = colour
+    for poly in obj.data.polygons:
+        poly.use_smooth = smooth
+    PARTS.append(obj)
+    return obj
+
+
+def bevel(obj, width, segments):
+    modifier = obj.modifiers.new("bevel", "BEVEL")
+    modifier.width = width
+    modifier.segments = segments
+    modifier.limit_method = "ANGLE"
+    bpy.ops.object.modifier_apply(modifier=modifier.name)
+
+
+def box(name, centre, size, colour, width, segments=3, taper=None):
+    """A bevelled box; taper = (front, back, sides) insets of its top face (a leaning cabin)."""
+    bpy.ops.mesh.primitive_cube_add(size=1, location=(0, 0, 0))
+    obj = bpy.context.active_object
+    obj.scale = size
+    bpy.ops.object.transform_apply(scale=True)
+    if taper:
+        front, back, sides = taper
+        for vertex in obj.data.vertices:
+            if vertex.co.z > 0:
+                vertex.co.x += front if vertex.co.x < 0 else -back
+                vertex.co.y *= 1 - sides
+    obj.location = centre
+    bpy.ops.object.transform_apply(location=True)
+    bevel(obj, width, segments)
+    return finish(obj, name, colour, True)
+
+
+def cylinder(name, centre, radius, depth, colour, vertices=16, across=True, edge=0.0, smooth=True):
+    """A cylinder lying across the y axis (a wheel) or standing up (across=False)."""
+    rotation = (math.pi / 2, 0, 0) if across else (0, 0, 0)
+    bpy.ops.mesh.primitive_cylinder_add(vertices=vertices, radius=radius, depth=depth, location=centre,
+                                        rotation=rotation)
+    obj = bpy.context.active_object
+    if edge > 0:
+        bevel(obj, edge, 2)
+    return finish(obj, name, colour, smooth)
+
+
+def star(name, centre, outer, inner, depth, colour, points=5):
+    """A star standing in the y-z plane (facing the runner), extruded along x, bevelled."""
+    mesh = bpy.data.meshes.new(name)
+    ring = []
+    for i in range(points * 2):
+        angle = math.pi / 2 + i * math.pi / points
+        radius = outer if i % 2 == 0 else inner
+        ring.append((0.0, radius * math.cos(angle), radius * math.sin(angle)))
+    verts = [(-depth / 2, y, z) for _, y, z in ring] + [(depth / 2, y, z) for _, y, z in ring]
+    n = len(ring)
+    faces = [list(range(n))[::-1], list(range(n, 2 * n))]
+    faces += [[i, (i + 1) % n, n + (i + 1) % n, n + i] for i in range(n)]
+    mesh.from_pydata(verts, [], faces)
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.collection.objects.link(obj)
+    bpy.ops.object.select_all(action="DESELECT")
+    obj.select_set(True)
+    bpy.context.view_layer.objects.active = obj
+    obj.location = centre
+    bpy.ops.object.transform_apply(location=True)
+    bevel(obj, depth * 0.3, 2)
+    return finish(obj, name, colour, False)
+
+
+def torus(name, centre, major, minor, colour):
+    bpy.ops.mesh.primitive_torus_add(major_segments=20, minor_segments=8, major_radius=major, minor_radius=minor,
+                                     location=centre)
+    return finish(bpy.context.active_object, name, colour, True)
+
+
+def join(name, roughness, turn=0.0, glow=None):
+    """Joins every part into one mesh NAME with one vertex-coloured material, turned about z;
+    `glow` (an RGB colour) is added as a faint, even emission."""
+    bpy.ops.object.select_all(action="DESELECT")
+    for obj in PARTS:
+        obj.select_set(True)
+    bpy.context.view_layer.objects.active = PARTS[0]
+    bpy.ops.object.join()
+    joined = bpy.context.active_object
+    joined.name = name
+    joined.data.name = name
+    material = bpy.data.materials.new(name)
+    material.use_nodes = True
+    shader = material.node_tree.nodes["Principled BSDF"]
+    shader.inputs["Roughness"].default_value = roughness
+    attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
+    attribute.layer_name = "Col"
+    material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
+    if glow:
+        shader.inputs["Emission"].default_value = (*glow, 1)
+        shader.inputs["Emission Strength"].default_value = 1.0
+    joined.data.materials.append(material)
+    if turn:
+        joined.rotation_euler = (0, 0, turn)
+        bpy.ops.object.transform_apply(rotation=True)
+    return joined
+
+
+def export(path):
+    bpy.ops.export_scene.gltf(
+        filepath=path,
+        export_format="GLB",
+        export_yup=True,
+        export_apply=True,
+        export_texcoords=False,
+        export_normals=True,
+        export_colors=True,
+        export_materials="EXPORT",
+        export_animations=False,
+        export_extras=False,
+        export_cameras=False,
+        export_lights=False,
+    )
