@@ -106,6 +106,17 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
                                           {"bestDistance", bot.bestDistance}, {"revives", bot.revives},
                                           {"lives", bot.lives}, {"distancePlayed", static_cast<int64_t>(bot.distancePlayed)}};
         });
+        driver.AddCommand("autoplay", [&bot](const driver::CommandLine& line) {
+            line.ExpectAtMost(2);
+            const std::string& what = line.Arg(0, "revivals or careless");
+            if (what == "revivals") {
+                bot.revivalsWanted = driver::ParseInt(line.Arg(1, "a number of revivals"), "a number of revivals");
+            } else if (what == "careless") {
+                bot.carelessAfter = driver::ParseNumber(line.Arg(1, "seconds"), "seconds");
+            } else {
+                throw driver::ScriptError("autoplay takes revivals N or careless SECONDS, not \"" + what + "\"");
+            }
+        });
     }
     // The player's volumes and mute, from the settings file beside the save.
     context.Single<parkour::GameSettingsStore>().ApplySound();

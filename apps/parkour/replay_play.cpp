@@ -15,6 +15,7 @@
 #include "engine/app_context.h"
 #include "engine/engine.h"
 #include "run/game_mgr.h"
+#include "run/replay_store.h"
 #include "run/run_inputs.h"
 #include "screens/autoplay.h"
 
@@ -83,12 +84,20 @@ int PlayReplay(engine::AppContext& context, const parkour::Replay& replay) {
     if (!started) return Refuse("file", "the game never reached a run");
     auto manager = gameMgr();
     if (manager->speed != replay.speed) return Refuse("file", "the replay was made with another game speed");
+    // Every run plays at full speed here; a slower run's factor cannot be set yet.
+    if (replay.clockFactor != 1.0) return Refuse("file", "the replay was made at another run clock speed");
     while (inputs.Tick() < replay.result.ticks) engine.RunFrame();
 
-    const parkour::RunResult played{static_cast<int>(manager->dis), manager->glod, manager->resurrectionTimes,
-                                    inputs.Tick()};
+    // Taken where the run ended, as the recording's was: a coin touched later in that tick
+    // counts in neither.
+    const auto& ended = context.Single<parkour::ReplayStore>().PlayedEnd();
+    const bool cameToItsEnd = !manager->isStart && ended && ended->ticks == inputs.Tick();
+    const parkour::RunResult played =
+        cameToItsEnd ? *ended
+                     : parkour::RunResult{static_cast<int>(manager->dis), manager->glod, manager->resurrectionTimes,
+                                          inputs.Tick()};
     std::cout << parkour::ResultLine(played) << std::endl;
-    if (manager->isStart || !(played == replay.result)) {
+    if (!cameToItsEnd || !(played == replay.result)) {
         std::fprintf(stderr, "parkour: the replay did not come to its recorded end (%s recorded)\n",
                      parkour::ResultLine(replay.result).c_str());
         return 1;

@@ -115,6 +115,7 @@ void GameMgr::StartGame() {
     runSeed = nextRunSeed.value_or(static_cast<std::uint64_t>(GetEngine().GetRandom().Range(1, INT32_MAX)));
     nextRunSeed.reset();
     runRandom_.Seed(runSeed);
+    engine::PhysicsWorld::Current().RestartSteps();
     addSpeed = 1;
     resurrectionTimes = 0;
     glod = 0;

@@ -36,7 +36,7 @@ json Body(const Replay& replay) {
             {"seed", replay.seed},
             {"date", replay.date},
             {"tickSeconds", replay.tickSeconds},
-            {"options", {{"speed", replay.speed}}},
+            {"options", {{"speed", replay.speed}, {"clockFactor", replay.clockFactor}}},
             {"inputs", std::move(inputs)},
             {"result", ResultJson(replay.result)}};
 }
@@ -48,7 +48,9 @@ Replay FromBody(const json& body) {
     replay.seed = body.at("seed").get<std::uint64_t>();
     replay.date = body.at("date").get<int>();
     replay.tickSeconds = body.at("tickSeconds").get<double>();
-    replay.speed = body.at("options").at("speed").get<float>();
+    const auto& options = body.at("options");
+    replay.speed = options.at("speed").get<float>();
+    replay.clockFactor = options.value("clockFactor", 1.0);
     int lastTick = 0;
     for (const auto& entry : body.at("inputs")) {
         const auto name = entry.at(1).get<std::string>();
@@ -63,6 +65,7 @@ Replay FromBody(const json& body) {
     replay.result = {result.at("distance").get<int>(), result.at("coins").get<int>(),
                      result.at("revivals").get<int>(), result.at("ticks").get<int>()};
     if (!(replay.tickSeconds > 0 && replay.tickSeconds <= 1)) throw std::invalid_argument("a tick length out of range");
+    if (!(replay.clockFactor > 0 && replay.clockFactor <= 1)) throw std::invalid_argument("a clock factor out of range");
     if (replay.result.ticks < lastTick || replay.result.ticks < 0) throw std::invalid_argument("inputs after its end");
     return replay;
 }

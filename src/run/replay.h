@@ -12,7 +12,7 @@ namespace parkour {
 
 /// Raised by hand whenever the rules of play change, so that an older recording is refused
 /// rather than played into another run.
-inline constexpr int kSimulationVersion = 1;
+inline constexpr int kSimulationVersion = 2;
 
 /// What a run came to: where it ended and after how many ticks.
 struct RunResult {
@@ -32,6 +32,9 @@ struct Replay {
     int date = 0;  ///< yyyyMMdd, the local date of the run
     double tickSeconds = 1.0 / 60.0;
     float speed = 5;  ///< the run manager's base speed
+    /// How fast the run's clock went against game time (1: full speed; a slower game runs
+    /// below 1). A replay plays at its own factor.
+    double clockFactor = 1.0;
     std::vector<TimedInput> inputs;
     RunResult result;
 };

@@ -28,8 +28,11 @@ Replay ReplayStore::Record(const GameMgr& gameMgr) const {
 }
 
 void ReplayStore::OnRunEnded(const GameMgr& gameMgr) {
-    if (context_.Single<RunInputs>().Playing()) return;
     const Replay replay = Record(gameMgr);
+    if (context_.Single<RunInputs>().Playing()) {
+        playedEnd_ = replay.result;
+        return;
+    }
     Write(LastPath(), replay);
     if (!bestDistance_) {
         bestDistance_ = -1;

@@ -27,13 +27,19 @@ public:
 
     /// The run of `gameMgr` as it stands, with the inputs recorded so far.
     Replay Record(const GameMgr& gameMgr) const;
+    /// A run came to an end (a failure, revivals may follow): keeps it, or while a replay is
+    /// played back, notes where the played run ended instead.
     void OnRunEnded(const GameMgr& gameMgr);
+    /// Where the run played back last came to an end, taken at the same point of the tick as a
+    /// recording's result.
+    const std::optional<RunResult>& PlayedEnd() const { return playedEnd_; }
 
 private:
     bool Write(const std::filesystem::path& path, const Replay& replay);
 
     engine::AppContext& context_;
     std::optional<int> bestDistance_;
+    std::optional<RunResult> playedEnd_;
 };
 
 }  // namespace parkour

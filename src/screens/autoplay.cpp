@@ -74,14 +74,15 @@ void Autoplay::OnUpdate() {
             engine.GetLog().Info("autoplay: run " + std::to_string(runs + 1) + " started");
         }
         collecting_ = false;
-        Steer();
+        if (carelessAfter <= 0 || now - lifeStart_ < carelessAfter) Steer();
         return;
     }
     if (now < quietUntil_) return;
     quietUntil_ = now + kTapPause;
 
     // The result pop-up: revive while offered, else collect.
-    const bool reviveLeft = gameMgr && gameMgr->resurrectionTimes < ParkourFailView::MAX_RESURRECTION_TIMES;
+    const bool reviveLeft = gameMgr && gameMgr->resurrectionTimes < ParkourFailView::MAX_RESURRECTION_TIMES &&
+                            gameMgr->resurrectionTimes < revivalsWanted;
     if (reviveLeft && Tap("ParkourFailView/n25")) {
         ++revives;
         quietUntil_ = now + kAdWait;  // the ad plays; a second request would replace this one

@@ -40,6 +40,11 @@ class Autoplay : public engine::Component {
     /// False: the bot only finds its way to a run's start and leaves the run itself alone (a
     /// replay plays it).
     bool steer = true;
+    /// Revivals by ad the bot takes in one run, at most; it declines the rest.
+    int revivalsWanted = 1 << 30;
+    /// Seconds of a life after which the bot stops steering, so that the life soon ends (0:
+    /// never). Short lives make short runs that still hold revivals.
+    double carelessAfter = 0;
     /// Lives ended so far, and the distance played over every run.
     int lives = 0;
     double distancePlayed = 0;

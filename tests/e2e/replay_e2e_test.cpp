@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
 #include <sstream>
 
 #include "child_process.h"
@@ -23,15 +25,33 @@ std::string ReadText(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// The bot plays for `seconds` of game time; the replays folder then holds its last run.
-void Autoplay(const TempDir& data, int seed, int seconds) {
+/// The bot plays short runs (it stops steering 8 s into each life and takes two revivals by
+/// ad, whose pause and resume follow) until its run `run` has ended; returns that run's
+/// replay as the game kept it, read while the game waits for its next command.
+std::string RecordRun(const TempDir& data, int seed, int run) {
     ChildProcess game({PARKOUR_EXE, "--headless", "--autoplay", "--seed", std::to_string(seed), "--today",
                        "20260305", "--ad-delay", "0.5", "--data-dir", data.Path().string(), "--script", "-"});
-    // A line every 30 s of game time, so that a slow machine never takes the bot for silent.
-    for (int waited = 0; waited < seconds; waited += 30) game.Write("wait 30\necho waited\n");
+    game.Write("autoplay revivals 2\nautoplay careless 8\n");
+    const std::string ended = "autoplay: run " + std::to_string(run) + " ended";
+    bool done = false;
+    for (int second = 0; !done && second < 600; ++second) {
+        game.Write("wait 1\necho waited\n");
+        for (;;) {
+            const auto line = game.ReadLine();
+            if (!line) {
+                ADD_FAILURE() << "the game stopped talking";
+                return {};
+            }
+            if (line->find("\"kind\":\"echo\"") != std::string::npos) break;
+            if (line->find(ended) != std::string::npos) done = true;
+        }
+    }
+    EXPECT_TRUE(done) << "run " << run << " never ended";
+    const std::string text = ReadText(data.Path() / "replays" / "last.replay");
     game.CloseInput();
     game.ReadAll();
-    ASSERT_EQ(game.Wait(), 0);
+    EXPECT_EQ(game.Wait(), 0);
+    return text;
 }
 
 struct Played {
@@ -48,32 +68,54 @@ Played Replay(const std::filesystem::path& file, std::vector<std::string> more =
     return {lines, game.Wait()};
 }
 
-class ReplayOfAnAutoplayRun : public testing::TestWithParam<int> {};
+struct RecordedRun {
+    int seed;
+    int run;  ///< of the session: later runs start after others have used the pools and the clock
+};
 
-// Long enough for the bot to end its first run after its revivals by ad: revivals, pauses and resumes
-// are among the inputs played back.
+void PrintTo(const RecordedRun& run, std::ostream* out) { *out << "seed " << run.seed << ", run " << run.run; }
+
+class ReplayOfAnAutoplayRun : public testing::TestWithParam<RecordedRun> {};
+
 TEST_P(ReplayOfAnAutoplayRun, ComesToTheRecordedDistanceCoinsAndRevivals) {
     TempDir data;
-    Autoplay(data, GetParam(), 1200);
-    const auto file = data.Path() / "replays" / "last.replay";
-    ASSERT_TRUE(std::filesystem::exists(file));
-    const json recorded = json::parse(ReadText(file))["replay"]["result"];
-    EXPECT_GT(recorded["revivals"].get<int>(), 0);
+    const std::string text = RecordRun(data, GetParam().seed, GetParam().run);
+    ASSERT_FALSE(text.empty());
+    const json recorded = json::parse(text)["replay"];
+    EXPECT_EQ(recorded["result"]["revivals"], 2);
+    std::set<std::string> kinds;
+    for (const auto& input : recorded["inputs"]) kinds.insert(input[1].get<std::string>());
+    // Each revival pauses the run until the pop-up's continue resumes it.
+    for (const char* kind : {"revive", "pause", "resume"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    EXPECT_TRUE(kinds.count("left") || kinds.count("right"));
 
+    const auto file = data.Write("run.replay", text);
     const auto played = Replay(file);
     EXPECT_EQ(played.status, 0);
     ASSERT_EQ(played.lines.size(), 1u);
-    const json line = json::parse(played.lines[0]);
-    EXPECT_EQ(line, (json{{"kind", "replay"},
-                          {"distance", recorded["distance"]},
-                          {"coins", recorded["coins"]},
-                          {"revivals", recorded["revivals"]},
-                          {"ticks", recorded["ticks"]}}));
-    // The best run is kept beside it, and the player's folder is left as it was.
+    const json& result = recorded["result"];
+    EXPECT_EQ(json::parse(played.lines[0]), (json{{"kind", "replay"},
+                                                  {"distance", result["distance"]},
+                                                  {"coins", result["coins"]},
+                                                  {"revivals", result["revivals"]},
+                                                  {"ticks", result["ticks"]}}));
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "replays" / "best.replay"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReplayOfAnAutoplayRun, testing::Range(1, 21));
+std::vector<RecordedRun> Runs() {
+    std::vector<RecordedRun> runs;
+    for (int seed = 1; seed <= 20; ++seed) runs.push_back({seed, 1});
+    // Later runs whose coins once came out otherwise: their coins had spun on from earlier runs,
+    // and their physics stepped on other frames of the run.
+    runs.push_back({2, 3});
+    runs.push_back({3, 2});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReplayOfAnAutoplayRun, testing::ValuesIn(Runs()),
+                         [](const testing::TestParamInfo<RecordedRun>& info) {
+                             return "seed" + std::to_string(info.param.seed) + "run" + std::to_string(info.param.run);
+                         });
 
 TEST(ReplayDumpTest, TheRecordingOfTheRunInPlayIsItsSeedTicksAndInputs) {
     TempDir data;
@@ -105,8 +147,7 @@ TEST(ReplayDumpTest, TheRecordingOfTheRunInPlayIsItsSeedTicksAndInputs) {
 
 TEST(ReplayRefusalTest, ChangedCutAndForeignReplaysAreRefusedWithOneLine) {
     TempDir data;
-    Autoplay(data, 3, 1200);
-    const std::string text = ReadText(data.Path() / "replays" / "last.replay");
+    const std::string text = RecordRun(data, 3, 1);
     ASSERT_FALSE(text.empty());
 
     std::string tampered = text;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/collider.h"
 #include "frame/event_config.h"
 #include "run/role.h"
 #include "run/run_dump.h"
@@ -125,6 +127,47 @@ TEST_F(GameMgrTest, TheRunSeedAloneDrawsTheRoad) {
     const auto drawn = gameMgr->runSeed;
     gameMgr->StartGame();
     EXPECT_NE(gameMgr->runSeed, drawn);
+}
+
+// A run is its seed and its inputs whatever came before it: started on the pools and at the
+// point of the physics' step cycle that an earlier run left, it plays frame for frame as the
+// same run started first (the coins it reuses reach as new ones, the runner's jump rises alike).
+TEST_F(GameMgrTest, ALaterRunPlaysFrameForFrameAsTheSameRunStartedFirst) {
+    auto role = InstallRunner();
+    ASSERT_NE(role, nullptr);
+    auto gameMgr = Manager();
+    gameMgr->onShowFail = [](const ParkourInfo&) {};
+    auto play = [&] {
+        gameMgr->nextRunSeed = 77;
+        gameMgr->StartGame();
+        std::vector<std::string> frames;
+        for (int frame = 0; frame < 480 && gameMgr->isStart; ++frame) {
+            if (frame % 90 == 30) role->RoleJump();
+            engine().RunFrame();
+            char line[64];
+            std::snprintf(line, sizeof line, "coins %d height %.5f:", gameMgr->glod, role->GetTransform().Position().y);
+            std::string text = line;
+            for (const auto& road : gameMgr->roads) {
+                for (const auto& coin : road->barrierPool[parkour::Road::COIN]) {
+                    if (!coin->ActiveSelf()) continue;
+                    const auto reach = coin->GetComponent<engine::Collider>()->Shape();
+                    std::snprintf(line, sizeof line, " %.4f,%.4f", reach.center.x, reach.radius);
+                    text += line;
+                }
+            }
+            frames.push_back(text);
+        }
+        return frames;
+    };
+    const auto first = play();
+    ASSERT_GT(first.size(), 100u);
+    // Physics steps of 0.02 s fall on every 1.2 frames: start the next run elsewhere in that cycle.
+    do {
+        engine().RunFrame();
+    } while (engine().GetClock().FrameCount() % 6 != 3);
+    const auto again = play();
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t frame = 0; frame < first.size(); ++frame) ASSERT_EQ(again[frame], first[frame]) << "frame " << frame;
 }
 
 TEST(GameMgrDaily, TheDailySeedIsTheDatesAlone) {

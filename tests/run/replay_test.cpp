@@ -19,6 +19,7 @@ Replay Sample() {
     replay.seed = 12345678901ull;
     replay.date = 20261224;
     replay.tickSeconds = 1.0 / 60.0;
+    replay.clockFactor = 0.85;
     replay.inputs = {{3, RunInput::Left}, {3, RunInput::Jump}, {90, RunInput::Revive}, {91, RunInput::Pause},
                      {200, RunInput::Resume}, {250, RunInput::Right}};
     replay.result = {120, 33, 1, 400};
@@ -40,6 +41,7 @@ TEST(ReplayFileTest, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(back.date, sample.date);
     EXPECT_EQ(back.tickSeconds, sample.tickSeconds);  // to the last bit: game time adds it up
     EXPECT_EQ(back.speed, sample.speed);
+    EXPECT_EQ(back.clockFactor, sample.clockFactor);
     EXPECT_EQ(back.inputs, sample.inputs);
     EXPECT_EQ(back.result, sample.result);
 }
