@@ -115,6 +115,11 @@ void GameMgr::StartGame() {
     runSeed = nextRunSeed.value_or(static_cast<std::uint64_t>(GetEngine().GetRandom().Range(1, INT32_MAX)));
     nextRunSeed.reset();
     runRandom_.Seed(runSeed);
+    runKind = nextRunKind;
+    nextRunKind = RunKind::Free;
+    runDate = GetEngine().GetLocalDate().Today();
+    track.clear();
+    playTicks_ = 0;
     engine::PhysicsWorld::Current().RestartSteps();
     addSpeed = 1;
     resurrectionTimes = 0;
@@ -155,6 +160,10 @@ void GameMgr::OnUpdate() {
 
     dis += step / 5;
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_CURRENT_DISTANCE, static_cast<int>(dis));
+    if (playTicks_++ % TRACK_TICKS == 0 && runner) {
+        const glm::vec3 at = runner->GetTransform().Position();
+        track.push_back({dis, at.z, at.y});
+    }
 }
 
 void GameMgr::GameFail() {

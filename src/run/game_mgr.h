@@ -22,6 +22,18 @@ namespace parkour {
 class Road;
 class Role;
 
+/// What a run is played for: a run of its own, today's run (the date's road), or a race
+/// against the best run kept (its road, its ghost).
+enum class RunKind { Free, Daily, Race };
+
+/// The runner's place in a run, sampled every few ticks of play: what a ghost follows.
+struct TrackPoint {
+    float dis = 0;  ///< the run's distance
+    float z = 0;    ///< across the lanes
+    float y = 0;    ///< height
+    bool operator==(const TrackPoint&) const = default;
+};
+
 /// Runs one endless run: a ring of four road segments that scroll towards the camera (+x) and
 /// are refilled from the map tables once they have passed the runner, the run's counters, the
 /// speed-up with distance and while the runner is powered up, and the end of the run.
@@ -65,6 +77,18 @@ public:
     /// When set, the next run starts on this seed (a replay, a race, the daily run) instead of
     /// one drawn from the process generator; StartGame clears it.
     std::optional<std::uint64_t> nextRunSeed;
+    /// The kind of the run in play, and of the next one (StartGame takes it and sets it back
+    /// to a run of its own).
+    RunKind runKind = RunKind::Free;
+    RunKind nextRunKind = RunKind::Free;
+    /// The local date (yyyyMMdd) the run in play started on.
+    int runDate = 0;
+    /// The runner's place every TRACK_TICKS ticks of play (pauses and the result pop-up add
+    /// nothing), from the run's start.
+    std::vector<TrackPoint> track;
+    static constexpr int TRACK_TICKS = 4;
+    /// Ticks of play of the run so far (its pauses and result pop-ups left out).
+    int PlayTicks() const { return playTicks_; }
 
     engine::Random& RunRandom() { return runRandom_; }
     /// The seed of the daily run of a local date (yyyyMMdd).
@@ -104,6 +128,7 @@ private:
     void LoadMapTables();
 
     std::array<bool, 3> emptyTableLogged_{};
+    int playTicks_ = 0;
     engine::Random runRandom_;
 };
 

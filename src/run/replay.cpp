@@ -1,5 +1,6 @@
 #include "run/replay.h"
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -28,9 +29,14 @@ json ResultJson(const RunResult& result) {
             {"ticks", result.ticks}};
 }
 
+// Centimetres: whole numbers keep the file short and read back as written.
+int Centimetres(float metres) { return static_cast<int>(std::lround(metres * 100)); }
+
 json Body(const Replay& replay) {
     json inputs = json::array();
     for (const auto& input : replay.inputs) inputs.push_back({input.tick, RunInputName(input.input)});
+    json track = json::array();
+    for (const auto& at : replay.track) track.push_back({Centimetres(at.dis), Centimetres(at.z), Centimetres(at.y)});
     return {{"simulationVersion", replay.simulationVersion},
             {"contentHash", replay.contentHash},
             {"seed", replay.seed},
@@ -38,7 +44,8 @@ json Body(const Replay& replay) {
             {"tickSeconds", replay.tickSeconds},
             {"options", {{"speed", replay.speed}, {"clockFactor", replay.clockFactor}}},
             {"inputs", std::move(inputs)},
-            {"result", ResultJson(replay.result)}};
+            {"result", ResultJson(replay.result)},
+            {"track", std::move(track)}};
 }
 
 Replay FromBody(const json& body) {
@@ -60,6 +67,11 @@ Replay FromBody(const json& body) {
         if (tick < lastTick) throw std::invalid_argument("inputs out of tick order");
         lastTick = tick;
         replay.inputs.push_back({tick, *input});
+    }
+    if (body.contains("track")) {
+        for (const auto& at : body.at("track")) {
+            replay.track.push_back({at.at(0).get<int>() / 100.0f, at.at(1).get<int>() / 100.0f, at.at(2).get<int>() / 100.0f});
+        }
     }
     const auto& result = body.at("result");
     replay.result = {result.at("distance").get<int>(), result.at("coins").get<int>(),

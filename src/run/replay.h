@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "run/game_mgr.h"
 #include "run/run_inputs.h"
 
 namespace parkour {
@@ -37,6 +38,9 @@ struct Replay {
     double clockFactor = 1.0;
     std::vector<TimedInput> inputs;
     RunResult result;
+    /// Where the runner was as the run went (GameMgr::track), to the centimetre: what a ghost
+    /// of the run follows. Not needed to play the run again.
+    std::vector<TrackPoint> track;
 };
 
 /// The file's text: the replay's fields and a check over them, so that a changed or cut file

@@ -19,12 +19,34 @@ Replay ReplayStore::Record(const GameMgr& gameMgr) const {
     Replay replay;
     replay.contentHash = ContentTablesHash();
     replay.seed = gameMgr.runSeed;
-    replay.date = engine.GetLocalDate().Today();
+    replay.date = gameMgr.runDate != 0 ? gameMgr.runDate : engine.GetLocalDate().Today();
     replay.tickSeconds = engine.GetClock().DeltaSeconds();
     replay.speed = gameMgr.speed;
     replay.inputs = inputs.Recorded();
     replay.result = {static_cast<int>(gameMgr.dis), gameMgr.glod, gameMgr.resurrectionTimes, inputs.Tick()};
+    replay.track = gameMgr.track;
     return replay;
+}
+
+std::filesystem::path ReplayStore::DailyPath(int date) const {
+    return Folder() / "daily" / (std::to_string(date) + ".replay");
+}
+
+std::optional<Replay> ReplayStore::Load(const std::filesystem::path& path) const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    auto read = ReadReplay(text.str(), ContentTablesHash());
+    if (auto* replay = std::get_if<Replay>(&read)) return std::move(*replay);
+    context_.GetEngine().GetLog().Error("replays: " + path.string() + " is left aside: " + std::get<std::string>(read));
+    return std::nullopt;
+}
+
+std::optional<int> ReplayStore::DailyBest(int date) const {
+    if (auto daily = Load(DailyPath(date))) return daily->result.distance;
+    return std::nullopt;
 }
 
 void ReplayStore::OnRunEnded(const GameMgr& gameMgr) {
@@ -45,6 +67,10 @@ void ReplayStore::OnRunEnded(const GameMgr& gameMgr) {
         }
     }
     if (replay.result.distance > *bestDistance_ && Write(BestPath(), replay)) bestDistance_ = replay.result.distance;
+    if (gameMgr.runKind == RunKind::Daily) {
+        const auto dayBest = DailyBest(replay.date);
+        if (!dayBest || replay.result.distance > *dayBest) Write(DailyPath(replay.date), replay);
+    }
 }
 
 bool ReplayStore::Write(const std::filesystem::path& path, const Replay& replay) {

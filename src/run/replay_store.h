@@ -24,6 +24,14 @@ public:
     std::filesystem::path Folder() const;
     std::filesystem::path LastPath() const { return Folder() / "last.replay"; }
     std::filesystem::path BestPath() const { return Folder() / "best.replay"; }
+    /// The best daily run of a local date (yyyyMMdd), one file a day.
+    std::filesystem::path DailyPath(int date) const;
+
+    /// The replay kept at `path` when it can be played with this game's tables; nothing when it
+    /// is missing (silently) or cannot (one log line).
+    std::optional<Replay> Load(const std::filesystem::path& path) const;
+    /// The distance of the best daily run of `date`, if one was kept.
+    std::optional<int> DailyBest(int date) const;
 
     /// The run of `gameMgr` as it stands, with the inputs recorded so far.
     Replay Record(const GameMgr& gameMgr) const;

@@ -36,7 +36,7 @@ json ToJson(const GameSettings& s) {
     auto volume = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
     json out = {{"musicVolume", volume(s.musicVolume)}, {"effectVolume", volume(s.effectVolume)}, {"mute", s.mute},
                 {"fullscreen", s.fullscreen}, {"windowWidth", s.windowWidth}, {"windowHeight", s.windowHeight},
-                {"keys", s.keys}};
+                {"keys", s.keys}, {"ghost", s.ghost}};
     if (s.windowX) out["windowX"] = *s.windowX;
     if (s.windowY) out["windowY"] = *s.windowY;
     return out;
@@ -74,6 +74,7 @@ GameSettings FromJson(const json& in, std::vector<std::string>& bad) {
     volume("effectVolume", s.effectVolume);
     flag("mute", s.mute);
     flag("fullscreen", s.fullscreen);
+    flag("ghost", s.ghost);
     if (auto w = integer("windowWidth", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowWidth = *w;
     if (auto h = integer("windowHeight", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowHeight = *h;
     s.windowX = integer("windowX", -GameSettings::kMaxWindowSide, GameSettings::kMaxWindowSide);

@@ -14,8 +14,10 @@
 #include "frame/event_config.h"
 #include "host/ad_mgr.h"
 #include "run/game_mgr.h"
+#include "run/replay_store.h"
 #include "run/run_inputs.h"
 #include "screens/main_view.h"
+#include "screens/replay_texts.h"
 #include "screens/settings_window.h"
 #include "ui/page_controller.h"
 #include "ui/ui_root.h"
@@ -97,7 +99,16 @@ void ParkourFailView::InitData(const std::any& data) {
     auto gameMgr = GameData::Instance().GetGameMgr();
     const int32_t used = gameMgr ? gameMgr->resurrectionTimes : 0;
     if (currentDisText) currentDisText->SetText(Joined("", info.distance, "米"));
-    if (bestDisText) bestDisText->SetText(Joined("历史最高成绩：", save.maxDistance, "米"));
+    if (bestDisText) {
+        // A daily run is measured against the day's best, this run's included.
+        if (gameMgr && gameMgr->runKind == RunKind::Daily) {
+            const auto kept = engine::AppContext::Current().Single<ReplayStore>().DailyBest(gameMgr->runDate);
+            bestDisText->SetText(
+                Joined(replay_texts::kTodaysBest, std::max(kept.value_or(0), info.distance), replay_texts::kMetres));
+        } else {
+            bestDisText->SetText(Joined("历史最高成绩：", save.maxDistance, "米"));
+        }
+    }
     if (resText) resText->SetText(Joined("剩余可复活数：", MAX_RESURRECTION_TIMES - used));
     if (currentAwardText) currentAwardText->SetText(std::to_string(info.glod));
     FillAwardPreview();

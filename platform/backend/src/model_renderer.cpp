@@ -302,7 +302,9 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             if (!renderer->Enabled() || !renderer->model || renderer->mesh < 0) continue;
             const auto& primitives = Upload(renderer->model, renderer->mesh);
             if (primitives.empty()) continue;
-            Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1, renderer->castShadows};
+            Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1,
+                      renderer->castShadows && renderer->alpha >= 1, renderer->alpha};
+            if (item.alpha <= 0) continue;
             if (renderer->skin >= 0) {
                 const auto& skin = renderer->model->skins[static_cast<std::size_t>(renderer->skin)];
                 // The joints place a skinned mesh; its own node's transform does not.
@@ -339,52 +341,57 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
     const glm::vec3 sun = glm::normalize(lighting.lightDirection);
-    for (const Item& item : items_) {
-        const bool skinned = item.joints >= 0;
-        if (skinned) UploadJoints(item);
-        for (const auto& primitive : *item.primitives) {
-            const engine::ModelMaterial fallback;
-            const engine::ModelMaterial& material =
-                primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
-            GLuint texture = 0;
-            if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
-            const Program& p = programs_[(skinned && primitive.skinned ? 2 : 0) + (texture != 0 ? 1 : 0)];
-            glUseProgram(p.program.Id());
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
-            glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
-            glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
-            glUniform4fv(p.baseColor, 1, glm::value_ptr(material.baseColor));
-            glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
-            glUniform1f(p.alphaCutoff, material.alphaMode == engine::AlphaMode::Mask ? material.alphaCutoff : -1.0f);
-            glUniform1i(p.texture, 0);
-            glUniform3fv(p.sunDirection, 1, glm::value_ptr(sun));
-            glUniform3fv(p.sunColor, 1, glm::value_ptr(modelLighting.sun));
-            glUniform3fv(p.sky, 1, glm::value_ptr(modelLighting.sky));
-            glUniform3fv(p.ground, 1, glm::value_ptr(modelLighting.ground));
-            glUniform3fv(p.rim, 1, glm::value_ptr(modelLighting.rim));
-            glUniform3fv(p.camera, 1, glm::value_ptr(modelLighting.cameraPosition));
-            glUniform1i(p.fog, lighting.fog ? 1 : 0);
-            glUniform4fv(p.fogColor, 1, glm::value_ptr(lighting.fogColor));
-            glUniform1f(p.fogStart, lighting.fogStart);
-            glUniform1f(p.fogEnd, lighting.fogEnd);
-            glUniform1f(p.alpha, lighting.alpha);
-            if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
-            const bool blended = material.alphaMode == engine::AlphaMode::Blend || lighting.alpha < 0.999f;
-            if (blended) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
+    // Solid meshes first, then the see-through ones over them.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Item& item : items_) {
+            if ((item.alpha < 1) != (pass == 1)) continue;
+            const bool skinned = item.joints >= 0;
+            if (skinned) UploadJoints(item);
+            for (const auto& primitive : *item.primitives) {
+                const engine::ModelMaterial fallback;
+                const engine::ModelMaterial& material =
+                    primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
+                GLuint texture = 0;
+                if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
+                const Program& p = programs_[(skinned && primitive.skinned ? 2 : 0) + (texture != 0 ? 1 : 0)];
+                glUseProgram(p.program.Id());
+                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
+                glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
+                glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
+                glUniform4fv(p.baseColor, 1, glm::value_ptr(material.baseColor));
+                glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
+                glUniform1f(p.alphaCutoff, material.alphaMode == engine::AlphaMode::Mask ? material.alphaCutoff : -1.0f);
+                glUniform1i(p.texture, 0);
+                glUniform3fv(p.sunDirection, 1, glm::value_ptr(sun));
+                glUniform3fv(p.sunColor, 1, glm::value_ptr(modelLighting.sun));
+                glUniform3fv(p.sky, 1, glm::value_ptr(modelLighting.sky));
+                glUniform3fv(p.ground, 1, glm::value_ptr(modelLighting.ground));
+                glUniform3fv(p.rim, 1, glm::value_ptr(modelLighting.rim));
+                glUniform3fv(p.camera, 1, glm::value_ptr(modelLighting.cameraPosition));
+                glUniform1i(p.fog, lighting.fog ? 1 : 0);
+                glUniform4fv(p.fogColor, 1, glm::value_ptr(lighting.fogColor));
+                glUniform1f(p.fogStart, lighting.fogStart);
+                glUniform1f(p.fogEnd, lighting.fogEnd);
+                const float alpha = lighting.alpha * item.alpha;
+                glUniform1f(p.alpha, alpha);
+                if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
+                const bool blended = material.alphaMode == engine::AlphaMode::Blend || alpha < 0.999f;
+                if (blended) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+                if (material.doubleSided) {
+                    glDisable(GL_CULL_FACE);
+                } else {
+                    glEnable(GL_CULL_FACE);
+                }
+                glBindVertexArray(primitive.vao);
+                glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+                ++drawCalls_;
+                triangles_ += primitive.indexCount / 3;
             }
-            if (material.doubleSided) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-            }
-            glBindVertexArray(primitive.vao);
-            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++drawCalls_;
-            triangles_ += primitive.indexCount / 3;
         }
     }
     glDisable(GL_BLEND);

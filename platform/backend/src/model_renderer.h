@@ -79,6 +79,7 @@ private:
         glm::mat4 world;
         int joints = -1;  // first of its joint matrices in jointMatrices_, -1: rigid
         bool castShadows = true;
+        float alpha = 1;
     };
     struct Program {
         GlProgram program;
