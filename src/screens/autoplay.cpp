@@ -77,8 +77,15 @@ void Autoplay::OnUpdate() {
         if (carelessAfter <= 0 || now - lifeStart_ < carelessAfter) Steer();
         return;
     }
-    if (now < quietUntil_) return;
+    if (now < quietUntil_) {
+        // An ad that comes back sooner than the longest wait: carry on from the pause page at once.
+        if (!awaitingAd_ || !Tap("ParkourFailView/n29")) return;
+        awaitingAd_ = false;
+        quietUntil_ = now + kTapPause;
+        return;
+    }
     quietUntil_ = now + kTapPause;
+    awaitingAd_ = false;
 
     // The result pop-up: revive while offered, else collect.
     const bool reviveLeft = gameMgr && gameMgr->resurrectionTimes < ParkourFailView::MAX_RESURRECTION_TIMES &&
@@ -86,6 +93,7 @@ void Autoplay::OnUpdate() {
     if (reviveLeft && Tap("ParkourFailView/n25")) {
         ++revives;
         quietUntil_ = now + kAdWait;  // the ad plays; a second request would replace this one
+        awaitingAd_ = true;
         return;
     }
     if (Tap("ParkourFailView/n31")) return;  // declined: the collect page follows

@@ -83,6 +83,8 @@ class Autoplay : public engine::Component {
     /// Game time before which no new tap is made: a screen gets time to react to the last one.
     double quietUntil_ = 0;
     bool collecting_ = false;
+    /// A revival's ad was asked for and has not come back yet.
+    bool awaitingAd_ = false;
     /// Between a run's start and its collection, revivals included.
     bool inRun_ = false;
 };

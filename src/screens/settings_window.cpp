@@ -47,6 +47,7 @@ void SettingsWindow::InitEvent() {
     on("n5", [](SettingsWindow& w) { w.ChangeEffect(kStep); });
     on("n7", [](SettingsWindow& w) { w.ToggleMute(); });
     on("n8", [](SettingsWindow& w) { w.ToggleFullscreen(); });
+    on("n10", [](SettingsWindow& w) { w.ToggleGhost(); });
 }
 
 void SettingsWindow::InitData() {
@@ -75,6 +76,10 @@ void SettingsWindow::ToggleMute() {
     Change([](GameSettings& s, float) { s.mute = !s.mute; }, 0);
 }
 
+void SettingsWindow::ToggleGhost() {
+    Change([](GameSettings& s, float) { s.ghost = !s.ghost; }, 0);
+}
+
 void SettingsWindow::ToggleFullscreen() {
     Change([](GameSettings& s, float) { s.fullscreen = !s.fullscreen; }, 0);
     auto& store = Store();
@@ -95,6 +100,7 @@ void SettingsWindow::Refresh() {
     text("n6", Percent(s.effectVolume));
     title("n7", s.mute);
     title("n8", fullscreen);
+    title("n10", s.ghost);
 }
 
 }  // namespace parkour

@@ -8,7 +8,8 @@ namespace parkour {
 struct GameSettings;
 
 /// The settings pop-up, from the main screen's gear and the pause page: music and effect volumes
-/// in steps of a tenth, mute and fullscreen switches. Every change is applied and kept at once.
+/// in steps of a tenth, mute, fullscreen and race-ghost switches. Every change is applied and kept
+/// at once.
 class SettingsWindow : public BaseWindow {
   public:
     static ViewAttr Attr();
@@ -22,6 +23,7 @@ class SettingsWindow : public BaseWindow {
     void ChangeEffect(float by);
     void ToggleMute();
     void ToggleFullscreen();
+    void ToggleGhost();
 
   protected:
     /// Stays open until closed.

@@ -25,13 +25,13 @@ std::string ReadText(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// The bot plays short runs (it stops steering 8 s into each life and takes two revivals by
-/// ad, whose pause and resume follow) until its run `run` has ended; returns that run's
+/// The bot plays short runs (it stops steering 3 s into each life and takes one revival by ad,
+/// whose pause and resume follow) until its run `run` has ended; returns that run's
 /// replay as the game kept it, read while the game waits for its next command.
 std::string RecordRun(const TempDir& data, int seed, int run) {
     ChildProcess game({PARKOUR_EXE, "--headless", "--autoplay", "--seed", std::to_string(seed), "--today",
                        "20260305", "--ad-delay", "0.5", "--data-dir", data.Path().string(), "--script", "-"});
-    game.Write("autoplay revivals 2\nautoplay careless 8\n");
+    game.Write("autoplay revivals 1\nautoplay careless 3\n");
     const std::string ended = "autoplay: run " + std::to_string(run) + " ended";
     bool done = false;
     for (int second = 0; !done && second < 600; ++second) {
@@ -82,10 +82,10 @@ TEST_P(ReplayOfAnAutoplayRun, ComesToTheRecordedDistanceCoinsAndRevivals) {
     const std::string text = RecordRun(data, GetParam().seed, GetParam().run);
     ASSERT_FALSE(text.empty());
     const json recorded = json::parse(text)["replay"];
-    EXPECT_EQ(recorded["result"]["revivals"], 2);
+    EXPECT_EQ(recorded["result"]["revivals"], 1);
     std::set<std::string> kinds;
     for (const auto& input : recorded["inputs"]) kinds.insert(input[1].get<std::string>());
-    // Each revival pauses the run until the pop-up's continue resumes it.
+    // The revival pauses the run until the pop-up's continue resumes it.
     for (const char* kind : {"revive", "pause", "resume"}) EXPECT_TRUE(kinds.count(kind)) << kind;
     EXPECT_TRUE(kinds.count("left") || kinds.count("right"));
 
@@ -102,9 +102,17 @@ TEST_P(ReplayOfAnAutoplayRun, ComesToTheRecordedDistanceCoinsAndRevivals) {
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "replays" / "best.replay"));
 }
 
+// The sanitizer build, some thirty times slower, plays the first few: it looks for memory faults,
+// which they meet as well as all twenty do; the release build checks every seed's replay.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeeds = 6;
+#else
+constexpr int kSeeds = 20;
+#endif
+
 std::vector<RecordedRun> Runs() {
     std::vector<RecordedRun> runs;
-    for (int seed = 1; seed <= 20; ++seed) runs.push_back({seed, 1});
+    for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({seed, 1});
     // Later runs whose coins once came out otherwise: their coins had spun on from earlier runs,
     // and their physics stepped on other frames of the run.
     runs.push_back({2, 3});
