@@ -4,6 +4,7 @@
 Writes RGBA PNG files into assets/Game/UI/Main/:
   glyph_daily.png  a calendar page: today's run
   glyph_race.png   a little ghost: race your best run's ghost
+  glyph_watch.png  a play mark in a ring of arrows: watch the run again (the result pop-up)
 white glyphs with a soft dark edge, drawn over the coloured buttons like the other side buttons'.
 Same output on every run.
 
@@ -11,6 +12,7 @@ Same output on every run.
 """
 
 import argparse
+import math
 import os
 import sys
 
@@ -41,13 +43,22 @@ def race(c, colour, grow, alpha):
         c.disc(39, 24, 4, BUTTON_BLUE, 1.0)
 
 
+def watch(c, colour, grow, alpha):
+    # A ring broken at the top right, its end an arrow head, around a play mark.
+    for i in range(15):
+        a = math.pi * (0.5 + 1.7 * i / 14)
+        c.disc(32 + 21 * math.cos(a), 32 + grow + 21 * math.sin(a), 4 + grow, colour, alpha)
+    c.triangle([(40, 2 + grow), (52 + grow, 14 + grow), (36, 20 + grow)], colour)
+    c.triangle([(26 - grow, 21 + grow), (44 + grow, 32 + grow), (26 - grow, 43 + 2 * grow)], colour)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
     args = parser.parse_args()
     base = os.path.join(args.out, "Game", "UI", "Main")
     os.makedirs(base, exist_ok=True)
-    for name, draw in (("glyph_daily.png", daily), ("glyph_race.png", race)):
+    for name, draw in (("glyph_daily.png", daily), ("glyph_race.png", race), ("glyph_watch.png", watch)):
         path = os.path.join(base, name)
         with open(path, "wb") as f:
             f.write(twice(draw))

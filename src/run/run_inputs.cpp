@@ -65,6 +65,13 @@ void RunInputs::Play(std::vector<TimedInput> inputs, std::uint64_t seed) {
     pending_.clear();
 }
 
+void RunInputs::StopPlaying() {
+    playing_ = false;
+    playback_.clear();
+    nextPlayed_ = 0;
+    pending_.clear();
+}
+
 void RunInputs::OnTick() {
     if (inRun_) ++tick_;
     std::vector<RunInput> now;

@@ -43,6 +43,10 @@ public:
     void StartRun();
     /// Plays `inputs` (in tick order) in the runs from now on, in place of submitted ones.
     void Play(std::vector<TimedInput> inputs, std::uint64_t seed);
+    /// Back to the player's own inputs.
+    void StopPlaying();
+    /// Every input of the recording played back has been applied.
+    bool PlaybackDone() const { return nextPlayed_ >= playback_.size(); }
     /// The seed of the run played back.
     std::uint64_t PlaybackSeed() const { return playbackSeed_; }
     bool Playing() const { return playing_; }

@@ -19,6 +19,7 @@
 #include "screens/main_view.h"
 #include "screens/replay_texts.h"
 #include "screens/settings_window.h"
+#include "screens/watch_again.h"
 #include "ui/page_controller.h"
 #include "ui/ui_root.h"
 #include "ui/ui_component.h"
@@ -71,6 +72,7 @@ void ParkourFailView::InitEvent() {
     onClick("n31", &ParkourFailView::OnClickNoResurrection);
     onClick("n23", &ParkourFailView::OnClickDouble);
     onClick("n32", &ParkourFailView::OnClickGet);
+    onClick("n41", &ParkourFailView::OnClickWatchAgain);
     onClick("n29", &ParkourFailView::OnClickContinue);
     onClick("n28", &ParkourFailView::OnClickQuit);
     if (auto* gear = SearchChild("n40")) gear->OnClick().Add([] { UIMgr::Ins().showWindow<SettingsWindow>(); });
@@ -225,7 +227,7 @@ void ParkourFailView::OnClickGet() {
     ads.PlayAd();
 }
 
-void ParkourFailView::Collect(int32_t coins) {
+void ParkourFailView::Collect(int32_t coins, bool watchAgain) {
     closing_ = true;
     auto& data = GameData::Instance();
     SaveData& save = data.Save();
@@ -233,8 +235,20 @@ void ParkourFailView::Collect(int32_t coins) {
     if (save.maxDistance < info.distance) save.maxDistance = info.distance;
     if (save.type == 0) save.type = 1;
     data.WriteSave();
-    UIMgr::Ins().showNextView<MainView>();
+    auto& context = engine::AppContext::Current();
+    auto gameMgr = data.GetGameMgr();
+    if (watchAgain && gameMgr) {
+        context.Single<WatchAgain>().Start(context.Single<ReplayStore>().Record(*gameMgr));
+    } else {
+        UIMgr::Ins().showNextView<MainView>();
+    }
     OnHideAnimation();
+}
+
+void ParkourFailView::OnClickWatchAgain() {
+    // Pays the run as the collect button does, then plays it again.
+    if (!Offers(PAGE_COLLECT)) return;
+    Collect(info.glod, true);
 }
 
 void ParkourFailView::OnClickContinue() {

@@ -18,6 +18,7 @@
 #include "screens/parkour_fail_view.h"
 #include "screens/run_hud.h"
 #include "screens/role_choice.h"
+#include "screens/watch_again.h"
 #include "ui/button.h"
 #include "ui/ui_component.h"
 #include "ui/ui_root.h"
@@ -60,6 +61,7 @@ void ParkourView::InitEvent() {
     onClick("n8", [](ParkourView& v) { v.jumpLM += 1; });
     onClick("n9", [](ParkourView& v) { v.moveLM += 1; });
     onClick("n3", [](ParkourView& v) { v.OnClickStop(); });
+    WatchAgain::WireRunScreen(*this);
 
     RegisterEvent<int>(EventConfig::CHANGE_CURRENT_GLOD, std::function<void(int)>([weak](int num) {
                            if (auto self = weak.lock()) self->SetGlod(num);
@@ -98,13 +100,18 @@ void ParkourView::InitData() {
 
     if (auto gameMgr = data.GetGameMgr()) {
         // The run manager knows no screens: the run screen gives it the way to its result.
-        gameMgr->onShowFail = [](const ParkourInfo& info) { UIMgr::Ins().showNextPopupView<ParkourFailView>(info); };
+        gameMgr->onShowFail = [](const ParkourInfo& info) {
+            // A watched run pays nothing: its end only leads back to the main screen.
+            if (engine::AppContext::Current().Single<WatchAgain>().OnRunEnded()) return;
+            UIMgr::Ins().showNextPopupView<ParkourFailView>(info);
+        };
         if (!gameMgr->isStart) gameMgr->StartGame();
     } else {
         log.Error("ParkourView: there is no run manager; nothing runs");
     }
 
     context.Single<engine::RenderSettings>().fog = true;
+    WatchAgain::RefreshRunScreen(*this);
     SetGlod(0);
     SetDistance(0);
 }
@@ -120,6 +127,8 @@ void ParkourView::SetDistance(int value) {
 }
 
 void ParkourView::OnClickStop() {
+    // A run watched again stops and goes on by its own recorded inputs; the skip leaves it.
+    if (engine::AppContext::Current().Single<WatchAgain>().Watching()) return;
     engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Pause);
     // The music holds with the run and goes on from there when it does.
     engine::AppContext::Current().Single<ui::UiRoot>().PauseBackground();

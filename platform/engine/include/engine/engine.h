@@ -103,6 +103,10 @@ public:
     void Draw(float blend);
     /// The blend of the drawing under way; 1 (the last tick as it stands) outside a window.
     float DrawBlend() const { return drawBlend_; }
+    /// How many seconds of game time a window plays in each second of real time (1: as played;
+    /// 2: watched at twice the speed). Headless frames are not paced and ignore it.
+    double RealTimeRate() const { return realTimeRate_; }
+    void SetRealTimeRate(double rate) { realTimeRate_ = rate > 0 ? rate : 1; }
 
     /// Returns an id for RemoveFrameHook. Hooks of one phase run in the order they were added.
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -183,6 +187,7 @@ private:
     ScratchLists<std::shared_ptr<SceneObject>> objectScratch_;
     int nextHookId_ = 1;
     float drawBlend_ = 1;
+    double realTimeRate_ = 1;
 };
 
 }  // namespace engine
