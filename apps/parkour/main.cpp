@@ -121,7 +121,8 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
     // The player's volumes and mute, from the settings file beside the save.
     context.Single<parkour::GameSettingsStore>().ApplySound();
 
-    if (replay) return PlayReplay(context, *replay);
+    if (replay && settings.headless) return PlayReplay(context, *replay);
+    if (replay) return PlayReplayInWindow(context, *replay, [&] { return window.runInWindow(context, settings); });
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript,
                                   [&](std::istream& script) { return window.runWindowScript(context, driver, script); });

@@ -14,10 +14,13 @@
 #include "data/game_data.h"
 #include "engine/app_context.h"
 #include "engine/engine.h"
+#include "engine/fixed_step.h"
+#include "engine/system_services.h"
 #include "run/game_mgr.h"
 #include "run/replay_store.h"
 #include "run/run_inputs.h"
 #include "screens/autoplay.h"
+#include "screens/watch_again.h"
 
 namespace {
 
@@ -40,8 +43,11 @@ std::optional<int> PrepareReplay(Settings& settings, parkour::Replay& replay) {
     auto read = parkour::ReadReplay(text.str(), {});
     if (const auto* why = std::get_if<std::string>(&read)) return Refuse(settings.replay, *why);
     replay = std::get<parkour::Replay>(std::move(read));
-    if (!settings.headless) std::fprintf(stderr, "parkour: a replay plays headless\n");
-    settings.headless = true;
+    // A window plays ticks of its own length: a replay made with others plays headless.
+    if (!settings.headless && replay.tickSeconds != engine::FixedStep::kTickSeconds) {
+        std::fprintf(stderr, "parkour: a replay of other ticks than the window's plays headless\n");
+        settings.headless = true;
+    }
     settings.frameTime = replay.tickSeconds;
     settings.today = replay.date;
     // A folder of its own: the player's save and replays are never touched, and the game
@@ -52,6 +58,39 @@ std::optional<int> PrepareReplay(Settings& settings, parkour::Replay& replay) {
     std::filesystem::remove_all(folder, error);
     settings.dataDir = folder;
     return std::nullopt;
+}
+
+int PlayReplayInWindow(engine::AppContext& context, const parkour::Replay& replay,
+                       const std::function<int()>& runWindow) {
+    const auto folder = context.GetEngine().GetDataFolder().Path();
+    struct RemoveFolder {
+        std::filesystem::path path;
+        ~RemoveFolder() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    } removeFolder{folder};
+    if (parkour::ContentTablesHash() != replay.contentHash) {
+        return Refuse("file", "the replay was made with other content tables than this game's");
+    }
+    context.Single<parkour::RunInputs>().Play(replay.inputs, replay.seed);
+    parkour::StartAutoplay(context).steer = false;
+    // The run is watched as a run watched again is; its end (or the skip) ends the program.
+    int status = 1;
+    auto& watch = context.Single<parkour::WatchAgain>();
+    watch.onFinished = [&] {
+        auto manager = parkour::GameData::Instance().GetGameMgr();
+        const auto& ended = context.Single<parkour::ReplayStore>().PlayedEnd();
+        if (ended && *ended == replay.result) {
+            std::cout << parkour::ResultLine(*ended) << std::endl;
+            status = 0;
+        } else {
+            std::fprintf(stderr, "parkour: the replay was left before its recorded end\n");
+        }
+        context.Single<engine::SystemServices>().Quit();
+    };
+    const int windowStatus = runWindow();
+    return windowStatus != 0 ? windowStatus : status;
 }
 
 int PlayReplay(engine::AppContext& context, const parkour::Replay& replay) {

@@ -1,9 +1,11 @@
 #include "screens/watch_again.h"
 
 #include "data/game_data.h"
+#include "engine/animator.h"
 #include "engine/app_context.h"
 #include "engine/engine.h"
 #include "run/game_mgr.h"
+#include "run/role.h"
 #include "run/run_inputs.h"
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
@@ -34,6 +36,8 @@ void WatchAgain::Start(const Replay& replay) {
     speed_ = 1;
     finishAt_ = -1;
     context_.GetEngine().SetRealTimeRate(speed_);
+    // The runner lies where the run ended; a run from the main screen finds it standing again.
+    if (auto role = GameData::Instance().GetRole(); role && role->animator) role->animator->Play("f_Idle");
     UIMgr::Ins().showNextView<ParkourView>();
 }
 
@@ -88,6 +92,7 @@ void WatchAgain::RefreshRunScreen(BaseView& runScreen) {
     const auto& watch = engine::AppContext::Current().Single<WatchAgain>();
     const bool watching = watch.Watching();
     if (auto* skip = runScreen.SearchChild(kSkipButton)) skip->SetVisible(watching);
+    if (auto* pause = runScreen.SearchChild("n3")) pause->SetVisible(!watching);
     if (auto* speed = dynamic_cast<ui::Button*>(runScreen.SearchChild(kSpeedButton))) {
         speed->SetVisible(watching);
         speed->SetTitle(watch.Speed() > 1 ? replay_texts::kNormalSpeed : replay_texts::kDoubleSpeed);
