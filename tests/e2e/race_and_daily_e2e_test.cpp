@@ -48,7 +48,7 @@ TEST(DailyRunE2eTest, EveryFolderDrawsTheSameRoadOnADayAndAnotherRoadOnAnotherDa
     EXPECT_NE(DailyRoad(1, "20260306"), today);
 }
 
-class RaceE2eTest : public testing::Test {
+class RaceAndDailyE2eTest : public testing::Test {
 protected:
     TempDir data;
 
@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(RaceE2eTest, ADailyRunKeepsTheDaysBestAndItsResultShowsIt) {
+TEST_F(RaceAndDailyE2eTest, ADailyRunKeepsTheDaysBestAndItsResultShowsIt) {
     auto game = Game();
     game->Do("click MainView/n40\nstep");
     for (int second = 0; second < 90 && game->State("run")["isStart"].get<bool>(); ++second) game->Do("wait 1");
@@ -80,9 +80,14 @@ TEST_F(RaceE2eTest, ADailyRunKeepsTheDaysBestAndItsResultShowsIt) {
     ASSERT_TRUE(std::filesystem::exists(kept));
     std::ifstream file(kept);
     EXPECT_EQ(json::parse(file)["replay"]["result"]["distance"], distance);
+
+    // The next daily run has the day's best beside it.
+    game->Do("click ParkourFailView/n31\nstep\nclick ParkourFailView/n32\nstep 20\nclick MainView/n40\nstep 2");
+    EXPECT_EQ(game->State("replay")["kind"], "daily");
+    EXPECT_TRUE(game->State("ghost")["shown"].get<bool>());
 }
 
-TEST_F(RaceE2eTest, TheRaceTakesTheBestRunsRoadWithItsGhostUnlessTurnedOff) {
+TEST_F(RaceAndDailyE2eTest, TheRaceTakesTheBestRunsRoadWithItsGhostUnlessTurnedOff) {
     auto game = Game();
     EXPECT_EQ(game->Ui("visible MainView/n41"), false) << "nothing to race yet";
     RunAndCollect(*game, "n4");
