@@ -33,10 +33,8 @@ GhostRace::GhostRace(engine::AppContext& context) : context_(context) {
     hook_ = context.GetEngine().AddFrameHook(engine::FramePhase::Ui, [this] { OnFrame(); });
 }
 
-GhostRace::~GhostRace() {
-    context_.GetEngine().RemoveFrameHook(hook_);
-    if (figure_ && !figure_->IsDestroyed()) figure_->Destroy();
-}
+// The figure is the scene's, which goes with the engine.
+GhostRace::~GhostRace() { context_.GetEngine().RemoveFrameHook(hook_); }
 
 void GhostRace::Follow(std::vector<TrackPoint> track, std::uint64_t seed, RunKind kind) {
     track_ = std::move(track);
