@@ -1,6 +1,7 @@
 #include "editor_settings.h"
 
 #include "command_line.h"
+#include "data/texts.h"
 
 // A script in a window runs on fixed frames too, so that it plays the same every time.
 engine::EngineConfig EditorSettings::ToEngineConfig() const { return EngineConfigFor(headless || !windowScript.empty()); }
@@ -18,6 +19,7 @@ std::optional<int> ParseEditorSettings(int argc, char** argv, EditorSettings& se
 
     driver::ProgramFlagParser flags(app, settings);
     flags.AddHost();
+    flags.AddLanguage(parkour::kGameLanguages);
     std::string load;
     auto* loadOption = app.add_option("--load", load, "Start from this layout text (\"0,0,4,...;...;...;\")");
     int loadMap = 0;

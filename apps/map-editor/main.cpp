@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/json_config.h"
+#include "data/texts.h"
 #include "driver/host_commands.h"
 #include "driver/http_commands.h"
 #include "driver/media_commands.h"
@@ -13,6 +14,7 @@
 #include "editor/editer_scene.h"
 #include "editor/editer_view.h"
 #include "editor/editor_dump.h"
+#include "editor/editor_texts.h"
 #include "editor/layout_file.h"
 #include "editor_settings.h"
 #include "window_script.h"
@@ -67,10 +69,10 @@ int RunInWindow(engine::AppContext& context, parkour::EditerView& view, const Ed
         std::cout << text << std::endl;
         std::string error;
         if (backend::CopyToClipboard(text, error)) {
-            view.ShowNote("布局已复制到剪贴板");
+            view.ShowNote(parkour::editor_texts::LayoutCopied());
         } else {
             log.Error("the layout could not be copied to the clipboard: " + error);
-            view.ShowNote("布局已输出到终端");
+            view.ShowNote(parkour::editor_texts::LayoutPrinted());
         }
     };
     backend::WindowOptions options;
@@ -99,6 +101,7 @@ int Run(const EditorSettings& settings) {
     // The root segment "EditerView" of a UI path is the editor's panel (the object of that name).
     driver::AddUiCommands(driver, context);
     parkour::RegisterEditorComponents(engine.GetComponentRegistry());
+    parkour::ShowLanguage(settings.language.empty() ? parkour::LanguageFromEnvironment() : settings.language);
     parkour::AddEditorDumpKeys(driver, context);
 
     std::string layout;

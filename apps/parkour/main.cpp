@@ -22,6 +22,7 @@
 #include "screens/pad_navigation.h"
 #include "screens/autoplay.h"
 #include "screens/game_settings.h"
+#include "screens/game_language.h"
 #include "host/channel.h"
 #include "host/desktop_host.h"
 #include "host/desktop_overlay.h"
@@ -85,6 +86,8 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
     // UI paths and the views and windows dumps go by view and window class.
     parkour::AddViewDumpKeys(driver, context);
     parkour::RegisterViewComponents(engine.GetComponentRegistry());
+    // Before the first screen is built, so that it opens in the player's language.
+    parkour::ChooseStartLanguage(context, settings.language);
     // Reading the record creates the first-start save when there is none yet.
     driver.AddDumpKey("save", [] { return parkour::SaveToJson(parkour::GameData::Instance().Save()); });
     parkour::AddRunnerDumpKeys(driver);

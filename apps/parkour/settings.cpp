@@ -6,6 +6,7 @@
 
 #include "engine/system_services.h"
 #include "host/channel.h"
+#include "screens/game_language.h"
 #include "net/net_header_config.h"
 
 engine::EngineConfig Settings::ToEngineConfig() const {
@@ -32,6 +33,7 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
                    "In a window: run these driver commands (- reads standard input), each frame shown, "
                    "plus 'screenshot PATH'; then exit");
     flags.AddHost();
+    flags.AddLanguage(parkour::kGameLanguages);
 
     settings.server = parkour::IPConfig::IP_CONFIG;
     app.add_option("--server", settings.server, "Base URL of the game's server, http or https (env PARKOUR_SERVER_URL)")

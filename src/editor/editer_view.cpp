@@ -27,12 +27,10 @@ constexpr float kRayLength = 2147483648.0f;
 
 struct TypeInfo {
     const char* marker;  // template under PREFABS; nullptr: none
-    const char* label;
 };
+// In the order of their labels (editor_texts::TypeLabel).
 constexpr TypeInfo kTypes[EditerView::TYPES] = {
-    {nullptr, "0 擦除"},   {"ob1", "1 跳栏"},   {"ob4", "2 金币弧"}, {"ob3", "3 汽车"},
-    {"ob4", "4 金币线"},   {"ob5", "5 磁铁"},   {"ob6", "6 无敌"},   {"ob7", "7 弹簧"},
-    {"M1014", "8 怪物"},   {"ob9", "9 加速"},
+    {nullptr}, {"ob1"}, {"ob4"}, {"ob3"}, {"ob4"}, {"ob5"}, {"ob6"}, {"ob7"}, {"M1014"}, {"ob9"},
 };
 
 bool IsType(int type) { return type >= 0 && type < EditerView::TYPES; }
@@ -96,7 +94,7 @@ void EditerView::InitUI() {
 }
 
 void EditerView::RenderItem(int index, ui::UiComponent& row) {
-    if (auto* button = dynamic_cast<ui::Button*>(&row)) button->SetTitle(kTypes[index].label);
+    if (auto* button = dynamic_cast<ui::Button*>(&row)) button->SetTitle(editor_texts::TypeLabel(index));
     // The selected type stands out, so the author sees what the next click places.
     if (auto* selected = row.GetChild("sel")) selected->SetVisible(index == currentType);
 }
@@ -143,7 +141,7 @@ void EditerView::AddGridLabels() {
         ui->AddChild(std::move(field));
     };
     for (int r = 0; r < ROWS; ++r) {
-        label("lane" + std::to_string(r), "第" + std::to_string(r + 1) + "道", design(r, MAX - 1) + alongColumns * 0.55f,
+        label("lane" + std::to_string(r), editor_texts::LaneLabel(r), design(r, MAX - 1) + alongColumns * 0.55f,
               std::abs(acrossLanes.x));
     }
     for (int c = 0; c < MAX; ++c) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "data/texts.h"
+
 namespace parkour::editor_texts {
 
 namespace {
@@ -12,34 +14,48 @@ std::string Factor(float factor) {
     return text;
 }
 
-std::string Cell(int row, int column) {
-    return "第" + std::to_string(row + 1) + "道第" + std::to_string(column + 1) + "列：";
+// A mark's line: its cell, then what is wrong there.
+std::string AtCell(int row, int column, const char* key, const ui::TextArgs& args = {}) {
+    return Tr("editor.cell", {{"row", std::to_string(row + 1)}, {"column", std::to_string(column + 1)}}) + Tr(key, args);
 }
 
 }  // namespace
 
 std::string AllLanesBlocked(int row, int column, float factor) {
-    return Cell(row, column) + "速度系数 " + Factor(factor) + " 时三条车道都被挡住";
+    return AtCell(row, column, "editor.allLanesBlocked", {{"factor", Factor(factor)}});
 }
 
 std::string NoWayInTime(int row, int column, float factor) {
-    return Cell(row, column) + "速度系数 " + Factor(factor) + " 时来不及变道或跳过";
+    return AtCell(row, column, "editor.noTimeToDodge", {{"factor", Factor(factor)}});
 }
 
-std::string ItemInsideHazard(int row, int column) { return Cell(row, column) + "道具或金币在障碍物里"; }
+std::string ItemInsideHazard(int row, int column) { return AtCell(row, column, "editor.itemInsideHazard"); }
 
 std::string ItemUnreachable(int row, int column, float factor) {
-    return Cell(row, column) + "速度系数 " + Factor(factor) + " 时道具或金币吃不到";
+    return AtCell(row, column, "editor.itemOutOfReach", {{"factor", Factor(factor)}});
 }
 
-std::string LayoutFair() { return "布局公平：每种速度下都有路可走"; }
+std::string LayoutFair() { return Tr("editor.fair"); }
 
-std::string LayoutUnfair(int marks) { return "布局不公平：" + std::to_string(marks) + " 处标记"; }
+std::string LayoutUnfair(int marks) { return TrCount("editor.unfair", marks); }
 
-std::string LayoutSaved() { return "布局已保存"; }
+std::string LayoutSaved() { return Tr("editor.saved"); }
 
-std::string LayoutNotSaved() { return "布局未能保存，见日志"; }
+std::string LayoutNotSaved() { return Tr("editor.notSaved"); }
 
-std::string NoFileToSaveTo() { return "没有布局文件：用 --load-file 或 --save-file 启动"; }
+std::string NoFileToSaveTo() { return Tr("editor.noFile"); }
+
+std::string LayoutCopied() { return Tr("editor.copied"); }
+
+std::string LayoutPrinted() { return Tr("editor.printed"); }
+
+std::string TypeLabel(int type) {
+    static constexpr const char* kKeys[] = {"editor.erase", "editor.hurdle", "editor.coinArc", "editor.car",
+                                            "editor.coinLine", "editor.magnet", "editor.shield", "editor.spring",
+                                            "editor.monster", "editor.boost"};
+    return type >= 0 && type < static_cast<int>(std::size(kKeys)) ? Tr(kKeys[type]) : std::string();
+}
+
+std::string LaneLabel(int row) { return TrCount("editor.lane", row + 1); }
 
 }  // namespace parkour::editor_texts

@@ -4,8 +4,9 @@
 
 namespace parkour::editor_texts {
 
-// Every line the editor shows its author about a layout's fairness and its file, in one place.
-// Rows and columns are counted from 1 here, as the grid's labels count them.
+// Every line the editor builds for its author (the layout's fairness, its file, the marker types
+// and the lane labels), from the catalogue's "editor" group. Rows and columns are counted from 1
+// here, as the grid's labels count them.
 
 std::string AllLanesBlocked(int row, int column, float factor);
 std::string NoWayInTime(int row, int column, float factor);
@@ -16,5 +17,11 @@ std::string LayoutUnfair(int marks);
 std::string LayoutSaved();
 std::string LayoutNotSaved();
 std::string NoFileToSaveTo();
+std::string LayoutCopied();
+std::string LayoutPrinted();
+/// The label of marker type 0 to 9, its number first ("1 跳栏").
+std::string TypeLabel(int type);
+/// "第1道" for row 0.
+std::string LaneLabel(int row);
 
 }  // namespace parkour::editor_texts

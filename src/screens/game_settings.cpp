@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/durable_file.h"
 #include "engine/log.h"
@@ -37,6 +38,7 @@ json ToJson(const GameSettings& s) {
     json out = {{"musicVolume", volume(s.musicVolume)}, {"effectVolume", volume(s.effectVolume)}, {"mute", s.mute},
                 {"fullscreen", s.fullscreen}, {"windowWidth", s.windowWidth}, {"windowHeight", s.windowHeight},
                 {"keys", s.keys}, {"ghost", s.ghost}};
+    if (!s.language.empty()) out["language"] = s.language;
     if (s.windowX) out["windowX"] = *s.windowX;
     if (s.windowY) out["windowY"] = *s.windowY;
     return out;
@@ -77,6 +79,14 @@ GameSettings FromJson(const json& in, std::vector<std::string>& bad) {
     flag("ghost", s.ghost);
     if (auto w = integer("windowWidth", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowWidth = *w;
     if (auto h = integer("windowHeight", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowHeight = *h;
+    if (in.contains("language")) {
+        const auto& v = in["language"];
+        if (v.is_string() && IsGameLanguage(v.get<std::string>())) {
+            s.language = v.get<std::string>();
+        } else {
+            bad.push_back("language");
+        }
+    }
     s.windowX = integer("windowX", -GameSettings::kMaxWindowSide, GameSettings::kMaxWindowSide);
     s.windowY = integer("windowY", -GameSettings::kMaxWindowSide, GameSettings::kMaxWindowSide);
 

@@ -31,6 +31,8 @@ struct GameSettings {
     /// Unset: the desktop places the window.
     std::optional<int> windowX;
     std::optional<int> windowY;
+    /// The language of the texts ("zh", "en"); empty until a first start takes the locale's.
+    std::string language;
     /// Action ("left", "right", "jump", "pause") to the keys bound to it, by lower-case name.
     std::map<std::string, std::vector<std::string>> keys = DefaultKeys();
 

@@ -5,6 +5,7 @@
 
 #include "data/game_data.h"
 #include "data/game_sounds.h"
+#include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/log.h"
 #include "frame/event_config.h"
@@ -70,7 +71,7 @@ void GiftPackgeWindow::InitData() {
 
 void GiftPackgeWindow::ShowTimes() {
     const int32_t left = ClaimsLeft();
-    if (timesText) timesText->SetText("今日可领取次数：" + std::to_string(left));
+    if (timesText) timesText->SetText(LocalCount("gift.claimsLeft", left));
     if (controller) controller->SetSelectedIndex(left <= 0 ? PAGE_NONE_LEFT : PAGE_LEFT);
     // One coin per claim of the day: bright while it is left, faded once it is taken.
     auto* claims = ContentPane() != nullptr ? ContentPane()->GetChildAs<ui::UiComponent>("claims") : nullptr;

@@ -6,6 +6,7 @@
 #include "data/game_data.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
+#include "data/texts.h"
 #include "data/url_util.h"
 #include "engine/app_context.h"
 #include "engine/render_settings.h"
@@ -178,7 +179,7 @@ void MainView::InitData(const std::any& /*data*/) { InitData(); }
 void MainView::InitData() {
     auto& context = engine::AppContext::Current();
     if (roleGraph) roleGraph->SetVisible(true);
-    if (macDis) macDis->SetText("最佳成绩：" + std::to_string(GameData::Instance().Save().maxDistance) + "米");
+    if (macDis) macDis->SetText(LocalCount("main.best", GameData::Instance().Save().maxDistance));
     if (!audioClip) audioClip = ResourceUtil::LoadAudio(UrlUtil::GetAudioUrl("bg1"));
     if (audioClip) context.Single<ui::UiRoot>().PlayBackground(audioClip);
     ChangeTotalGlod();

@@ -8,6 +8,7 @@
 #include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
+#include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
@@ -17,7 +18,6 @@
 #include "run/replay_store.h"
 #include "run/run_inputs.h"
 #include "screens/main_view.h"
-#include "screens/replay_texts.h"
 #include "screens/settings_window.h"
 #include "screens/watch_again.h"
 #include "ui/page_controller.h"
@@ -27,18 +27,6 @@
 #include "view/ui_mgr.h"
 
 namespace parkour {
-
-namespace {
-
-// Appended piece by piece: a literal + std::to_string(...) trips a false overflow warning of GCC 12.
-std::string Joined(const char* head, int32_t number, const char* tail = "") {
-    std::string text = head;
-    text += std::to_string(number);
-    text += tail;
-    return text;
-}
-
-}  // namespace
 
 ViewAttr ParkourFailView::Attr() { return {"Game/UI/Parkour", "Parkour", "Frame", false}; }
 
@@ -100,18 +88,17 @@ void ParkourFailView::InitData(const std::any& data) {
     if (info.type == PAGE_FAIL) StartRoutine(PlayResultJingle(info.distance > save.maxDistance));
     auto gameMgr = GameData::Instance().GetGameMgr();
     const int32_t used = gameMgr ? gameMgr->resurrectionTimes : 0;
-    if (currentDisText) currentDisText->SetText(Joined("", info.distance, "米"));
+    if (currentDisText) currentDisText->SetText(LocalCount("result.distance", info.distance));
     if (bestDisText) {
         // A daily run is measured against the day's best, this run's included.
         if (gameMgr && gameMgr->runKind == RunKind::Daily) {
             const auto kept = engine::AppContext::Current().Single<ReplayStore>().DailyBest(gameMgr->runDate);
-            bestDisText->SetText(
-                Joined(replay_texts::kTodaysBest, std::max(kept.value_or(0), info.distance), replay_texts::kMetres));
+            bestDisText->SetText(LocalCount("replays.todaysBest", std::max(kept.value_or(0), info.distance)));
         } else {
-            bestDisText->SetText(Joined("历史最高成绩：", save.maxDistance, "米"));
+            bestDisText->SetText(LocalCount("result.best", save.maxDistance));
         }
     }
-    if (resText) resText->SetText(Joined("剩余可复活数：", MAX_RESURRECTION_TIMES - used));
+    if (resText) resText->SetText(LocalCount("result.revivesLeft", MAX_RESURRECTION_TIMES - used));
     if (currentAwardText) currentAwardText->SetText(std::to_string(info.glod));
     FillAwardPreview();
 }
@@ -157,8 +144,7 @@ void ParkourFailView::FillAwardPreview() {
     }
     const int32_t target = previewed->target;
     if (nextDisText) {
-        nextDisText->SetText(reached ? std::string("本次可获得以下奖励")
-                                     : Joined("还差", target - info.distance, "米即可获得以下奖励"));
+        nextDisText->SetText(reached ? Local("result.rewardsReached") : LocalCount("result.rewardsAhead", target - info.distance));
     }
     // Each target should have one coin task and one code task; a missing one shows 0.
     auto awardOf = [&tasks, target](int32_t awardType) {
@@ -167,8 +153,8 @@ void ParkourFailView::FillAwardPreview() {
         }
         return 0;
     };
-    if (glodAwardText) glodAwardText->SetText(Joined("X", awardOf(1)));
-    if (diamondAwardText) diamondAwardText->SetText(Joined("Velora手游钻石X", awardOf(2)));
+    if (glodAwardText) glodAwardText->SetText(LocalCount("result.coins", awardOf(1)));
+    if (diamondAwardText) diamondAwardText->SetText(LocalCount("result.diamonds", awardOf(2)));
 }
 
 bool ParkourFailView::Offers(int page) const {
@@ -179,7 +165,7 @@ void ParkourFailView::OnClickResurrection() {
     if (!Offers(PAGE_FAIL)) return;
     auto gameMgr = GameData::Instance().GetGameMgr();
     if (gameMgr && gameMgr->resurrectionTimes >= MAX_RESURRECTION_TIMES) {
-        UIMgr::Ins().ShowTipsView("无复活次数！");
+        UIMgr::Ins().ShowTipsView(Tr("result.noRevivesLeft"));
         return;
     }
     auto& ads = AdMgr::Instance();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/game_data.h"
+#include "data/texts.h"
 #include "engine/engine.h"
 #include "run/game_mgr.h"
 #include "run/role.h"
@@ -129,12 +130,10 @@ void RunHud::UpdateGoal() {
     }
     goal_->SetVisible(target.has_value());
     if (!target) return;
-    std::string text = "再跑";
-    text += std::to_string(*target - run);
-    text += "米 达成";
-    text += std::to_string(*target);
-    text += "米任务";
-    goalText_->SetText(std::move(text));
+    // Built only when a number changes: the goal shows for a hundred metres of frames.
+    if (goalShown_ == std::pair(*target - run, *target)) return;
+    goalShown_ = {*target - run, *target};
+    goalText_->SetText(Local("run.goal", {{"left", std::to_string(*target - run)}, {"target", std::to_string(*target)}}));
 }
 
 void RunHud::UpdateRoll(Roll& roll, double now) {

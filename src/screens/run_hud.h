@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/json_config.h"
@@ -86,6 +87,7 @@ class RunHud {
     std::array<Slot, 4> slots_{};  // invincible, magnet, accelerate, spring
     ui::UiComponent* goal_ = nullptr;
     ui::TextField* goalText_ = nullptr;
+    std::pair<int, int> goalShown_{-1, -1};  // metres left and target on the goal now
     std::array<Roll, 2> rolls_{};
 };
 

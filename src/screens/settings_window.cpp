@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/app_context.h"
+#include "data/texts.h"
+#include "screens/game_language.h"
 #include "screens/game_settings.h"
 #include "ui/button.h"
 #include "ui/packages.h"
@@ -47,7 +49,8 @@ void SettingsWindow::InitEvent() {
     on("n5", [](SettingsWindow& w) { w.ChangeEffect(kStep); });
     on("n7", [](SettingsWindow& w) { w.ToggleMute(); });
     on("n8", [](SettingsWindow& w) { w.ToggleFullscreen(); });
-    on("n10", [](SettingsWindow& w) { w.ToggleGhost(); });
+    on("n10", [](SettingsWindow& w) { w.NextLanguage(); });
+    on("n11", [](SettingsWindow& w) { w.ToggleGhost(); });
 }
 
 void SettingsWindow::InitData() {
@@ -86,6 +89,14 @@ void SettingsWindow::ToggleFullscreen() {
     if (store.setFullscreen) store.setFullscreen(store.Get().fullscreen);
 }
 
+void SettingsWindow::NextLanguage() {
+    const std::string& shown = Texts().Language();
+    auto at = std::find(kGameLanguages.begin(), kGameLanguages.end(), shown);
+    const auto next = at == kGameLanguages.end() || at + 1 == kGameLanguages.end() ? kGameLanguages.begin() : at + 1;
+    ChangeLanguage(engine::AppContext::Current(), *next);
+    Refresh();
+}
+
 void SettingsWindow::Refresh() {
     const auto& store = Store();
     const GameSettings& s = store.Get();
@@ -94,13 +105,13 @@ void SettingsWindow::Refresh() {
         if (auto* field = dynamic_cast<ui::TextField*>(SearchChild(name))) field->SetText(value);
     };
     auto title = [this](const char* name, bool on) {
-        if (auto* button = dynamic_cast<ui::Button*>(SearchChild(name))) button->SetTitle(on ? "开" : "关");
+        if (auto* button = dynamic_cast<ui::Button*>(SearchChild(name))) button->SetTitle(Local(on ? "settings.on" : "settings.off"));
     };
     text("n3", Percent(s.musicVolume));
     text("n6", Percent(s.effectVolume));
     title("n7", s.mute);
     title("n8", fullscreen);
-    title("n10", s.ghost);
+    title("n11", s.ghost);
 }
 
 }  // namespace parkour

@@ -8,8 +8,8 @@ namespace parkour {
 struct GameSettings;
 
 /// The settings pop-up, from the main screen's gear and the pause page: music and effect volumes
-/// in steps of a tenth, mute, fullscreen and race-ghost switches. Every change is applied and kept
-/// at once.
+/// in steps of a tenth, mute, fullscreen and race-ghost switches, the language. Every change is
+/// applied and kept at once.
 class SettingsWindow : public BaseWindow {
   public:
     static ViewAttr Attr();
@@ -23,6 +23,8 @@ class SettingsWindow : public BaseWindow {
     void ChangeEffect(float by);
     void ToggleMute();
     void ToggleFullscreen();
+    /// The next of the game's languages, shown at once and kept.
+    void NextLanguage();
     void ToggleGhost();
 
   protected:

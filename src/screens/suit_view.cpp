@@ -9,6 +9,7 @@
 #include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
+#include "data/texts.h"
 #include "data/url_util.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -277,7 +278,7 @@ void SuitView::RenderRoleItem(int index, ui::UiComponent& row) {
     if (index < 0 || index >= static_cast<int>(actorConfigs.size())) return;
     const auto& r = actorConfigs[index];
     if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetUrl(UrlUtil::GetRoleIconUrl(r.id));
-    if (auto* title = row.GetChildAs<ui::TextField>("title")) title->SetText(r.actor_name);
+    if (auto* title = row.GetChildAs<ui::TextField>("title")) ShowTableName(*title, RoleNameKey(r.id), r.actor_name);
     SetPage(row.GetController("c1"), OwnsRole(r.id) ? ROW_OWNED : ROW_LOCKED);
     ShowPriceTag(row, OwnsRole(r.id), r.consume_type, r.consume, r.id);
     if (auto* mark = row.GetChild("selected")) mark->SetVisible(index == currentRoleIndex);
@@ -287,7 +288,7 @@ void SuitView::RenderSkinItem(int index, ui::UiComponent& row) {
     if (index < 0 || index >= static_cast<int>(currentSkin.size())) return;
     const auto& s = currentSkin[index];
     if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetUrl(UrlUtil::GetSkinIconUrl(s.id));
-    if (auto* title = row.GetChildAs<ui::TextField>("title")) title->SetText(s.skin_name);
+    if (auto* title = row.GetChildAs<ui::TextField>("title")) ShowTableName(*title, SkinNameKey(s.id), s.skin_name);
     SetPage(row.GetController("c1"), OwnsSkin(s) ? ROW_OWNED : ROW_LOCKED);
     ShowPriceTag(row, OwnsSkin(s), s.consume_type, s.consume, s.id);
     if (auto* mark = row.GetChild("selected")) mark->SetVisible(index == currentSkinIndex);
@@ -332,7 +333,7 @@ void SuitView::ChangeRole() {
         ShowRolePreview(model, *next, roleGraph, goWrapper, ROLE_SCALE, ROLE_AT);
         role = next;
     }
-    if (nameText) nameText->SetText(r->actor_name);
+    if (nameText) ShowTableName(*nameText, RoleNameKey(r->id), r->actor_name);
     ChangeButton();
 }
 
@@ -356,7 +357,7 @@ void SuitView::ChangeButton() {
     if (consumeType == 1) {
         SetPage(buttonController, PAGE_AD);
         if (adButton) {
-            adButton->SetTitle(std::to_string(AdCount(id)) + "/" + std::to_string(consume) + "获得TA");
+            adButton->SetTitle(Local("shop.adProgress", {{"got", std::to_string(AdCount(id))}, {"need", std::to_string(consume)}}));
             adButton->OnClick().Set([weak, isRole] {
                 if (auto self = weak.lock()) self->OnClickAd(isRole);
             });
@@ -454,7 +455,7 @@ void SuitView::GetRole() {
     Refresh();
     Celebrate();
     GameSounds::PlayDialog(GameSounds::kUnlock);
-    UIMgr::Ins().ShowTipsView(UNLOCK_TIP);
+    UIMgr::Ins().ShowTipsView(Tr("shop.unlocked"));
 }
 
 void SuitView::GetSkin() {

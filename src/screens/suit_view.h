@@ -108,7 +108,6 @@ class SuitView : public BaseView {
     static constexpr float ROLE_SCALE = 11;
     /// Where the preview's feet stand, in the swipe area's space.
     static constexpr glm::vec2 ROLE_AT{360, 1033};
-    static constexpr const char* UNLOCK_TIP = "角色解锁成功";
 
   private:
     void Celebrate();

@@ -6,6 +6,7 @@
 #include "data/game_sounds.h"
 #include "data/json_config.h"
 #include "data/save_lists.h"
+#include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -41,11 +42,7 @@ std::string TaskName(int32_t taskId) {
 void ShowProgress(ui::UiComponent& row, int32_t best, int32_t target) {
     const int32_t reached = std::clamp(best, 0, std::max(target, 0));
     if (auto* progress = row.GetChildAs<ui::TextField>("progress")) {
-        std::string text = std::to_string(reached);
-        text += "/";
-        text += std::to_string(target);
-        text += "米";
-        progress->SetText(std::move(text));
+        progress->SetText(Local("tasks.progress", {{"best", std::to_string(reached)}, {"target", std::to_string(target)}}));
     }
     auto* bar = row.GetChild("bar");
     auto* track = row.GetChild("track");
@@ -126,22 +123,16 @@ void TaskWindow::RenderRow(int index, ui::UiComponent& row) {
     auto* reward = row.GetChildAs<ui::TextField>("n14");
     if (task.award_type == 1) {
         if (icon) icon->SetUrl(COIN_URL);
-        if (reward) reward->SetText(std::string("X").append(std::to_string(task.award_num)));
+        if (reward) reward->SetText(LocalCount("tasks.coins", task.award_num));
     } else {
         if (icon) icon->SetUrl(DIAMONT_URL);
         if (reward) {
-            std::string text;
             if (claimed) {
                 const auto code = activationDic.find(task.id);
-                text = "Velora手游中输入激活码  ";
-                if (code != activationDic.end()) text += code->second;
-                text += "获得奖励";
+                reward->SetText(Local("tasks.code", {{"code", code != activationDic.end() ? code->second : std::string()}}));
             } else {
-                text = "Velora手游";
-                text += std::to_string(task.award_num);
-                text += "钻石激活码";
+                reward->SetText(LocalCount("tasks.codeOffer", task.award_num));
             }
-            reward->SetText(std::move(text));
         }
     }
     // Claimed rows offer no button: a second claim would pay twice.
@@ -150,10 +141,7 @@ void TaskWindow::RenderRow(int index, ui::UiComponent& row) {
     if (claim) claim->SetVisible(reached && !claimed);
     ShowProgress(row, GameData::Instance().Save().maxDistance, task.target);
     if (auto* target = row.GetChildAs<ui::TextField>("n7")) {
-        std::string text = "完成";
-        text += std::to_string(task.target);
-        text += "米 即可获得以下奖励";
-        target->SetText(std::move(text));
+        target->SetText(LocalCount("tasks.target", task.target));
     }
     if (claim) {
         std::weak_ptr<TaskWindow> weak = std::static_pointer_cast<TaskWindow>(shared_from_this());

@@ -1,6 +1,7 @@
 #include "screens/watch_again.h"
 
 #include "data/game_data.h"
+#include "data/texts.h"
 #include "engine/animator.h"
 #include "engine/app_context.h"
 #include "engine/engine.h"
@@ -9,7 +10,6 @@
 #include "run/run_inputs.h"
 #include "screens/main_view.h"
 #include "screens/parkour_view.h"
-#include "screens/replay_texts.h"
 #include "ui/button.h"
 #include "ui/ui_object.h"
 #include "view/base_view.h"
@@ -95,7 +95,7 @@ void WatchAgain::RefreshRunScreen(BaseView& runScreen) {
     if (auto* pause = runScreen.SearchChild("n3")) pause->SetVisible(!watching);
     if (auto* speed = dynamic_cast<ui::Button*>(runScreen.SearchChild(kSpeedButton))) {
         speed->SetVisible(watching);
-        speed->SetTitle(watch.Speed() > 1 ? replay_texts::kNormalSpeed : replay_texts::kDoubleSpeed);
+        speed->SetTitle(Local(watch.Speed() > 1 ? "replays.normal" : "replays.double"));
     }
 }
 

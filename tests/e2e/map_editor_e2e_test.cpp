@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "child_process.h"
 #include "temp_dir.h"
@@ -65,6 +66,40 @@ TEST(MapEditorE2e, ThreePressedCellsAndTheWriteButtonPrintTheLayout) {
     EXPECT_EQ(after["value"]["map"][1][9], 3);
     editor.CloseInput();
     EXPECT_EQ(editor.Wait(), 0);
+}
+
+// The editor's texts in each language: its buttons, types and lane labels fit, and the verdict on
+// a layout counts its marks in the language's number form.
+TEST(MapEditorE2e, TheEditorSpeaksEachLanguageAndItsButtonsFit) {
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* lane;
+        const char* unfair;
+    };
+    for (const Case& c : {Case{"zh", "道路布局", "第1道", "布局不公平：3 处标记\n第1道第6列：速度系数 1.0 时三条车道都被挡住"},
+                          Case{"en", "Road Layout", "Lane 1",
+                               "Unfair layout: 3 marks\nLane 1, column 6: all three lanes are blocked at speed 1.0"}}) {
+        ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--lang", c.language, "--script", "-"});
+        editor.Write("dump ui\n");
+        const json shown = NextOfKind(editor, "state")["value"]["objects"];
+        std::map<std::string, std::string> texts;
+        for (const auto& object : shown) {
+            if (object.contains("text")) texts[object["path"]] = object["text"];
+            EXPECT_FALSE(object.value("cut", false)) << c.language << ": " << object.dump();
+        }
+        EXPECT_EQ(texts["EditerView/n12"], c.title);
+        EXPECT_EQ(texts["EditerView/lane0"], c.lane);
+        editor.CloseInput();
+        EXPECT_EQ(editor.Wait(), 0);
+
+        ChildProcess walled({MAP_EDITOR_EXE, "--headless", "--lang", c.language, "--load",
+                             "0,0,0,0,0,3,0,0,0,0;0,0,0,0,0,3,0,0,0,0;0,0,0,0,0,3,0,0,0,0;", "--script", "-"});
+        walled.Write("text EditerView/n13\n");
+        EXPECT_THAT(NextOfKind(walled, "ui")["text"].get<std::string>(), testing::StartsWith(c.unfair));
+        walled.CloseInput();
+        EXPECT_EQ(walled.Wait(), 0);
+    }
 }
 
 TEST(MapEditorE2e, ALoadedMapRowIsWrittenBackAndABrokenLayoutIsRefused) {

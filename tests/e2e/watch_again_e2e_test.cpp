@@ -35,7 +35,8 @@ protected:
         for (int second = 0; second < 90 && game.State("run")["isStart"].get<bool>(); ++second) game.Do("wait 1");
     }
     static bool FailViewShown(e2e_testing::GameSession& game) {
-        for (const auto& view : game.State("views")["views"]) {
+        const json views = game.State("views");  // held: the loop walks it
+        for (const auto& view : views["views"]) {
             if (view["class"] == "ParkourFailView") return view["visible"].get<bool>();
         }
         return false;

@@ -52,9 +52,11 @@ double Differing(const backend::Pixels& a, const backend::Pixels& b) {
 
 class WindowGameTest : public testing::Test {
   public:
-    std::vector<json> Play(const std::string& script) {
-        ChildProcess game({PARKOUR_EXE, "--window-script", "-", "--seed", "1", "--today", "20260305", "--data-dir",
-                           data.Path().string(), "--server", "http://127.0.0.1:9/"});
+    std::vector<json> Play(const std::string& script, const std::vector<std::string>& extraFlags = {}) {
+        std::vector<std::string> argv{PARKOUR_EXE, "--window-script", "-", "--seed", "1", "--today", "20260305",
+                                      "--data-dir", data.Path().string(), "--server", "http://127.0.0.1:9/"};
+        argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
+        ChildProcess game(argv);
         game.Write(script);
         game.CloseInput();
         std::vector<json> lines;
@@ -165,6 +167,35 @@ TEST_F(WindowGameTest, TallSquareAndWideWindowsShowTheWholeDesignAndFillTheirEdg
                 }
             }
         }
+    }
+}
+
+// The English texts measured with the window's own fonts: on every screen of a first start
+// each fits its field and frame.
+TEST_F(WindowGameTest, EveryScreenInEnglishFitsItsTextsWithTheWindowsFonts) {
+    const auto lines = Play(
+        "step\nwait 0.5\ndump ui\nclick PrivacyView/n8\nwait 0.5\ndump ui\nclick PrivacyView/n20\nwait 0.5\n"
+        "click PrivacyView/n10\nwait 0.5\ndump ui\nclick PrivacyView/n29\nwait 0.5\nclick PrivacyView/n14\n"
+        "wait 0.3\ndump ui\nwait 2\ndump ui\nclick MainView/n11\nwait 1\ndump ui\nclick TaskWindow/n0\nwait 1\n"
+        "click MainView/n10\nwait 1.5\ndump ui\nclick GiftPackgeWindow/n7\nwait 1\nclick MainView/n9\nwait 1\n"
+        "dump ui\nlist-click SuitView/n11 3\nwait 0.5\nclick SuitView/n9/n10\nwait 1\ndump ui\n"
+        "click GetCoinTipsWindow/n0\nwait 1\nclick SuitView/n2\nwait 1\nclick MainView/n30\nwait 1\ndump ui\n"
+        "click SettingsWindow/n0\nwait 1\nclick MainView/n20\nwait 0.5\ndump ui\nclick DesktopExitDialog/stay\n"
+        "wait 0.5\nclick MainView/n4\nwait 1.5\ndump ui\nkey escape 0.1\nwait 0.5\ndump ui\n",
+        {"--lang", "en", "--ad-delay", "0"});
+    ASSERT_THAT(Of(lines, "error"), testing::IsEmpty());
+    std::vector<std::string> cut;
+    std::set<std::string> seen;
+    for (const auto& state : Of(lines, "state")) {
+        for (const auto& object : state["value"]["objects"]) {
+            seen.insert(object["path"].get<std::string>().substr(0, object["path"].get<std::string>().find('/')));
+            if (object.value("cut", false)) cut.push_back(object.dump());
+        }
+    }
+    EXPECT_THAT(cut, testing::IsEmpty());
+    for (const char* screen : {"PrivacyView", "SplashView", "MainView", "TaskWindow", "GiftPackgeWindow", "SuitView",
+                               "GetCoinTipsWindow", "SettingsWindow", "DesktopExitDialog", "ParkourView", "ParkourFailView"}) {
+        EXPECT_TRUE(seen.contains(screen)) << screen;
     }
 }
 

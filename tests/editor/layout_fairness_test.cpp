@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/json_config.h"
+#include "engine/app_context.h"
 #include "editor/editer_view.h"
 #include "editor/layout_fairness.h"
 #include "run_fixture.h"
@@ -38,6 +39,8 @@ TEST(LayoutFairnessTest, AFairLayoutHasNoMarkThatCountsAgainstIt) {
 }
 
 TEST(LayoutFairnessTest, UnfairLayoutsAreMarkedWhereAndWhy) {
+    // The reasons are the editor's texts, from the game's catalogue (Chinese when none is chosen).
+    engine::AppContext context;
     struct Case {
         const char* name;
         const char* layout;

@@ -212,7 +212,7 @@ TEST_F(ShopTest, OneCoinMoreThanThePriceUnlocksTheRoleWithItsBaseSkinAndSaysSo) 
     EXPECT_NE(SavedFile().find(R"("glod":1,)"), std::string::npos) << "deduction and unlock written together";
     EXPECT_NE(SavedFile().find(R"("getActor":"1,2")"), std::string::npos);
     EXPECT_EQ(TextAt("SuitView/n1"), "1");
-    EXPECT_EQ(TextAt("TipsView/n1"), SuitView::UNLOCK_TIP);
+    EXPECT_EQ(TextAt("TipsView/n1"), "角色解锁成功");
     EXPECT_GT(context().Single<parkour::CoinFlight>().Pieces(), 0u) << "celebrated on its pedestal";
     EXPECT_GT(At("SuitView/n17/turntable")->Scale().x, 1.0f) << "the pedestal pops";
     EXPECT_FALSE(WindowShowing("GetCoinTipsWindow"));

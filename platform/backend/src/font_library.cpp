@@ -124,6 +124,22 @@ TTF_Font* FontLibrary::Get(std::string_view family, int pixelSize) {
     return open.font;
 }
 
+std::u32string FontLibrary::MissingGlyphs(std::string_view family, std::string_view text) {
+    TTF_Font* font = Get(family, 16);
+    std::u32string missing;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t code = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : extra == 1 ? lead & 0x1Fu : lead;
+        for (int k = 1; k <= extra && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        }
+        i += 1 + extra;
+        if (code != '\n' && (font == nullptr || TTF_GlyphIsProvided32(font, code) == 0)) missing.push_back(code);
+    }
+    return missing;
+}
+
 ui::FitCharacters FontFit(TTF_Font* font) {
     return [font](std::string_view text, int maxWidth) {
         const std::string piece(text);

@@ -35,6 +35,9 @@ public:
     /// separated by commas takes the first installed one. The face is at `pixelSize` until the
     /// next call: use it before asking again.
     TTF_Font* Get(std::string_view family, int pixelSize);
+    /// The characters of the UTF-8 `text` (new lines aside) that the family's face has no glyph
+    /// for; all of them when no font can be had.
+    std::u32string MissingGlyphs(std::string_view family, std::string_view text);
 
 private:
     struct Face {

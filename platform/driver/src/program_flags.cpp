@@ -54,6 +54,14 @@ void ProgramFlagParser::AddHost() {
                       ->check(CLI::IsMember({"recording", "simulated"}));
 }
 
+void ProgramFlagParser::AddLanguage(const std::vector<std::string>& languages) {
+    std::string names;
+    for (const auto& language : languages) names += (names.empty() ? "" : "|") + language;
+    app_.add_option("--lang", flags_.language, "Language of the texts (" + names + "), for this start only")
+        ->default_str("the one chosen in the settings, else the locale's")
+        ->check(CLI::IsMember(languages));
+}
+
 std::optional<int> ProgramFlagParser::Finish(const char* program) {
     if (*seedOption_) {
         // Digits only: a sign or a blank would otherwise wrap round to some other seed.

@@ -1,6 +1,7 @@
 #include "engine/resources.h"
 
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -43,6 +44,27 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
         if (fs::is_regular_file(base, error)) return base;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> Resources::List(std::string_view folder, std::span<const std::string_view> extensions) const {
+    std::set<std::string> names;
+    if (!IsSafePath(folder)) return {};
+    std::error_code error;
+    for (const auto& root : roots_) {
+        for (fs::directory_iterator entry(root / fs::path(std::string(folder)), error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (!entry->is_regular_file(error)) continue;
+            const std::string name = entry->path().filename().string();
+            for (auto extension : extensions) {
+                if (name.size() > extension.size() && name.ends_with(extension)) {
+                    names.insert(std::string(folder) + "/" + name.substr(0, name.size() - extension.size()));
+                    break;
+                }
+            }
+        }
+        error.clear();
+    }
+    return {names.begin(), names.end()};
 }
 
 std::optional<std::string> Resources::ReadFile(std::string_view path,

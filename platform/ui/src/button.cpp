@@ -50,6 +50,14 @@ void Button::SetTitle(std::string title) {
     }
 }
 
+void Button::SetTitle(LocalText title) {
+    if (auto* text = GetChildAs<TextField>("title")) {
+        text->SetText(std::move(title));
+    } else {
+        title_ = engine::AppContext::Current().Single<TextCatalogue>().Resolve(title);
+    }
+}
+
 std::string Button::Icon() const {
     if (auto* icon = GetChildAs<Image>("icon")) return icon->Url();
     return icon_;

@@ -14,6 +14,18 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kUrlScheme = "ui://";
+// A text or title that starts with it names a key of the text catalogue: "@main.start".
+constexpr char kCatalogueMark = '@';
+
+// A package's text: a key of the catalogue, or a text shown as it stands.
+template <class Shows>
+void SetPackageText(Shows& shows, const std::string& text) {
+    if (text.size() > 1 && text.front() == kCatalogueMark) {
+        shows(LocalText{text.substr(1), {}, std::nullopt});
+    } else {
+        shows(text);
+    }
+}
 constexpr std::size_t kPackageIdLength = 8;
 // A component that includes itself, directly or not, would never end.
 constexpr int kMaxNesting = 32;
@@ -317,13 +329,17 @@ std::shared_ptr<UiObject> UiPackages::Build(const Package& package, const UiNode
             }
         }
         if (auto* button = dynamic_cast<Button*>(component.get())) {
-            if (node.title) button->SetTitle(*node.title);
+            if (node.title) {
+                auto set = [button](auto title) { button->SetTitle(std::move(title)); };
+                SetPackageText(set, *node.title);
+            }
             if (node.icon) button->SetIcon(*node.icon);
         }
         object = component;
     } else if (node.type == "text") {
         auto text = std::make_shared<TextField>();
-        text->SetText(node.text);
+        auto set = [&text](auto shown) { text->SetText(std::move(shown)); };
+        SetPackageText(set, node.text);
         text->SetFontSize(node.fontSize);
         text->SetFont(node.font);
         text->SetAlign(node.align);

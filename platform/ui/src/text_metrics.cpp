@@ -1,6 +1,8 @@
 #include "ui/text_metrics.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 
 #include "ui/widgets.h"
@@ -9,9 +11,27 @@ namespace ui {
 
 namespace {
 
-// The default face's line height over its size, and a Latin character's mean width.
+// The default face's line height over its size.
 constexpr float kLineHeightPerSize = 1.45f;
-constexpr float kLatinWidthPerSize = 0.55f;
+// The advances of the default face's printable ASCII characters (' ' to '~'), in hundredths of
+// its size, regular and bold. Every other character is taken one em wide: the CJK face draws
+// its punctuation beyond ASCII ('·', '“') full width too.
+constexpr std::array<std::uint8_t, 95> kRegularAdvances = {
+    22, 32, 47, 56, 56, 92, 68, 28, 34, 34, 47, 56, 28, 35, 28, 39,
+    56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 28, 28, 56, 56, 56, 47,
+    95, 61, 66, 64, 69, 59, 55, 69, 73, 29, 54, 65, 54, 81, 72, 74,
+    63, 74, 64, 60, 60, 72, 58, 88, 57, 53, 60, 34, 39, 34, 56, 56,
+    61, 56, 62, 51, 62, 55, 33, 56, 61, 28, 28, 55, 28, 93, 61, 61,
+    62, 62, 39, 47, 38, 61, 52, 80, 50, 52, 48, 34, 27, 34, 56,
+};
+constexpr std::array<std::uint8_t, 95> kBoldAdvances = {
+    23, 37, 57, 59, 59, 96, 74, 33, 38, 38, 51, 59, 33, 37, 33, 39,
+    59, 59, 59, 59, 59, 59, 59, 59, 59, 59, 33, 33, 59, 59, 59, 51,
+    101, 64, 68, 66, 71, 62, 59, 72, 76, 33, 57, 69, 58, 85, 75, 77,
+    67, 77, 68, 62, 63, 75, 62, 92, 63, 58, 61, 38, 39, 38, 59, 57,
+    63, 59, 64, 53, 64, 58, 37, 60, 64, 30, 31, 60, 32, 96, 64, 63,
+    64, 64, 44, 50, 42, 64, 58, 86, 56, 57, 51, 38, 30, 38, 59,
+};
 
 // The code point starting at `text[i]`; `i` moves past it.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
@@ -22,11 +42,13 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     return code;
 }
 
-float EstimatedWidth(std::string_view text, int fontSize) {
+float EstimatedWidth(std::string_view text, int fontSize, bool bold) {
+    const auto& advances = bold ? kBoldAdvances : kRegularAdvances;
     float width = 0;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t code = NextCodePoint(text, i);
-        width += static_cast<float>(fontSize) * (code >= 0x1100 ? 1.0f : kLatinWidthPerSize);
+        const float em = code >= 0x20 && code < 0x7F ? static_cast<float>(advances[code - 0x20]) / 100.0f : 1.0f;
+        width += static_cast<float>(fontSize) * em;
     }
     return width;
 }
@@ -75,13 +97,14 @@ TextBlock TextMetrics::Layout(const TextField& field, float width) const {
 
 TextBlock TextMetrics::Estimate(const TextField& field, float width) {
     const int size = std::max(1, field.FontSize());
-    const auto fit = [size](std::string_view text, int maxWidth) {
+    const bool bold = field.Font().find("Bold") != std::string::npos;
+    const auto fit = [size, bold](std::string_view text, int maxWidth) {
         int count = 0;
         float used = 0;
         for (std::size_t i = 0; i < text.size(); ++count) {
             const std::size_t before = i;
             NextCodePoint(text, i);
-            used += EstimatedWidth(text.substr(before, i - before), size);
+            used += EstimatedWidth(text.substr(before, i - before), size, bold);
             if (used > static_cast<float>(maxWidth)) break;
         }
         return count;
@@ -90,7 +113,7 @@ TextBlock TextMetrics::Estimate(const TextField& field, float width) {
     block.lineHeight = kLineHeightPerSize * static_cast<float>(size);
     for (const auto& line : WrapText(field.Text(), static_cast<int>(std::floor(width)), fit)) {
         ++block.lines;
-        block.widest = std::max(block.widest, EstimatedWidth(line, size));
+        block.widest = std::max(block.widest, EstimatedWidth(line, size, bold));
     }
     return block;
 }

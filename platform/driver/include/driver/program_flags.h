@@ -29,6 +29,7 @@ struct ProgramFlags {
     std::optional<hostlink::HostMode> host;  // unset: the program's own default
     std::filesystem::path screenshot;        // in a window: saved after screenshotAfter seconds, then exit
     double screenshotAfter = 1;
+    std::string language;  // empty: the one kept in the settings, else the locale's
 
     /// The engine's configuration: frames of frameTime when `fixedFrames`, else real time.
     engine::EngineConfig EngineConfigFor(bool fixedFrames) const;
@@ -43,6 +44,8 @@ public:
 
     void AddScreenshot(const std::string& help, const std::string& afterHelp, double maxAfter);
     void AddHost();
+    /// Adds --lang, one of `languages`.
+    void AddLanguage(const std::vector<std::string>& languages);
 
     /// After the line is parsed: the seed, the date, the host and the data folder, which is
     /// created when missing. Status 2 when a value is wrong (one line on standard error after

@@ -43,6 +43,11 @@ public:
     /// logged with its path.
     std::optional<std::string> LoadBytes(std::string_view path, std::span<const std::string_view> extensions) const;
 
+    /// The resources directly in `folder` whose file names end with one of `extensions`, by
+    /// resource path without extension ("Game/Lang/en/main"), over every root, sorted; a name
+    /// found in several roots is listed once. A missing folder or an unsafe path: none.
+    std::vector<std::string> List(std::string_view folder, std::span<const std::string_view> extensions) const;
+
     /// True for a relative path of plain names separated by "/" ("..", "." and empty names refused).
     static bool IsSafePath(std::string_view path);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/text_catalogue.h"
 #include "ui/ui_component.h"
 
 namespace ui {
@@ -20,6 +21,8 @@ public:
 
     std::string Title() const;
     void SetTitle(std::string title);
+    /// A title that follows the language (a button without a "title" child keeps its text now).
+    void SetTitle(LocalText title);
     std::string Icon() const;
     void SetIcon(std::string url);
 

@@ -30,7 +30,7 @@ struct TextBlock {
 
 /// Measures texts as the screen draws them. A window (and the headless game) installs the
 /// measure of the real fonts; without one, an estimate from the font size stands in (CJK
-/// characters one em wide, others a little over half).
+/// characters one em wide, ASCII with the default face's own advances, anything else one em).
 class TextMetrics {
 public:
     using Measure = std::function<TextBlock(const TextField& field, float width)>;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 
+#include "ui/text_catalogue.h"
 #include "ui/ui_object.h"
 
 namespace ui {
@@ -11,11 +14,24 @@ namespace ui {
 using Color = glm::vec4;
 
 /// A line or block of text. An empty font means the toolkit's default font.
+///
+/// A text of the catalogue (a LocalText) is taken again whenever the catalogue's language
+/// changes, so every field shows the language chosen, shown or hidden; a plain text stays as set.
 class TextField : public UiObject {
 public:
     std::string_view Kind() const override { return "text"; }
-    const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    const std::string& Text() const {
+        if (local_ && catalogue_->Generation() != generation_) TakeLocalText();
+        return text_;
+    }
+    void SetText(std::string text) {
+        local_.reset();
+        text_ = std::move(text);
+    }
+    /// Shows a text of the current context's catalogue.
+    void SetText(LocalText text);
+    /// The catalogue text shown, or nullptr for a plain one.
+    const LocalText* Local() const { return local_ ? &*local_ : nullptr; }
     int FontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size; }
     const std::string& Font() const { return font_; }
@@ -27,7 +43,12 @@ public:
     void SetAlign(std::string align) { align_ = std::move(align); }
 
 private:
-    std::string text_;
+    void TakeLocalText() const;
+
+    mutable std::string text_;
+    std::optional<LocalText> local_;
+    const TextCatalogue* catalogue_ = nullptr;
+    mutable std::uint64_t generation_ = 0;
     int fontSize_ = 24;
     std::string font_;
     Color color_{0, 0, 0, 1};
