@@ -113,8 +113,8 @@ constexpr int kSeeds = 20;
 std::vector<RecordedRun> Runs() {
     std::vector<RecordedRun> runs;
     for (int seed = 1; seed <= kSeeds; ++seed) runs.push_back({seed, 1});
-    // Later runs whose coins once came out otherwise: their coins had spun on from earlier runs,
-    // and their physics stepped on other frames of the run.
+    // Later runs: they start on the pooled coins and hazards and at the point of the physics'
+    // step cycle that the runs before them left.
     runs.push_back({2, 3});
     runs.push_back({3, 2});
     return runs;
