@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Generates the pictures of the start-up packages (Common, Game, Privacy, Splash) as PNG files
-under assets/Game/UI/<package>/.
+"""Generates the pictures of the start-up packages (Common, Game, Privacy) as PNG files under
+assets/Game/UI/<package>/ (the splash's and the consent page's backgrounds are rendered from
+the game's models by tools/art/pictures/key_art.py).
 
 Standard library only: pixels are drawn into a byte buffer and written with zlib and struct.
 Pictures are shapes and gradients without any lettering; the screens draw their texts on top.
@@ -171,67 +172,6 @@ def text_box(width, height):
     return c
 
 
-def splash(width, height):
-    """A sunny road running towards the horizon with a line of coins: drawn at half the design
-    size and stretched."""
-    c = Canvas(width, height)
-    horizon = height * 0.46
-    sky = vertical((76, 160, 235, 255), (190, 228, 255, 255), 0, horizon)
-    c.fill_shape((0, 0, width, horizon + 1), lambda x, y: 1.0, sky)
-    circle(c, width * 0.76, height * 0.14, width * 0.09, solid((255, 236, 150, 255)))
-    circle(c, width * 0.76, height * 0.14, width * 0.13, solid((255, 236, 150, 70)))
-    # Clouds: clusters of circles.
-    for cx, cy, s in ((0.2, 0.12, 1.0), (0.5, 0.22, 0.7), (0.88, 0.3, 0.8)):
-        for ox, oy, r in ((-0.06, 0.01, 0.05), (0.0, -0.01, 0.065), (0.065, 0.012, 0.045)):
-            circle(c, width * (cx + ox * s), height * cy + width * oy * s, width * r * s, solid((255, 255, 255, 235)))
-    # Hills behind the road.
-    polygon(c, [(0, horizon), (width * 0.18, horizon - height * 0.07), (width * 0.42, horizon)],
-            solid((96, 178, 96, 255)))
-    polygon(c, [(width * 0.3, horizon), (width * 0.62, horizon - height * 0.1), (width, horizon - height * 0.02),
-                (width, horizon)], solid((72, 156, 84, 255)))
-    ground = vertical((110, 196, 96, 255), (64, 150, 70, 255), horizon, height)
-    c.fill_shape((0, horizon, width, height), lambda x, y: 1.0, ground)
-    # The road: a trapezoid to the vanishing point, three lanes.
-    vx = width / 2
-    near_half = width * 0.62
-    far_half = width * 0.05
-    road = [(vx - far_half, horizon), (vx + far_half, horizon), (vx + near_half, height), (vx - near_half, height)]
-    polygon(c, road, vertical((120, 120, 132, 255), (80, 82, 96, 255), horizon, height))
-    for side in (-1, 1):
-        edge = [(vx + side * far_half, horizon), (vx + side * (far_half + 3), horizon),
-                (vx + side * (near_half + 16), height), (vx + side * near_half, height)]
-        polygon(c, edge, solid((240, 240, 240, 255)))
-    # Dashed lane lines, longer as they come nearer.
-    for lane in (-1 / 3, 1 / 3):
-        t = 0.02
-        while t < 1:
-            t1 = t + 0.03 + 0.09 * t
-            def at(s):
-                return vx + lane * (far_half + (near_half - far_half) * s) * 2, horizon + (height - horizon) * s
-            (ax, ay), (bx, by) = at(t), at(min(1.0, t1))
-            segment(c, ax, ay, bx, by, 1.5 + 5 * t, (250, 250, 250, 220))
-            t = t1 + 0.04 + 0.1 * t
-    # A line of coins along the middle lane.
-    for k in range(5):
-        s = 0.25 + 0.15 * k
-        x = vx
-        y = horizon + (height - horizon) * s - 10 - 22 * s
-        r = 4 + 12 * s
-        circle(c, x, y, r, solid((214, 150, 20, 255)))
-        circle(c, x, y, r * 0.78, solid((255, 204, 40, 255)))
-        circle(c, x - r * 0.25, y - r * 0.25, r * 0.25, solid((255, 246, 190, 200)))
-    return c
-
-
-def logo_plate(width, height):
-    """The ribbon behind the title on the splash screen."""
-    c = Canvas(width, height)
-    rounded_rect(c, (6, 10, width - 6, height - 2), 36, solid((120, 40, 0, 120)))
-    rounded_rect(c, (6, 4, width - 6, height - 10), 34, vertical((255, 176, 40, 255), (240, 100, 30, 255), 4, height - 10))
-    rounded_rect(c, (26, 12, width - 26, height * 0.36), 18, solid((255, 255, 255, 70)))
-    return c
-
-
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -251,8 +191,6 @@ def main():
         "Privacy/btn_agree": button(250, 88, *green),
         "Privacy/btn_decline": button(250, 88, *grey),
         "Privacy/btn_close": close_icon(72, (120, 132, 150, 255), (255, 255, 255, 255)),
-        "Splash/splash_bg": splash(360, 640),
-        "Splash/logo_plate": logo_plate(560, 170),
     }
     for name, canvas in pictures.items():
         path = os.path.join(args.out, name + ".png")

@@ -2,7 +2,8 @@
 """Generates the main screen's button glyphs and its title plate (package Game/UI/Main).
 
 Writes RGBA PNG files into assets/Game/UI/Main/:
-  glyph_role.png, glyph_gift.png, glyph_tasks.png, glyph_settings.png, glyph_back.png
+  glyph_role.png, glyph_gift.png, glyph_tasks.png, glyph_settings.png, glyph_back.png,
+  glyph_promo.png
                    white glyphs with a soft dark edge, drawn over the coloured buttons
   logo_plate.png   the plate behind the title words (the words themselves are package texts)
 Drawing helpers are shared with gen_poster_images.py. Same output on every run.
@@ -65,6 +66,19 @@ def back(c, colour, grow, alpha):
     c.rounded_rect(26, 25 + grow, 30 + grow, 14 + grow, 5, colour, alpha)
 
 
+def promo(c, colour, grow, alpha):
+    # A megaphone calling out to the right, with two sound arcs.
+    c.rounded_rect(8 - grow, 24 + grow, 12 + 2 * grow, 16 + grow, 3, colour, alpha)
+    c.triangle([(18 - grow, 26 + grow), (42 + grow, 10 + grow), (42 + grow, 54 + 2 * grow)], colour)
+    c.triangle([(18 - grow, 26 + grow), (42 + grow, 54 + 2 * grow), (18 - grow, 38 + 2 * grow)], colour)
+    c.rounded_rect(40 - grow, 9 + grow, 6 + 2 * grow, 46 + grow, 3, colour, alpha)
+    c.rounded_rect(20 - grow, 38 + grow, 7 + 2 * grow, 16 + grow, 3, colour, alpha)
+    for radius in (7, 13):
+        for i in range(7):
+            a = (i - 3) * 0.22
+            c.disc(45 + radius * math.cos(a), 32 + grow + radius * math.sin(a), 2.2 + grow * 0.6, colour, alpha)
+
+
 def logo_plate():
     c = Canvas(260, 80)
     c.rounded_rect(0, 4, 260, 76, 30, (150, 50, 10))
@@ -85,6 +99,7 @@ def main():
         "glyph_tasks.png": twice(tasks),
         "glyph_settings.png": twice(settings),
         "glyph_back.png": twice(back),
+        "glyph_promo.png": twice(promo),
         "logo_plate.png": logo_plate(),
     }
     os.makedirs(base, exist_ok=True)

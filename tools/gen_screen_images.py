@@ -48,6 +48,36 @@ def plate(w, h, top, bottom, radius, border=None, border_width=0, gloss=True):
     return rows
 
 
+def soft_panel(w, h, top, bottom, radius, rim_top, rim_bottom, rim_width, shadow):
+    """A panel with a soft drop shadow `shadow` pixels deep below it, a rim of its own gradient
+    and a light inner edge inside the rim."""
+    body_h = h - shadow
+    rows = []
+    for y in range(h):
+        t = min(1.0, y / max(1, body_h - 1))
+        rim = mix(rim_top, rim_bottom, t)
+        base = mix(top, bottom, t)
+        row = []
+        for x in range(w):
+            cover = rounded_rect_coverage(x, y, w, body_h, radius)
+            # The shadow: the panel's shape, lower down, fading out at its edge.
+            below = rounded_rect_coverage(x - 2, y - shadow, w - 4, body_h, radius) if y >= shadow else 0.0
+            edge = min(1.0, (h - y) / max(1.0, shadow))
+            shade = (20, 28, 60, clamp(110 * below * edge))
+            inner = rounded_rect_coverage(x - rim_width, y - rim_width, w - 2 * rim_width, body_h - 2 * rim_width,
+                                          max(1, radius - rim_width))
+            light = rounded_rect_coverage(x - rim_width - 2, y - rim_width - 2, w - 2 * rim_width - 4,
+                                          body_h - 2 * rim_width - 4, max(1, radius - rim_width - 2))
+            colour = mix(rim, mix((255, 255, 255, 255), base, light), inner)
+            # Source over: the panel on its shadow.
+            a = cover
+            out = mix(shade, colour[:3] + (255,), a)
+            out = out[:3] + (clamp(max(shade[3] * (1 - a), 0) + 255 * a),)
+            row.append(out)
+        rows.append(row)
+    return rows
+
+
 def disc(size, inner, outer, rim=None, rim_width=0):
     rows = []
     c = size / 2
@@ -129,8 +159,6 @@ def images():
     grey = ((200, 200, 205, 255), (130, 130, 140, 255))
     red = ((255, 120, 110, 255), (205, 45, 45, 255))
     dark = ((20, 28, 45, 200), (20, 28, 45, 200))
-    cream = ((255, 250, 235, 255), (245, 232, 205, 255))
-    edge = (90, 60, 30, 255)
     main = {
         "bg": (90, 160, sky(90, 160)),
         "btn_start": (120, 48, plate(120, 48, *green, 16, (25, 95, 30, 255), 2)),
@@ -152,14 +180,18 @@ def images():
         "btn_pause": (64, 64, pause_icon(64)),
         "btn_small": (48, 48, plate(48, 48, *grey, 12, (80, 80, 90, 255), 2)),
         "mask": (4, 4, [[(0, 0, 0, 150)] * 4 for _ in range(4)]),
-        "frame": (120, 160, plate(120, 160, *cream, 24, edge, 4, gloss=False)),
-        "title": (120, 36, plate(120, 36, *orange, 16, (150, 70, 10, 255), 2)),
+        "frame": (300, 396, soft_panel(300, 396, (255, 252, 242, 255), (253, 236, 204, 255), 34,
+                                        (255, 178, 70, 255), (232, 112, 30, 255), 9, 6)),
+        "title": (170, 42, soft_panel(170, 42, (255, 196, 84, 255), (244, 128, 28, 255), 19,
+                                      (206, 88, 16, 255), (168, 62, 8, 255), 3, 4)),
         "btn_green": (120, 48, plate(120, 48, *green, 16, (25, 95, 30, 255), 2)),
         "btn_orange": (120, 48, plate(120, 48, *orange, 16, (150, 70, 10, 255), 2)),
         "btn_blue": (120, 48, plate(120, 48, *blue, 16, (20, 60, 140, 255), 2)),
         "btn_grey": (120, 48, plate(120, 48, *grey, 16, (80, 80, 90, 255), 2)),
-        "award": (64, 40, plate(64, 40, (250, 238, 210, 255), (236, 218, 180, 255), 10, (200, 170, 120, 255), 2,
-                                gloss=False)),
+        "distance": (190, 50, soft_panel(190, 50, (238, 246, 255, 255), (212, 230, 252, 255), 24,
+                                         (176, 204, 242, 255), (150, 184, 234, 255), 2, 2)),
+        "award": (260, 95, soft_panel(260, 95, (255, 249, 226, 255), (253, 234, 186, 255), 24,
+                                      (250, 208, 120, 255), (236, 176, 80, 255), 3, 3)),
     }
     return {"Main": main, "Parkour": parkour}
 

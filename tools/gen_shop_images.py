@@ -1,21 +1,17 @@
 #!/usr/bin/env python3
 """Generates the pictures of the role and skin shop and of the daily gift.
 
-Writes small RGBA PNG files (zlib + struct, no third-party modules):
-- assets/Game/Icon/Role/<id>.png for every row of GameActorConfig and
-  assets/Game/Icon/Skin/<id>.png for every row of GameActorSkinConfig: the runner model of the
-  row (Game/Role/M<role>S<skin_id>) drawn from the front, box by box, on a round plate;
-- assets/Game/UI/Suit/ and assets/Game/UI/Frame_Giftpack/: plates, buttons and marks of the
-  two packages, which stretch each picture over its object.
+Writes small RGBA PNG files (zlib + struct, no third-party modules) into
+assets/Game/UI/Suit/ and assets/Game/UI/Frame_Giftpack/: plates, buttons and marks of the two
+packages, which stretch each picture over its object. The role and skin icons are rendered from
+the runner models by tools/art/pictures/shop_icons.py.
 
-The output is the same on every run, so the committed files only change when this script or
-the tables and models it reads do.
+The output is the same on every run, so the committed files only change when this script does.
 
     python3 tools/gen_shop_images.py [--assets ASSETS_DIR]
 """
 
 import argparse
-import json
 import math
 import os
 import sys
@@ -107,98 +103,6 @@ def rgba(colour):
     c = list(colour) + [1.0] * (4 - len(colour))
     return tuple(clamp(v * 255) for v in c[:4])
 
-
-# --- icons ---------------------------------------------------------------------------------
-
-ICON = 128
-
-
-def model_boxes(model):
-    """(x, y, z, sx, sy, mesh, colour) of every drawn child, recursively, in model units."""
-    boxes = []
-
-    def walk(node, ox, oy, oz, ps):
-        position = node.get("position", [0, 0, 0])
-        scale = node.get("scale", 1)
-        scale = [scale] * 3 if isinstance(scale, (int, float)) else scale
-        x, y, z = ox + position[0] * ps[0], oy + position[1] * ps[1], oz + position[2] * ps[2]
-        s = [ps[i] * scale[i] for i in range(3)]
-        for component in node.get("components", []):
-            if component.get("type") == "MeshRenderer" and "color" in component:
-                boxes.append((x, y, z, s[0], s[1], component.get("mesh", "cube"), rgba(component["color"])))
-        for child in node.get("children", []):
-            walk(child, x, y, z, s)
-
-    for child in model.get("children", []):
-        walk(child, 0.0, 0.0, 0.0, [1.0, 1.0, 1.0])
-    return boxes
-
-
-def icon(model, back_top, back_bottom):
-    pixels = canvas(ICON, ICON)
-    for y in range(ICON):
-        for x in range(ICON):
-            a = disc_cover(x, y, ICON / 2, ICON / 2, ICON / 2 - 2)
-            if a > 0:
-                base = mix(back_top, back_bottom, y / ICON)
-                rim = disc_cover(x, y, ICON / 2, ICON / 2, ICON / 2 - 7)
-                colour = mix((255, 255, 255, 255), base, rim)
-                pixels[y][x] = colour[:3] + (clamp(255 * a),)
-    boxes = model_boxes(model) if model else []
-    if not boxes:
-        fill_ellipse(pixels, ICON / 2, ICON / 2, 24, 24, (255, 255, 255, 200))
-        return pixels
-    top = max(b[1] + b[4] / 2 for b in boxes)
-    bottom = min(b[1] - b[4] / 2 for b in boxes)
-    k = (ICON * 0.74) / max(0.01, top - bottom)  # pixels per model unit
-    foot = ICON * 0.87
-    fill_ellipse(pixels, ICON / 2, foot, ICON * 0.2, ICON * 0.04, (0, 0, 0, 70))
-    # Farther boxes first (the model faces -z towards the viewer of the front view).
-    for x, y, z, sx, sy, mesh, colour in sorted(boxes, key=lambda b: -b[2]):
-        cx = ICON / 2 + x * k
-        cy = foot - (y - bottom) * k
-        if mesh == "sphere":
-            fill_ellipse(pixels, cx, cy, sx * k / 2, sy * k / 2, colour)
-        else:
-            fill_rect(pixels, cx - sx * k / 2, cy - sy * k / 2, cx + sx * k / 2, cy + sy * k / 2, colour)
-    return pixels
-
-
-ROLE_BACKS = [((255, 214, 102, 255), (240, 140, 40, 255)), ((120, 200, 255, 255), (50, 110, 220, 255)),
-              ((255, 160, 200, 255), (220, 70, 130, 255)), ((170, 230, 140, 255), (60, 160, 80, 255)),
-              ((210, 170, 255, 255), (120, 70, 220, 255))]
-
-
-def load_table(assets, name):
-    with open(os.path.join(assets, "Game", "JsonConfig", name + ".json"), encoding="utf-8") as f:
-        return json.load(f)["enity"]
-
-
-def load_model(assets, role_id, skin_id):
-    path = os.path.join(assets, "Game", "Role", "M%dS%d.json" % (role_id, skin_id))
-    if not os.path.exists(path):
-        return None
-    with open(path, encoding="utf-8") as f:
-        return json.load(f)
-
-
-def write_icons(assets):
-    roles = load_table(assets, "GameActorConfig")
-    skins = load_table(assets, "GameActorSkinConfig")
-    role_index = {row["id"]: i for i, row in enumerate(roles)}
-    for i, row in enumerate(roles):
-        top, bottom = ROLE_BACKS[i % len(ROLE_BACKS)]
-        write_png(os.path.join(assets, "Game", "Icon", "Role", "%d.png" % row["id"]),
-                  icon(load_model(assets, row["id"], 0), top, bottom))
-    for row in skins:
-        top, bottom = ROLE_BACKS[role_index.get(row["actor_id"], 0) % len(ROLE_BACKS)]
-        # A lighter plate tells skins from roles at a glance.
-        top, bottom = mix(top, (255, 255, 255, 255), 0.45), mix(bottom, (255, 255, 255, 255), 0.3)
-        write_png(os.path.join(assets, "Game", "Icon", "Skin", "%d.png" % row["id"]),
-                  icon(load_model(assets, row["actor_id"], row["skin_id"]), top, bottom))
-
-
-# --- package pictures ----------------------------------------------------------------------
 
 def background(w, h):
     rows = []
@@ -301,10 +205,21 @@ def gift_box(size):
     return pixels
 
 
+def top_bar(w, h, top, bottom):
+    """A bar across the whole window's top: square at its sides, so that the copies mirrored
+    beside the design area join it without a notch, with a soft lower edge."""
+    rows = []
+    for y in range(h):
+        colour = mix(top, bottom, y / max(1, h - 1))
+        fade = min(1.0, (h - y) / 4.0)
+        rows.append([colour[:3] + (clamp(colour[3] * fade),)] * w)
+    return rows
+
+
 def write_packages(assets):
     suit = os.path.join(assets, "Game", "UI", "Suit")
     write_png(os.path.join(suit, "bg.png"), background(90, 160))
-    write_png(os.path.join(suit, "bar.png"), plate(96, 32, (20, 40, 100, 200), (10, 25, 70, 200), 12, gloss=False))
+    write_png(os.path.join(suit, "bar.png"), top_bar(96, 32, (20, 40, 100, 200), (10, 25, 70, 200)))
     write_png(os.path.join(suit, "column.png"),
               plate(64, 128, (255, 255, 255, 70), (255, 255, 255, 40), 16, (255, 255, 255, 120), 2, gloss=False))
     write_png(os.path.join(suit, "row_owned.png"),
@@ -344,7 +259,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=os.path.join(here, "..", "assets"))
     args = parser.parse_args()
-    write_icons(args.assets)
     write_packages(args.assets)
 
 

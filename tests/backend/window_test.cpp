@@ -272,9 +272,12 @@ TEST_F(WindowFrame, FullscreenFillsTheDisplayKeepsTheDesignLetterboxedAndComesBa
     auto& root = context().Single<ui::UiRoot>();
     EXPECT_FLOAT_EQ(root.ContentScale(), 1440.0f / 1280.0f);
     EXPECT_EQ(root.DesignToScreen({0, 0}), glm::vec2((1280 - 720 * 1440.0f / 1280.0f) / 2, 0));
-    const auto pixels = Frame();
+    // The display server takes a few frames to give the window its new size.
+    auto pixels = Frame();
+    for (int i = 0; i < 30 && !Near(Rgb(pixels, 1275, 5), {255, 0, 0}, 3); ++i) pixels = Frame();
     EXPECT_EQ(pixels.width, 1280);
     EXPECT_TRUE(Near(Rgb(pixels, 5, 720), {255, 0, 0}, 3)) << "the background beside the design";
+    EXPECT_TRUE(Near(Rgb(pixels, 1275, 5), {255, 0, 0}, 3)) << "out to the far corner: the window took the display's size";
     const float left = root.DesignToScreen({0, 0}).x;
     EXPECT_TRUE(Near(Rgb(pixels, int(left) + 20, 720), {0, 0, 255}, 3)) << "the card at its design place";
     EXPECT_TRUE(Near(Rgb(pixels, int(left) - 20, 720), {255, 0, 0}, 3)) << "and only there";
@@ -284,6 +287,38 @@ TEST_F(WindowFrame, FullscreenFillsTheDisplayKeepsTheDesignLetterboxedAndComesBa
     EXPECT_FALSE(window->Fullscreen());
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
     EXPECT_FLOAT_EQ(root.ContentScale(), 1.0f);
+}
+
+TEST_F(WindowFrame, APictureWiderThanTheDesignShowsItsMiddleThereAndItsEdgesBesideIt) {
+    // Twice the design's width for its height: a red quarter, a green half, a blue quarter.
+    backend::Pixels picture{36, 32, {}};
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 36; ++x) {
+            const std::uint8_t r = x < 9 ? 255 : 0, g = x >= 9 && x < 27 ? 255 : 0, b = x >= 27 ? 255 : 0;
+            picture.rgba.insert(picture.rgba.end(), {r, g, b, 255});
+        }
+    }
+    std::string error;
+    std::filesystem::create_directories(assets.Path() / "Test");
+    ASSERT_TRUE(backend::SavePng(picture, assets.Path() / "Test/wide.png", error)) << error;
+    auto background = std::make_shared<ui::Image>();
+    background->SetUrl("Test/wide");
+    background->SetSize(ui::UiRoot::kDesignSize);
+    context().Single<ui::UiRoot>().Root().AddChild(background);
+
+    const auto tall = Frame();
+    for (int x : {30, 360, 690}) EXPECT_GT(Rgb(tall, x, 640).g, 200) << "only the green middle at " << x;
+
+    window->Resize({1280, 720});
+    for (int i = 0; i < 10 && window->DrawableSize() != glm::ivec2(1280, 720); ++i) window->RunFrame();
+    ASSERT_EQ(window->DrawableSize(), glm::ivec2(1280, 720));
+    const auto wide = Frame();
+    const float left = context().Single<ui::UiRoot>().DesignToScreen({0, 0}).x;
+    const float right = context().Single<ui::UiRoot>().DesignToScreen({720, 0}).x;
+    EXPECT_GT(Rgb(wide, int(left) + 10, 360).g, 200) << "the design's edge is still the green middle";
+    EXPECT_GT(Rgb(wide, int(right) - 10, 360).g, 200);
+    EXPECT_GT(Rgb(wide, int(left) - 100, 360).r, 200) << "the red quarter beside the design";
+    EXPECT_GT(Rgb(wide, int(right) + 100, 360).b, 200) << "and the blue one on the other side";
 }
 
 TEST_F(WindowFrame, QuitRequestsEndTheLoop) {

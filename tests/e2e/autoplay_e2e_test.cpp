@@ -81,10 +81,10 @@ TEST(AutoplayE2eTest, PlaysRunsToTheEndRevivingByAdAndCollectingThenStartsTheNex
 TEST(AutoplayE2eTest, OnTheShippedRoadsItsFirstLifeOutlastsARunnerLeftAloneTenTimes) {
     // A runner given no input meets its first hazard 5 to 21 s into a run (seeds 1 to 10).
     TempDir data;
-    // A long life logs nothing: an echo every 15 s of game time keeps the output within the read
-    // timeout of a slow (sanitizer) build.
+    // A long life logs nothing: an echo every 5 s of game time keeps the output within the read
+    // timeout of a slow (sanitizer) build on a loaded machine.
     std::string script;
-    for (int i = 0; i < 5; ++i) script += "wait 15\necho alive\n";
+    for (int i = 0; i < 15; ++i) script += "wait 5\necho alive\n";
     const auto lines = Play(data, script + "dump autoplay\n");
     const auto bot = State(lines, "autoplay");
     ASSERT_TRUE(bot);

@@ -152,7 +152,15 @@ void UiRenderer::ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 si
     Quad(corners, uv0, uv1, color, texture, alphaTexture, ellipse);
 }
 
-void UiRenderer::FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture) {
+float UiRenderer::PictureInset(const UiDrawItem& item, const Texture& texture) {
+    if (!item.fillsWindow || texture.height <= 0 || item.size.y <= 0) return 0;
+    const float object = item.size.x / item.size.y;
+    const float picture = static_cast<float>(texture.width) / static_cast<float>(texture.height);
+    // Wider than its object by more than its pixels' rounding: a picture made for wide windows.
+    return picture > object * 1.02f ? (1 - object / picture) / 2 : 0;
+}
+
+void UiRenderer::FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture, float inset) {
     const float left = ToScreen(item, {0, 0}).x;
     const float perUnit = ToScreen(item, {1, 0}).x - left;
     if (perUnit <= 0 || item.size.x <= 0) return;
@@ -160,18 +168,25 @@ void UiRenderer::FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture,
     const float leftWidth = left / perUnit;
     const float rightWidth = (screen_.x - right) / perUnit;
     const bool picture = !alphaTexture;
-    // A picture goes on mirrored at each edge, a little darker than the design area itself.
-    const glm::vec4 color = picture ? glm::vec4(glm::vec3(item.color) * 0.9f, item.color.a) : item.color;
     const auto side = [&](float x, float width, float uFrom, float uTo) {
         if (width < 0.5f / perUnit) return;
         const glm::vec2 uv0 = picture ? glm::vec2(uFrom, 1) : uv;
         const glm::vec2 uv1 = picture ? glm::vec2(uTo, 0) : uv;
-        ItemQuad(item, {x, 0}, {width, item.size.y}, uv0, uv1, color, texture, alphaTexture, false);
+        ItemQuad(item, {x, 0}, {width, item.size.y}, uv0, uv1, item.color, texture, alphaTexture, false);
     };
-    const float leftSpan = std::min(1.0f, leftWidth / item.size.x);
-    const float rightSpan = std::min(1.0f, rightWidth / item.size.x);
-    side(-leftWidth, leftWidth, leftSpan, 0);
-    side(item.size.x, rightWidth, 1, 1 - rightSpan);
+    // Beside the object goes first what the picture holds beyond the part the object shows (a
+    // picture wider than its object), then the picture mirrored, in its own colours: the edges
+    // continue into the window's without a seam.
+    const float uPerUnit = (1 - 2 * inset) / item.size.x;
+    const float spare = inset > 0 ? inset / uPerUnit : 0;
+    const float leftOwn = std::min(leftWidth, spare);
+    const float rightOwn = std::min(rightWidth, spare);
+    side(-leftOwn, leftOwn, inset - leftOwn * uPerUnit, inset);
+    side(item.size.x, rightOwn, 1 - inset, 1 - inset + rightOwn * uPerUnit);
+    const float leftRest = leftWidth - leftOwn;
+    const float rightRest = rightWidth - rightOwn;
+    side(-leftWidth, leftRest, std::min(1.0f, leftRest * uPerUnit), 0);
+    side(item.size.x + rightOwn, rightRest, 1, 1 - std::min(1.0f, rightRest * uPerUnit));
 }
 
 void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting) {
@@ -181,13 +196,16 @@ void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting)
         switch (item.kind) {
             case UiDrawItem::Kind::Fill:
                 ItemQuad(item, {0, 0}, item.size, white, white, item.color, atlas_.Texture(), true, item.ellipse);
-                if (item.fillsWindow && !item.ellipse) FillSides(item, white, atlas_.Texture(), true);
+                if (item.fillsWindow && !item.ellipse) FillSides(item, white, atlas_.Texture(), true, 0);
                 break;
             case UiDrawItem::Kind::Picture:
                 if (const Texture* texture = textures_.Get(item.picture, false)) {
-                    // Pictures are stored bottom row first: the top of the object takes v = 1.
-                    ItemQuad(item, {0, 0}, item.size, {0, 1}, {1, 0}, item.color, texture->id, false, false);
-                    if (item.fillsWindow) FillSides(item, glm::vec2(0), texture->id, false);
+                    // Pictures are stored bottom row first: the top of the object takes v = 1. A
+                    // picture wider than a window-filling object shows its middle there.
+                    const float inset = PictureInset(item, *texture);
+                    ItemQuad(item, {0, 0}, item.size, {inset, 1}, {1 - inset, 0}, item.color, texture->id, false,
+                             false);
+                    if (item.fillsWindow) FillSides(item, glm::vec2(0), texture->id, false, inset);
                 }
                 break;
             case UiDrawItem::Kind::Text:

@@ -22,6 +22,7 @@ class FontLibrary;
 class SceneRenderer;
 class ModelRenderer;
 class TextureCache;
+struct Texture;
 struct SceneLighting;
 
 /// A debug label as the immediate-mode GUI asked for it, in screen pixels.
@@ -81,8 +82,12 @@ private:
 
     void Quad(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, GLuint texture,
               bool alphaTexture, bool ellipse);
-    /// The parts of the window beside the design area, for an item that fills the window.
-    void FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture);
+    /// The share of a picture's width (0 to 0.5) left out at each edge of a window-filling object
+    /// whose picture is wider than it: the object shows the middle, the window beside it the rest.
+    static float PictureInset(const UiDrawItem& item, const Texture& texture);
+    /// The parts of the window beside the design area, for an item that fills the window; `inset`
+    /// as PictureInset gives it.
+    void FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture, float inset);
     void ItemQuad(const UiDrawItem& item, glm::vec2 origin, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1,
                   glm::vec4 color, GLuint texture, bool alphaTexture, bool ellipse);
     void Text(const UiDrawItem& item);

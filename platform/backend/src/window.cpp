@@ -268,6 +268,14 @@ void Window::Resize(glm::ivec2 size) {
 
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
+    SDL_Rect display;
+    if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl_->window)), &display) == 0) {
+        // Without a window manager nothing gives the window the display's size: the frames would
+        // be drawn for the display into a window of the old size. A window manager that does it
+        // anyway ends at the same place.
+        SDL_SetWindowPosition(sdl_->window, display.x, display.y);
+        SDL_SetWindowSize(sdl_->window, display.w, display.h);
+    }
     if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         context_.GetEngine().GetLog().Error(std::string("window: cannot change fullscreen: ") + SDL_GetError());
         return;
