@@ -6,6 +6,10 @@ Writes RGBA PNG files into assets/Game/UI/Parkour/:
   power_invincible.png, power_magnet.png, power_accelerate.png, power_spring.png
   ring_00.png .. ring_24.png            the time ring, from empty to full in 24 steps, clockwise
                                         from the top
+  power_*_safe.png, ring_safe_00.png .. the same for the colour-safe option: the Okabe-Ito
+                                        palette (told apart under every common colour
+                                        blindness), each icon edged in dark, the ring white
+                                        on a dark track, so brightness alone tells it
   goal.png                              the plate of the next task's distance
 and into assets/Game/UI/Common/ the pictures of the reward effects:
   sparkle.png                           a four-pointed sparkle
@@ -27,7 +31,15 @@ RING_STEPS = 24
 RING_SIZE = 96
 
 
-def ring(step):
+# The colour-safe palette (Okabe and Ito) and the dark edge drawn around its icons.
+SAFE_BLUE = (0, 114, 178)
+SAFE_VERMILION = (213, 94, 0)
+SAFE_YELLOW = (240, 228, 66)
+SAFE_PURPLE = (204, 121, 167)
+EDGE = (25, 25, 35)
+
+
+def ring(step, safe=False):
     c = Canvas(RING_SIZE, RING_SIZE)
     centre = RING_SIZE / 2
     outer, inner = centre - 2, centre - 10
@@ -43,9 +55,9 @@ def ring(step):
             angle = (math.atan2(dx, -dy) / (2 * math.pi)) % 1.0
             if angle < share:
                 shade = 0.5 + 0.5 * (d - inner) / (outer - inner)
-                c.blend(x, y, (255, 200 + 40 * shade, 60), cover)
+                c.blend(x, y, (255, 255, 255) if safe else (255, 200 + 40 * shade, 60), cover)
             else:
-                c.blend(x, y, (20, 30, 60), cover * 0.55)
+                c.blend(x, y, (10, 10, 20) if safe else (20, 30, 60), cover * (0.8 if safe else 0.55))
     return c.png()
 
 
@@ -66,50 +78,65 @@ def star(c, cx, cy, r_out, r_in, colour):
         c.triangle([(cx, cy), points[i], points[(i + 1) % 10]], colour)
 
 
-def invincible():
+def invincible(safe=False):
     c = Canvas(64, 64)
     # A shield with a star on it.
-    c.rounded_rect(10, 6, 44, 30, 8, (70, 160, 255))
-    c.triangle([(10, 30), (54, 30), (32, 60)], (70, 160, 255))
-    c.rounded_rect(14, 10, 36, 24, 6, (120, 200, 255))
-    c.triangle([(14, 30), (50, 30), (32, 54)], (120, 200, 255))
-    star(c, 32, 30, 15, 6, (255, 240, 120))
+    if safe:
+        c.rounded_rect(7, 3, 50, 33, 10, EDGE)
+        c.triangle([(6, 29), (58, 29), (32, 64)], EDGE)
+    outer = SAFE_BLUE if safe else (70, 160, 255)
+    inner = (40, 150, 215) if safe else (120, 200, 255)
+    c.rounded_rect(10, 6, 44, 30, 8, outer)
+    c.triangle([(10, 30), (54, 30), (32, 60)], outer)
+    c.rounded_rect(14, 10, 36, 24, 6, inner)
+    c.triangle([(14, 30), (50, 30), (32, 54)], inner)
+    star(c, 32, 30, 15, 6, (255, 255, 255) if safe else (255, 240, 120))
     return c.png()
 
 
-def magnet():
+def magnet(safe=False):
     c = Canvas(64, 64)
-    red, grey = (235, 60, 60), (220, 225, 235)
-    # A horseshoe: a thick arc and two legs with silver tips.
-    for y in range(64):
-        for x in range(64):
-            d = math.hypot(x + 0.5 - 32, y + 0.5 - 28)
-            if y + 0.5 <= 28:
-                cover = max(0.0, min(1.0, 22 - d + 0.5)) * max(0.0, min(1.0, d - 10 + 0.5))
-                c.blend(x, y, red, cover)
-    c.rounded_rect(10, 28, 12, 18, 2, red)
-    c.rounded_rect(42, 28, 12, 18, 2, red)
+    red, grey = (SAFE_VERMILION if safe else (235, 60, 60)), (220, 225, 235)
+    # A horseshoe: a thick arc and two legs with silver tips; the safe one on a dark edge.
+    layers = [(EDGE, 3), (red, 0)] if safe else [(red, 0)]
+    for colour, grow in layers:
+        for y in range(64):
+            for x in range(64):
+                d = math.hypot(x + 0.5 - 32, y + 0.5 - 28)
+                if y + 0.5 <= 28:
+                    cover = max(0.0, min(1.0, 22 + grow - d + 0.5)) * max(0.0, min(1.0, d - 10 + grow + 0.5))
+                    c.blend(x, y, colour, cover)
+        c.rounded_rect(10 - grow, 28, 12 + 2 * grow, 18, 2, colour)
+        c.rounded_rect(42 - grow, 28, 12 + 2 * grow, 18, 2, colour)
+        if grow:
+            c.rounded_rect(10 - grow, 44, 12 + 2 * grow, 12 + grow, 3, colour)
+            c.rounded_rect(42 - grow, 44, 12 + 2 * grow, 12 + grow, 3, colour)
     c.rounded_rect(10, 44, 12, 12, 3, grey)
     c.rounded_rect(42, 44, 12, 12, 3, grey)
     return c.png()
 
 
-def accelerate():
+def accelerate(safe=False):
     c = Canvas(64, 64)
     # A lightning bolt with a darker edge.
-    for colour, grow in (((200, 120, 0), 2), ((255, 210, 40), 0)):
+    layers = ((EDGE, 3), (SAFE_YELLOW, 0)) if safe else (((200, 120, 0), 2), ((255, 210, 40), 0))
+    for colour, grow in layers:
         c.triangle([(38 + grow, 2 - grow), (12 - grow, 36 + grow), (34 + grow, 34)], colour)
         c.triangle([(30 - grow, 28), (52 + grow, 28 - grow), (24 - grow, 62 + grow)], colour)
     return c.png()
 
 
-def spring():
+def spring(safe=False):
     c = Canvas(64, 64)
     # A coil on a base plate.
+    coil, shine = (SAFE_PURPLE, (240, 200, 225)) if safe else ((70, 200, 110), (170, 250, 190))
+    if safe:
+        c.rounded_rect(11, 9, 42, 44, 5, EDGE)
+        c.rounded_rect(5, 49, 54, 14, 5, EDGE)
     for i in range(4):
         y = 12 + i * 10
-        c.rounded_rect(14, y, 36, 7, 3, (70, 200, 110))
-        c.rounded_rect(16, y + 1, 32, 3, 1, (170, 250, 190), 0.8)
+        c.rounded_rect(14, y, 36, 7, 3, coil)
+        c.rounded_rect(16, y + 1, 32, 3, 1, shine, 0.8)
     c.rounded_rect(8, 52, 48, 8, 3, (120, 130, 150))
     return c.png()
 
@@ -153,8 +180,11 @@ def main():
         "power_spring.png": spring(),
         "goal.png": goal(),
     }
+    for kind, draw in (("invincible", invincible), ("magnet", magnet), ("accelerate", accelerate), ("spring", spring)):
+        files["power_%s_safe.png" % kind] = draw(safe=True)
     for step in range(RING_STEPS + 1):
         files["ring_%02d.png" % step] = ring(step)
+        files["ring_safe_%02d.png" % step] = ring(step, safe=True)
     common = os.path.join(args.out, "Game", "UI", "Common")
     files[os.path.join(common, "sparkle.png")] = sparkle()
     files[os.path.join(common, "glow.png")] = glow()

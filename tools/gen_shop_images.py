@@ -3,7 +3,8 @@
 
 Writes small RGBA PNG files (zlib + struct, no third-party modules) into
 assets/Game/UI/Suit/ and assets/Game/UI/Frame_Giftpack/: plates, buttons and marks of the two
-packages, which stretch each picture over its object. The role and skin icons are rendered from
+packages, which stretch each picture over its object; and assets/Game/UI/Settings/panel.png, the
+settings pop-up's panel in the shop panel's colours. The role and skin icons are rendered from
 the runner models by tools/art/pictures/shop_icons.py.
 
 The output is the same on every run, so the committed files only change when this script does.
@@ -240,6 +241,12 @@ def write_packages(assets):
     write_png(os.path.join(suit, "panel.png"),
               plate(96, 80, (255, 250, 235, 255), (250, 230, 190, 255), 20, (240, 160, 60, 255), 4, gloss=False))
     write_png(os.path.join(suit, "close.png"), close_mark(48))
+
+    # The settings pop-up's tall panel, in the shop panel's colours, drawn near its shown size so
+    # that its corners and border keep their shape.
+    settings = os.path.join(assets, "Game", "UI", "Settings")
+    write_png(os.path.join(settings, "panel.png"),
+              plate(320, 540, (255, 250, 235, 255), (250, 230, 190, 255), 24, (240, 160, 60, 255), 5, gloss=False))
 
     gift = os.path.join(assets, "Game", "UI", "Frame_Giftpack")
     write_png(os.path.join(gift, "panel.png"),

@@ -14,10 +14,12 @@
 #include "driver/ui_commands.h"
 #include "http/http_client.h"
 #include "engine/app_context.h"
+#include "engine/model_library.h"
 #include "engine/resources.h"
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
 #include "screens/focus_pause.h"
+#include "screens/key_bindings.h"
 #include "screens/keyboard_play.h"
 #include "screens/pad_navigation.h"
 #include "screens/autoplay.h"
@@ -93,6 +95,9 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
     parkour::AddRunnerDumpKeys(driver);
     parkour::AddRunDumpKeys(driver);
     parkour::AddWindowCommands(driver, context);
+    // The run's scene reads its street models now, before the window's renderer exists: read
+    // whole, not as the headless outline, or the window would have nothing of them to draw.
+    if (!settings.headless) context.Single<engine::ModelLibrary>().SetDetail(engine::ModelDetail::Full);
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);
@@ -101,6 +106,8 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
     context.Single<parkour::KeyboardPlay>();
     // After the keyboard play, so that a south press that starts a run does not also jump in it.
     context.Single<parkour::PadNavigation>();
+    // Last of the three: while it waits for a key to rebind, the other two stand still.
+    context.Single<parkour::KeyCapture>();
     parkour::AddPadCommands(driver, context);
     if (settings.autoplay) {
         auto& bot = parkour::StartAutoplay(context);
@@ -121,8 +128,8 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
             }
         });
     }
-    // The player's volumes and mute, from the settings file beside the save.
-    context.Single<parkour::GameSettingsStore>().ApplySound();
+    // The player's settings from the file beside the save: volumes, motion, colours, clock, text.
+    context.Single<parkour::GameSettingsStore>().Apply();
 
     if (replay && settings.headless) return PlayReplay(context, *replay);
     if (replay) return PlayReplayInWindow(context, *replay, [&] { return window.runInWindow(context, settings); });

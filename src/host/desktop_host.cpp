@@ -38,7 +38,7 @@ void DesktopHost::Schedule(const std::string& method, double delay) {
         link_.PostToReceiver(method);
         return;
     }
-    const double at = engine_.GetClock().Time() + delay;
+    const double at = engine_.GetClock().UnscaledTime() + delay;
     // Stable among equal times: answers keep the order of their calls.
     auto place = std::upper_bound(waiting_.begin(), waiting_.end(), at,
                                   [](double time, const Pending& answer) { return time < answer.at; });
@@ -46,7 +46,7 @@ void DesktopHost::Schedule(const std::string& method, double delay) {
 }
 
 void DesktopHost::PostDue() {
-    const double now = engine_.GetClock().Time();
+    const double now = engine_.GetClock().UnscaledTime();
     std::size_t due = 0;
     while (due < waiting_.size() && waiting_[due].at <= now) ++due;
     if (due == 0) return;

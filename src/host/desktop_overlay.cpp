@@ -100,7 +100,7 @@ void DesktopOverlay::Report(const hostlink::HostCall& call) {
 }
 
 void DesktopOverlay::Call(const hostlink::HostCall& call) {
-    const double now = engine_.GetClock().Time();
+    const double now = engine_.GetClock().UnscaledTime();
     if (call.method == "PlayAdVideo" || call.method == "ShowInterstitialAd") {
         Report(call);
         if (options_.adSeconds <= 0) {
@@ -152,7 +152,7 @@ void DesktopOverlay::ShowCountdown(double remaining) {
 }
 
 void DesktopOverlay::Tick() {
-    const double now = engine_.GetClock().Time();
+    const double now = engine_.GetClock().UnscaledTime();
     if (adRunning_) {
         if (now >= ad_.endsAt) {
             SetAdRunning(false);

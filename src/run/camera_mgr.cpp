@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
+#include "frame/presentation_prefs.h"
 #include "run/role.h"
 
 namespace parkour {
@@ -36,7 +37,8 @@ void CameraMgr::OnUpdate() {
     position.y = runner->GetTransform().Position().y + cha;
     transform.SetPosition(position);
     if (fx) {
-        const bool powered = runner->IsPowered();
+        // Speed streaks are left out for a player who asked for less motion.
+        const bool powered = runner->IsPowered() && !ReducedMotion();
         if (fx->ActiveSelf() != powered) fx->SetActive(powered);
     }
 }

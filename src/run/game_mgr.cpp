@@ -17,6 +17,7 @@
 #include "frame/event_mgr.h"
 #include "run/road.h"
 #include "run/role.h"
+#include "run/street.h"
 #include "ui/ui_root.h"
 
 namespace parkour {
@@ -134,6 +135,19 @@ void GameMgr::StartGame() {
     }
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TIME_NUM, 0);
     isStart = true;
+    slowestClock = 1;
+    ApplyClock();
+}
+
+void GameMgr::Stop() {
+    isStart = false;
+    ApplyClock();
+}
+
+void GameMgr::ApplyClock() {
+    const float scale = isStart ? clockScale : 1.0f;
+    if (isStart) slowestClock = std::min(slowestClock, scale);
+    GetEngine().GetClock().SetTimeScale(scale);
 }
 
 void GameMgr::OnUpdate() {
@@ -164,6 +178,8 @@ void GameMgr::OnUpdate() {
         const glm::vec3 at = runner->GetTransform().Position();
         track.push_back({dis, at.z, at.y});
     }
+    // The clock factor may have changed (the settings pop-up) or the run ended in this frame.
+    ApplyClock();
 }
 
 void GameMgr::GameFail() {
@@ -177,6 +193,7 @@ void GameMgr::GameFail() {
     if (gameFaile) context.Single<ui::UiRoot>().PlayDialog(gameFaile);
     isStart = false;
     context.Single<ReplayStore>().OnRunEnded(*this);
+    ApplyClock();
 
     const ParkourInfo info{0, glod, static_cast<int32_t>(dis)};
     if (onShowFail) {
@@ -207,6 +224,7 @@ void GameMgr::Resurrection() {
 
 void GameMgr::ReStart() {
     isStart = true;
+    ApplyClock();
     if (isResurrection) {
         if (auto runner = role()) runner->OnResurrection();
         isResurrection = false;
@@ -224,6 +242,15 @@ std::uint64_t GameMgr::DailySeed(int yyyymmdd) {
 void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameMgr>("GameMgr").Field("speed", &GameMgr::speed);
     registry.Register<Road>("Road");
+    registry.Register<Street>("Street")
+        .Field("road", &Street::road)
+        .Field("buildings", &Street::buildings)
+        .Field("props", &Street::props)
+        .Field("lots", &Street::lots)
+        .Field("length", &Street::length)
+        .Field("frontage", &Street::frontage)
+        .Field("pavement", &Street::pavement)
+        .Field("propSpots", &Street::propSpots);
 }
 
 }  // namespace parkour

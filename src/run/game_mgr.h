@@ -93,6 +93,12 @@ public:
     engine::Random& RunRandom() { return runRandom_; }
     /// The seed of the daily run of a local date (yyyyMMdd).
     static std::uint64_t DailySeed(int yyyymmdd);
+    /// How fast the run's clock goes while the run moves (1 normal, 0.7 for a slower game): the
+    /// road, jumps, lane changes, power-up timers and the distance alike. Off the run (paused,
+    /// failed, menus) the clock runs at 1. Takes effect at the next frame.
+    float clockScale = 1;
+    /// The slowest clock this run has moved at; below 1 the run was played slower.
+    float slowestClock = 1;
 
     /// Until the view manager exists this is how the result pop-up is opened; when set it
     /// receives the result instead of the view manager.
@@ -102,7 +108,7 @@ public:
     std::shared_ptr<Role> role() const;
 
     void StartGame();
-    void Stop() { isStart = false; }
+    void Stop();
     /// Resumes a stopped run, applying a pending revival.
     void ReStart();
     /// Ends the run after a hazard contact; ignored while the run is not moving.
@@ -126,6 +132,8 @@ private:
     /// nothing (logged once per table).
     void FillNext(Road& road);
     void LoadMapTables();
+    /// The engine's time scale: clockScale while the run moves, else 1.
+    void ApplyClock();
 
     std::array<bool, 3> emptyTableLogged_{};
     int playTicks_ = 0;

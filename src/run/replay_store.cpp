@@ -22,6 +22,9 @@ Replay ReplayStore::Record(const GameMgr& gameMgr) const {
     replay.date = gameMgr.runDate != 0 ? gameMgr.runDate : engine.GetLocalDate().Today();
     replay.tickSeconds = engine.GetClock().DeltaSeconds();
     replay.speed = gameMgr.speed;
+    // A run played slower (at any time) is recorded so and refused by a replay, which plays
+    // at full speed.
+    replay.clockFactor = gameMgr.slowestClock;
     replay.inputs = inputs.Recorded();
     replay.result = {static_cast<int>(gameMgr.dis), gameMgr.glod, gameMgr.resurrectionTimes, inputs.Tick()};
     replay.track = gameMgr.track;

@@ -6,6 +6,7 @@
 #include "run/charactor_event_listener.h"
 #include "run/coin.h"
 #include "run/guai.h"
+#include "run/hazard_mark.h"
 #include "run/hazards.h"
 #include "run/power_ups.h"
 #include "run/role.h"
@@ -30,6 +31,7 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry) {
     registry.Register<Car>("Car").Field("speed", static_cast<float Car::*>(&Car::speed));
     registry.Register<JumpIndicator>("JumpIndicator")
         .Field("speed", static_cast<float JumpIndicator::*>(&JumpIndicator::speed));
+    registry.Register<HazardMark>("HazardMark").Field("mark", &HazardMark::mark);
     registry.Register<Guai>("Guai").Field("speed", &Guai::speed).Method("StartRun", &Guai::StartRun);
     registry.Register<CameraMgr>("CameraMgr")
         .Field("speed", &CameraMgr::speed)

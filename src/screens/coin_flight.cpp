@@ -68,7 +68,7 @@ void CoinFlight::Pop(ui::UiObject& object) {
 
 void CoinFlight::Celebrate(glm::vec2 at, ui::UiObject* pedestal) {
     Raise();
-    const double now = engine_.GetClock().Time();
+    const double now = engine_.GetClock().UnscaledTime();
     pieces_.push_back(Piece{.object = Picture(kGlowPicture, 260), .motion = Motion::Glow, .from = at, .bend = at,
                             .to = at, .start = now, .seconds = kGlowSeconds, .amount = 0, .counter = {}});
     for (int wave = 0; wave < 2; ++wave) {
@@ -88,7 +88,7 @@ void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
     if (amount <= 0) return;
     Raise();
     GameSounds::PlayDialog(GameSounds::kCoinFly);
-    const double now = engine_.GetClock().Time();
+    const double now = engine_.GetClock().UnscaledTime();
     const glm::vec2 to = counter.CenterInRoot();
     const int coins = std::clamp(amount / 50 + 3, 3, kMaxCoins);
     for (int i = 0; i < coins; ++i) {
@@ -113,7 +113,7 @@ void CoinFlight::Play(glm::vec2 from, ui::UiObject& counter, int amount) {
 }
 
 void CoinFlight::Step() {
-    const double now = engine_.GetClock().Time();
+    const double now = engine_.GetClock().UnscaledTime();
     for (auto it = pieces_.begin(); it != pieces_.end();) {
         Piece& piece = *it;
         const float t = std::clamp(static_cast<float>(now - piece.start) / piece.seconds, 0.0f, 1.0f);

@@ -6,6 +6,7 @@
 #include "driver/script_driver.h"
 #include "engine/app_context.h"
 #include "run/game_mgr.h"
+#include "screens/game_settings.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
 #include "view/ui_mgr.h"
@@ -14,6 +15,8 @@ namespace parkour {
 
 bool FocusPause::OnWindowChange(WindowChange change) {
     if (change != WindowChange::FocusLost && change != WindowChange::Minimised) return false;
+    // The player may keep a run going behind other windows (a second screen, a stream).
+    if (!context_.Single<GameSettingsStore>().Get().pauseOnFocusLoss) return false;
     return Pause(change == WindowChange::Minimised ? "the window was minimised" : "the window lost focus");
 }
 

@@ -16,7 +16,8 @@ enum class WindowChange { FocusLost, FocusGained, Minimised, Restored };
 
 /// Pauses a run when the window loses focus or is minimised, exactly as the run screen's pause
 /// button does (the result pop-up on its pause page, the music held where it is until the run
-/// goes on). A single of the application context.
+/// goes on), unless the player's settings ask to keep playing. A single of the application
+/// context.
 class FocusPause {
   public:
     explicit FocusPause(engine::AppContext& context) : context_(context) {}

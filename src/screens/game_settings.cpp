@@ -1,15 +1,21 @@
 #include "screens/game_settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <nlohmann/json.hpp>
 
+#include "data/game_data.h"
 #include "data/texts.h"
 #include "engine/app_context.h"
 #include "engine/durable_file.h"
 #include "engine/log.h"
 #include "engine/regular_file.h"
+#include "frame/presentation_prefs.h"
+#include "run/game_mgr.h"
+#include "ui/text_metrics.h"
 #include "ui/ui_root.h"
 
 namespace parkour {
@@ -21,10 +27,16 @@ std::map<std::string, std::vector<std::string>> GameSettings::DefaultKeys() {
     return {{"left", {"left", "a"}}, {"right", {"right", "d"}}, {"jump", {"up", "w"}}, {"pause", {"escape"}}};
 }
 
+std::map<std::string, std::vector<std::string>> GameSettings::DefaultPadKeys() {
+    return {{"left", {"pad-left"}}, {"right", {"pad-right"}}, {"jump", {"pad-south", "pad-up"}}, {"pause", {"pad-start"}}};
+}
+
 std::string GameSettings::ActionForKey(const std::string& key) const {
-    for (const auto& [action, bound] : keys) {
-        for (const auto& name : bound) {
-            if (name == key) return action;
+    for (const auto* table : {&keys, &padKeys}) {
+        for (const auto& [action, bound] : *table) {
+            for (const auto& name : bound) {
+                if (name == key) return action;
+            }
         }
     }
     return {};
@@ -37,7 +49,9 @@ json ToJson(const GameSettings& s) {
     auto volume = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
     json out = {{"musicVolume", volume(s.musicVolume)}, {"effectVolume", volume(s.effectVolume)}, {"mute", s.mute},
                 {"fullscreen", s.fullscreen}, {"windowWidth", s.windowWidth}, {"windowHeight", s.windowHeight},
-                {"keys", s.keys}, {"ghost", s.ghost}};
+                {"keys", s.keys}, {"padKeys", s.padKeys}, {"reducedMotion", s.reducedMotion},
+                {"colourSafe", s.colourSafe}, {"runSpeed", s.runSpeed}, {"textSize", s.textSize},
+                {"pauseOnFocusLoss", s.pauseOnFocusLoss}, {"ghost", s.ghost}};
     if (!s.language.empty()) out["language"] = s.language;
     if (s.windowX) out["windowX"] = *s.windowX;
     if (s.windowY) out["windowY"] = *s.windowY;
@@ -90,33 +104,52 @@ GameSettings FromJson(const json& in, std::vector<std::string>& bad) {
     s.windowX = integer("windowX", -GameSettings::kMaxWindowSide, GameSettings::kMaxWindowSide);
     s.windowY = integer("windowY", -GameSettings::kMaxWindowSide, GameSettings::kMaxWindowSide);
 
-    if (in.contains("keys")) {
-        const auto& keys = in["keys"];
-        if (!keys.is_object()) {
-            bad.push_back("keys");
-        } else {
-            // Only known actions; an action whose list is unusable keeps its default keys.
-            for (auto& [action, defaults] : s.keys) {
-                if (!keys.contains(action)) continue;
-                const auto& list = keys[action];
-                std::vector<std::string> names;
-                bool usable = list.is_array() && !list.empty();
-                for (const auto& name : usable ? list : json::array()) {
-                    if (!name.is_string() || name.get_ref<const std::string&>().empty() ||
-                        name.get_ref<const std::string&>().size() > GameSettings::kMaxKeyName) {
-                        usable = false;
-                        break;
-                    }
-                    names.push_back(name.get<std::string>());
+    // Only known actions; an action whose list is unusable keeps its default keys.
+    auto bindings = [&](const char* member, std::map<std::string, std::vector<std::string>>& table) {
+        if (!in.contains(member)) return;
+        const auto& given = in[member];
+        if (!given.is_object()) {
+            bad.push_back(member);
+            return;
+        }
+        for (auto& [action, defaults] : table) {
+            if (!given.contains(action)) continue;
+            const auto& list = given[action];
+            std::vector<std::string> names;
+            bool usable = list.is_array() && !list.empty();
+            for (const auto& name : usable ? list : json::array()) {
+                if (!name.is_string() || name.get_ref<const std::string&>().empty() ||
+                    name.get_ref<const std::string&>().size() > GameSettings::kMaxKeyName) {
+                    usable = false;
+                    break;
                 }
-                if (usable) {
-                    defaults = std::move(names);
-                } else {
-                    bad.push_back("keys." + action);
-                }
+                names.push_back(name.get<std::string>());
+            }
+            if (usable) {
+                defaults = std::move(names);
+            } else {
+                bad.push_back(std::string(member) + "." + action);
             }
         }
-    }
+    };
+    bindings("keys", s.keys);
+    bindings("padKeys", s.padKeys);
+
+    flag("reducedMotion", s.reducedMotion);
+    flag("colourSafe", s.colourSafe);
+    flag("pauseOnFocusLoss", s.pauseOnFocusLoss);
+    // Only the offered steps: a clock or text size of another value was never chosen here.
+    auto step = [&](const char* name, int& to, std::span<const int> allowed) {
+        if (!in.contains(name)) return;
+        const auto& v = in[name];
+        if (v.is_number_integer() && std::ranges::find(allowed, v.get<long long>()) != allowed.end()) {
+            to = v.get<int>();
+        } else {
+            bad.push_back(name);
+        }
+    };
+    step("runSpeed", s.runSpeed, GameSettings::kRunSpeeds);
+    step("textSize", s.textSize, GameSettings::kTextSizes);
     return s;
 }
 
@@ -161,6 +194,8 @@ bool SaveGameSettings(const fs::path& path, const GameSettings& settings, engine
 GameSettingsStore::GameSettingsStore(engine::AppContext& context)
     : context_(context), path_(PathIn(context.GetEngine().GetDataFolder().Path())) {
     settings_ = LoadGameSettings(path_, context.GetEngine().GetLog());
+    // What needs no screen or sound device holds from the first frame on.
+    ApplyPresentation();
 }
 
 fs::path GameSettingsStore::PathIn(const fs::path& dataFolder) { return dataFolder / "settings.json"; }
@@ -168,8 +203,21 @@ fs::path GameSettingsStore::PathIn(const fs::path& dataFolder) { return dataFold
 void GameSettingsStore::Set(const GameSettings& settings) {
     if (settings == settings_) return;
     settings_ = settings;
-    ApplySound();
+    Apply();
     SaveGameSettings(path_, settings_, context_.GetEngine().GetLog());
+}
+
+void GameSettingsStore::Apply() const {
+    ApplySound();
+    ApplyPresentation();
+    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->clockScale = settings_.RunClockScale();
+}
+
+void GameSettingsStore::ApplyPresentation() const {
+    auto& prefs = context_.Single<PresentationPrefs>();
+    prefs.reducedMotion = settings_.reducedMotion;
+    prefs.colourSafe = settings_.colourSafe;
+    context_.Single<ui::TextMetrics>().SetScale(static_cast<float>(settings_.textSize) / 100.0f);
 }
 
 void GameSettingsStore::ApplySound() const {

@@ -35,10 +35,31 @@ struct GameSettings {
     std::string language;
     /// Action ("left", "right", "jump", "pause") to the keys bound to it, by lower-case name.
     std::map<std::string, std::vector<std::string>> keys = DefaultKeys();
+    /// The same actions to controller buttons, by their key names ("pad-south", "pad-left").
+    std::map<std::string, std::vector<std::string>> padKeys = DefaultPadKeys();
+
+    /// No camera shake, speed streaks or flashes, and pop-ups that fade rather than bounce.
+    bool reducedMotion = false;
+    /// Hazards marked by shape and outline, and the power-ups' icons and rings in colours that
+    /// every kind of colour vision tells apart.
+    bool colourSafe = false;
+    /// The run's clock in percent of normal: 100, 85 or 70 (the UI keeps its own pace).
+    int runSpeed = 100;
+    /// Text size in percent: 100, 125 or 150; each text grows as far as its field allows.
+    int textSize = 100;
+    /// Whether losing focus or being minimised pauses a run.
+    bool pauseOnFocusLoss = true;
+
+    static constexpr int kRunSpeeds[] = {100, 85, 70};
+    static constexpr int kTextSizes[] = {100, 125, 150};
+    static constexpr const char* kActions[] = {"left", "right", "jump", "pause"};
 
     static std::map<std::string, std::vector<std::string>> DefaultKeys();
-    /// The action a key is bound to; empty when none.
+    static std::map<std::string, std::vector<std::string>> DefaultPadKeys();
+    /// The action a key is bound to (keyboard or controller, by its name); empty when none.
     std::string ActionForKey(const std::string& key) const;
+    /// The run's clock factor: runSpeed as a fraction.
+    float RunClockScale() const { return static_cast<float>(runSpeed) / 100.0f; }
 
     static constexpr int kMinWindowSide = 200;
     static constexpr int kMaxWindowSide = 16384;
@@ -67,10 +88,16 @@ class GameSettingsStore {
     static std::filesystem::path PathIn(const std::filesystem::path& dataFolder);
 
     const GameSettings& Get() const { return settings_; }
-    /// Takes new settings: applies the sound at once and writes the file.
+    /// Takes new settings: applies them at once and writes the file.
     void Set(const GameSettings& settings);
+    /// Puts every setting where it acts: the sound into the UI root's sources, motion and
+    /// colours into the presentation preferences, the clock factor into the run manager and the
+    /// text size into the text measure.
+    void Apply() const;
     /// Puts the sound settings into the UI root's sources.
     void ApplySound() const;
+    /// Motion, colours and the text size; done on creation too.
+    void ApplyPresentation() const;
 
     /// Set by the windowed game: switch fullscreen, and whether it is on now (F11 changes it
     /// too). Unset headless, where fullscreen is only kept in the file.

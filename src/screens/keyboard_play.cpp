@@ -10,6 +10,7 @@
 #include "hostlink/host_link.h"
 #include "run/game_mgr.h"
 #include "screens/game_settings.h"
+#include "screens/key_bindings.h"
 #include "screens/main_view.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
@@ -27,15 +28,13 @@ KeyboardPlay::KeyboardPlay(engine::AppContext& context) : context_(context) {
 KeyboardPlay::~KeyboardPlay() { context_.GetEngine().RemoveFrameHook(hook_); }
 
 void KeyboardPlay::Poll() {
+    // A key being rebound does nothing else.
+    if (context_.Single<KeyCapture>().Active()) return;
     const auto& input = context_.Single<engine::Input>();
-    // The player's bindings from the settings file (arrows, A / D / W and Escape by default).
-    const auto& keys = context_.Single<GameSettingsStore>().Get().keys;
-    auto pressed = [&](const char* action) {
-        auto bound = keys.find(action);
-        if (bound == keys.end()) return false;
-        return std::any_of(bound->second.begin(), bound->second.end(),
-                           [&](const std::string& key) { return input.KeyPressed(key); });
-    };
+    // The player's bindings from the settings file (arrows, A / D / W and Escape by default; the
+    // d-pad, south and start on a controller).
+    const auto& settings = context_.Single<GameSettingsStore>().Get();
+    auto pressed = [&](const char* action) { return key_bindings::ActionPressed(input, settings, action); };
     if (pressed("pause")) Back();
     if (pressed("left")) Steer(Move::Left);
     if (pressed("right")) Steer(Move::Right);

@@ -29,6 +29,7 @@
 #include "screens/role_preview.h"
 #include "screens/screen_ready.h"
 #include "screens/settings_window.h"
+#include "screens/street_drift.h"
 #include "screens/suit_view.h"
 #include "screens/task_window.h"
 #include "ui/graph_holder.h"
@@ -74,6 +75,8 @@ void MainView::InitUI() {
         log.Error("MainView: the component Main lacks one of n6, n4/n0/n4, n16/n16, n8, n17 or n11's c1");
     }
     if (veloraCom) veloraCom->SetVisible(false);
+    // The run's street shows through behind the screen instead of a drawn background.
+    if (auto* background = ui->GetChild("bg")) background->SetVisible(false);
 
     if (clickCom) {
         if (auto shadow = GetEngine().GetTemplates().Instantiate(UrlUtil::GetPrefabUrl("shadow"))) {
@@ -187,6 +190,7 @@ void MainView::InitData() {
     InitTap();
     ReplayEntries::Refresh(*this);
     context.Single<engine::RenderSettings>().fog = false;
+    if (auto drift = StreetDrift::OfMainCamera()) drift->Begin();
     if (!isPlayBanner) {
         isPlayBanner = true;
         SdkMgr::Ins().PlayBannerAd();
@@ -209,6 +213,7 @@ void MainView::ShowRole() {
 }
 
 void MainView::StopRole() {
+    if (auto drift = StreetDrift::OfMainCamera()) drift->End();
     if (!role) return;
     role->StopAllRoutines();
     role->RemovePos();

@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/pad_input.h"
 #include "engine/scene_object.h"
+#include "screens/key_bindings.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/parkour_view.h"
 #include "ui/button.h"
@@ -38,6 +39,8 @@ void PadNavigation::Poll() {
         navigator.Hide();
         return;
     }
+    // A button being rebound moves nothing.
+    if (context_.Single<KeyCapture>().Active()) return;
     const auto& input = context_.Single<engine::Input>();
     // A finger or the mouse is in use: its press in progress is left alone.
     if (input.PointerDown() || input.PointerHeld() || !input.Touches().empty()) {
@@ -45,10 +48,14 @@ void PadNavigation::Poll() {
         return;
     }
     auto pressed = [&](engine::PadButton button) { return input.KeyPressed(engine::PadKeyName(button)); };
+    // The keyboard walks the same highlight: the arrows and Tab, Enter or Space to press.
+    auto key = [&](const char* name) { return key_bindings::KeyboardKeyPressed(input, name); };
     using engine::PadButton;
-    if (pressed(PadButton::DpadUp) || pressed(PadButton::DpadLeft)) navigator.Previous();
-    if (pressed(PadButton::DpadDown) || pressed(PadButton::DpadRight)) navigator.Next();
-    if (pressed(PadButton::South)) navigator.Activate();
+    if (pressed(PadButton::DpadUp) || pressed(PadButton::DpadLeft) || key("up") || key("left")) navigator.Previous();
+    if (pressed(PadButton::DpadDown) || pressed(PadButton::DpadRight) || key("down") || key("right") || key("tab")) {
+        navigator.Next();
+    }
+    if (pressed(PadButton::South) || key("return") || key("space")) navigator.Activate();
 }
 
 std::string PadNavigation::HighlightPath() const {
@@ -94,8 +101,8 @@ void AddPadCommands(driver::ScriptDriver& driver, engine::AppContext& context) {
         auto& engine = context.GetEngine();
         engine::QueuePadButton(input, *button, true);
         driver.RunFrame();
-        const double until = engine.GetClock().Time() - engine.GetClock().DeltaTime() + seconds;
-        while (engine.GetClock().Time() + 1e-9 < until && !driver.ExitRequested()) driver.RunFrame();
+        const double until = engine.GetClock().UnscaledTime() - engine.GetClock().UnscaledDeltaTime() + seconds;
+        while (engine.GetClock().UnscaledTime() + 1e-9 < until && !driver.ExitRequested()) driver.RunFrame();
         engine::QueuePadButton(input, *button, false);
         driver.RunFrame();
     });

@@ -14,7 +14,8 @@ namespace parkour {
 
 /// A game controller off the run: on every screen but a run in play the d-pad (or the stick)
 /// moves the focus highlight among the shown buttons, up and left back, down and right on, and
-/// the south button clicks the highlighted one. The highlight shows at the first d-pad press and
+/// the south button clicks the highlighted one. The keyboard does the same with the arrow keys
+/// (and Tab on), Enter or Space pressing. The highlight shows at the first d-pad press and
 /// goes when the pointer is used or a run is played (the run keeps the d-pad for its lanes and
 /// the south button for jumping, through the key bindings). Start stays Escape (KeyboardPlay).
 /// A single of the application context; it reads the pad once a frame, after KeyboardPlay.

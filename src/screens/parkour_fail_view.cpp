@@ -1,6 +1,7 @@
 #include "screens/parkour_fail_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,16 @@ void ParkourFailView::InitData(const std::any& data) {
     if (resText) resText->SetText(LocalCount("result.revivesLeft", MAX_RESURRECTION_TIMES - used));
     if (currentAwardText) currentAwardText->SetText(std::to_string(info.glod));
     FillAwardPreview();
+    ShowSlowerNote(gameMgr ? gameMgr->slowestClock : 1.0f);
+}
+
+void ParkourFailView::ShowSlowerNote(float slowestClock) {
+    auto* note = ui ? ui->GetChildAs<ui::TextField>("slower") : nullptr;
+    if (note == nullptr) return;
+    // A slower run counts as any other; the result only says how it was played.
+    const bool slower = slowestClock < 1.0f;
+    note->SetVisible(slower);
+    if (slower) note->SetText(Local("access.slower", {{"n", std::to_string(std::lround(slowestClock * 100))}}));
 }
 
 engine::Routine ParkourFailView::PlayResultJingle(bool newBest) {

@@ -53,6 +53,8 @@ class ParkourFailView : public BaseView {
 
   private:
     void FillAwardPreview();
+    /// Says under the awards that the run was played slower, when its clock went below normal.
+    void ShowSlowerNote(float slowestClock);
     /// The failed run's jingle, or the new best distance's.
     engine::Routine PlayResultJingle(bool newBest);
     /// Pays `coins`, raises the best distance, marks the shop hint, writes the save and leaves

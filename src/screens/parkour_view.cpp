@@ -15,6 +15,7 @@
 #include "run/parkour_info.h"
 #include "run/pool_mgr.h"
 #include "run/role.h"
+#include "screens/game_settings.h"
 #include "screens/parkour_fail_view.h"
 #include "screens/run_hud.h"
 #include "screens/role_choice.h"
@@ -105,12 +106,19 @@ void ParkourView::InitData() {
             if (engine::AppContext::Current().Single<WatchAgain>().OnRunEnded()) return;
             UIMgr::Ins().showNextPopupView<ParkourFailView>(info);
         };
+        // The player's run clock (a slower game), as the settings stand when the run starts.
+        gameMgr->clockScale = engine::AppContext::Current().Single<GameSettingsStore>().Get().RunClockScale();
         if (!gameMgr->isStart) gameMgr->StartGame();
     } else {
         log.Error("ParkourView: there is no run manager; nothing runs");
     }
 
-    context.Single<engine::RenderSettings>().fog = true;
+    auto& settings = context.Single<engine::RenderSettings>();
+    settings.fog = true;
+    // The far street fades into the sky's pale horizon rather than into grey.
+    settings.fogColor = {0.80f, 0.87f, 0.95f, 1};
+    settings.fogStart = 20;
+    settings.fogEnd = 150;
     WatchAgain::RefreshRunScreen(*this);
     SetGlod(0);
     SetDistance(0);

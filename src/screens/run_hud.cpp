@@ -7,6 +7,7 @@
 #include "data/game_data.h"
 #include "data/texts.h"
 #include "engine/engine.h"
+#include "frame/presentation_prefs.h"
 #include "run/game_mgr.h"
 #include "run/role.h"
 #include "ui/ui_component.h"
@@ -22,8 +23,9 @@ constexpr float kBlinkPeriod = 0.25f;  // seconds of one blink, on and off
 constexpr float kRollDrop = 16;       // design units a new number rolls in from
 constexpr long kDistanceRollStep = 100;
 
-std::string RingUrl(int step) {
-    std::string url = "Game/UI/Parkour/ring_";
+// The colour-safe pictures: the same shapes in the safe palette, edged in dark.
+std::string RingUrl(int step, bool safe) {
+    std::string url = safe ? "Game/UI/Parkour/ring_safe_" : "Game/UI/Parkour/ring_";
     if (step < 10) url += "0";
     url += std::to_string(step);
     return url;
@@ -59,7 +61,9 @@ RunHud::RunHud(engine::Engine& engine, ui::UiComponent& view, ui::TextField* coi
     if (auto* powers = view.GetChildAs<ui::UiComponent>("powers")) {
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             slots_[i].root = powers->GetChildAs<ui::UiComponent>(kSlotNames[i]);
-            if (slots_[i].root) slots_[i].ring = slots_[i].root->GetChildAs<ui::Loader>("ring");
+            if (!slots_[i].root) continue;
+            slots_[i].icon = slots_[i].root->GetChildAs<ui::Image>("icon");
+            slots_[i].ring = slots_[i].root->GetChildAs<ui::Loader>("ring");
         }
     }
     goal_ = view.GetChildAs<ui::UiComponent>("goal");
@@ -78,9 +82,11 @@ RunHud::RunHud(engine::Engine& engine, ui::UiComponent& view, ui::TextField* coi
 RunHud::~RunHud() { engine_.RemoveFrameHook(hook_); }
 
 void RunHud::Update() {
-    const double now = engine_.GetClock().Time();
-    UpdatePowers(now);
+    // The power-ups' rings follow the run's clock, which their counters count down on; the
+    // counters' rolls are the UI's and keep its pace.
+    UpdatePowers(engine_.GetClock().Time());
     UpdateGoal();
+    const double now = engine_.GetClock().UnscaledTime();
     for (auto& roll : rolls_) UpdateRoll(roll, now);
 }
 
@@ -112,8 +118,12 @@ void RunHud::UpdatePowers(double now) {
         x += kSlotStep;
         const float left = slot.timer.Remaining(now);
         const float share = slot.timer.Full() > 0 ? left / slot.timer.Full() : 0;
-        if (slot.ring) slot.ring->SetUrl(RingUrl(static_cast<int>(std::lround(share * kRingSteps))));
-        const bool blinkOff = left <= kBlinkSeconds && std::fmod(now, static_cast<double>(kBlinkPeriod)) >= kBlinkPeriod / 2;
+        const bool safe = ColourSafe();
+        if (slot.ring) slot.ring->SetUrl(RingUrl(static_cast<int>(std::lround(share * kRingSteps)), safe));
+        if (slot.icon) slot.icon->SetUrl(std::string("Game/UI/Parkour/power_") + kSlotNames[i] + (safe ? "_safe" : ""));
+        // No blinking for a player who asked for less motion: the ring tells the time left too.
+        const bool blinkOff = left <= kBlinkSeconds && !ReducedMotion() &&
+                              std::fmod(now, static_cast<double>(kBlinkPeriod)) >= kBlinkPeriod / 2;
         slot.root->SetAlpha(blinkOff ? 0.35f : 1.0f);
     }
 }

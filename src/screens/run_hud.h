@@ -13,6 +13,7 @@ class Engine;
 }
 
 namespace ui {
+class Image;
 class Loader;
 class TextField;
 class UiComponent;
@@ -67,6 +68,7 @@ class RunHud {
   private:
     struct Slot {
         ui::UiComponent* root = nullptr;
+        ui::Image* icon = nullptr;
         ui::Loader* ring = nullptr;
         PowerTimer timer;
     };

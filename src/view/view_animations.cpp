@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app_context.h"
+#include "frame/presentation_prefs.h"
 #include "ui/tweens.h"
 #include "ui/ui_object.h"
 
@@ -15,7 +16,10 @@ ui::Tweens& TheTweens() {
 }
 }  // namespace
 
-void PlayOpenAnimation(ui::UiObject& target, const OpenAnimation& animation, std::function<void()> done) {
+void PlayOpenAnimation(ui::UiObject& target, const OpenAnimation& given, std::function<void()> done) {
+    // Less motion: the pop-up fades in at its own size, without the swell and settle.
+    OpenAnimation animation = given;
+    if (ReducedMotion()) animation.scaleInit = animation.scaleToBig = {1, 1};
     auto& tweens = TheTweens();
     tweens.KillAll(target);
     target.SetPivot(animation.pivot);
@@ -35,6 +39,7 @@ void PlayOpenAnimation(ui::UiObject& target, const OpenAnimation& animation, std
 
 void PlayCloseAnimation(ui::UiObject& target, glm::vec2 scaleToBig, float scaleTime,
                         std::optional<float> fadeTo, std::function<void()> done) {
+    if (ReducedMotion()) scaleToBig = {1, 1};
     auto& tweens = TheTweens();
     tweens.KillAll(target);
     std::weak_ptr<ui::UiObject> weak = target.weak_from_this();

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -53,8 +55,12 @@ double Differing(const backend::Pixels& a, const backend::Pixels& b) {
 class WindowGameTest : public testing::Test {
   public:
     std::vector<json> Play(const std::string& script, const std::vector<std::string>& extraFlags = {}) {
+        return PlayIn(data, script, extraFlags);
+    }
+    std::vector<json> PlayIn(const TempDir& dataDir, const std::string& script,
+                             const std::vector<std::string>& extraFlags = {}) {
         std::vector<std::string> argv{PARKOUR_EXE, "--window-script", "-", "--seed", "1", "--today", "20260305",
-                                      "--data-dir", data.Path().string(), "--server", "http://127.0.0.1:9/"};
+                                      "--data-dir", dataDir.Path().string(), "--server", "http://127.0.0.1:9/"};
         argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
         ChildProcess game(argv);
         game.Write(script);
@@ -170,6 +176,52 @@ TEST_F(WindowGameTest, TallSquareAndWideWindowsShowTheWholeDesignAndFillTheirEdg
     }
 }
 
+// The larger text sizes on every screen, measured with the window's fonts: no text is cut and
+// nothing is cut that the normal size does not cut already, while the texts do grow.
+TEST_F(WindowGameTest, EveryScreenTakesTheLargerTextSizesWithNothingCut) {
+    std::string tour = "step\nclick PrivacyView/n14\nwait 2\ndump ui\n";
+    tour += "click MainView/n11\nwait 1\ndump ui\nclick TaskWindow/n0\nwait 1\n";
+    tour += "click MainView/n10\nwait 1.5\ndump ui\nclick GiftPackgeWindow/n7\nwait 1\n";
+    tour += "click MainView/n9\nwait 1\ndump ui\nclick SuitView/n2\nwait 1\n";
+    tour += "click MainView/n30\nwait 0.6\ndump ui\nscreenshot SHOT\n";
+    tour += "click SettingsWindow/t1\ndump ui\nclick SettingsWindow/t2\ndump ui\nclick SettingsWindow/n0\nwait 0.5\n";
+    tour += "click MainView/n4\nwait 1.5\ndump ui\nkey escape 0.1\nwait 0.5\ndump ui\n";
+    tour += "click ParkourFailView/n28\nwait 1\ndump ui\n";
+
+    // Chinese at every size; English, whose texts are the longer, at the largest.
+    struct Run {
+        const char* language;
+        int size;
+    };
+    std::map<std::string, std::set<std::string>> cutAt;
+    for (const Run& run : {Run{"zh", 100}, Run{"zh", 125}, Run{"zh", 150}, Run{"en", 150}}) {
+        const std::string name = std::string(run.language) + "-" + std::to_string(run.size);
+        const int size = run.size;
+        TempDir dataDir;
+        std::ofstream(dataDir.Path() / "settings.json") << "{\"textSize\": " << size << "}";
+        std::string script = tour;
+        script.replace(script.find("SHOT"), 4, ShotPath("settings-" + name + ".png"));
+        const auto lines = PlayIn(dataDir, script, {"--lang", run.language});
+        ASSERT_THAT(Of(lines, "error"), testing::IsEmpty()) << name;
+        std::set<std::string> seen;
+        for (const auto& state : Of(lines, "state")) {
+            for (const auto& object : state["value"]["objects"]) {
+                const auto path = object["path"].get<std::string>();
+                seen.insert(path.substr(0, path.find('/')));
+                if (!object.value("cut", false)) continue;
+                cutAt[name].insert(path);
+                EXPECT_FALSE(object.contains("text")) << name << " cuts a text: " << object.dump();
+            }
+        }
+        for (const char* screen : {"MainView", "TaskWindow", "GiftPackgeWindow", "SuitView", "SettingsWindow",
+                                   "ParkourView", "ParkourFailView"}) {
+            EXPECT_TRUE(seen.contains(screen)) << name << " never showed " << screen;
+        }
+    }
+    for (const char* name : {"zh-125", "zh-150", "en-150"}) EXPECT_EQ(cutAt[name], cutAt["zh-100"]) << name;
+    EXPECT_GT(Differing(Shot("settings-zh-100.png"), Shot("settings-zh-150.png")), 0.01) << "the texts grew";
+}
+
 // The English texts measured with the window's own fonts: on every screen of a first start
 // each fits its field and frame.
 TEST_F(WindowGameTest, EveryScreenInEnglishFitsItsTextsWithTheWindowsFonts) {
@@ -200,3 +252,4 @@ TEST_F(WindowGameTest, EveryScreenInEnglishFitsItsTextsWithTheWindowsFonts) {
 }
 
 }  // namespace
+

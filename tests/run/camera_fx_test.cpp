@@ -97,6 +97,7 @@ float ScreenShare(const engine::Camera& camera, const engine::SceneObject& objec
         glm::vec3 low, high;
     };
     std::function<void(const engine::SceneObject&)> visit = [&](const engine::SceneObject& o) {
+        if (!o.ActiveSelf()) return;  // nothing under it is drawn (a hazard's hidden shape mark)
         std::vector<Box> boxes;
         for (const auto& renderer : o.GetComponents<engine::MeshRenderer>()) {
             if (!renderer->Enabled()) continue;

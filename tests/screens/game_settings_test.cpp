@@ -44,6 +44,12 @@ TEST_F(GameSettingsTest, WhatIsSavedIsReadBackAndTheFileIsReplacedWhole) {
     s.windowX = -1200;
     s.windowY = 40;
     s.keys["jump"] = {"space", "up"};
+    s.padKeys["jump"] = {"pad-north"};
+    s.reducedMotion = true;
+    s.colourSafe = true;
+    s.runSpeed = 70;
+    s.textSize = 150;
+    s.pauseOnFocusLoss = false;
     ASSERT_TRUE(parkour::SaveGameSettings(File(), s, engine().GetLog()));
     EXPECT_EQ(Load(), s);
     EXPECT_EQ(log.lines.size(), 0u);
@@ -55,6 +61,7 @@ TEST_F(GameSettingsTest, WhatIsSavedIsReadBackAndTheFileIsReplacedWhole) {
     EXPECT_THAT(testing_support::TemporariesOf(File()), testing::IsEmpty());
     EXPECT_EQ(Load().ActionForKey("space"), "jump");
     EXPECT_EQ(Load().ActionForKey("f1"), "");
+    EXPECT_EQ(Load().ActionForKey("pad-north"), "jump") << "controller buttons are bindings too";
 }
 
 TEST_F(GameSettingsTest, AMissingFileGivesTheDefaultsWithOneInfoLine) {
@@ -124,6 +131,14 @@ TEST_F(GameSettingsTest, UnusableMembersTakeTheirDefaultsAndTheRestIsKept) {
     data->Write("settings.json", R"({"keys":"wasd","musicVolume":null})");
     EXPECT_EQ(Load(), GameSettings{});
     EXPECT_TRUE(log.HasError({"has unusable musicVolume, keys:"}));
+    // Only the offered speeds and sizes; flags must be flags.
+    data->Write("settings.json", R"({"runSpeed":90,"textSize":"150","reducedMotion":1,"colourSafe":true,
+        "pauseOnFocusLoss":null,"padKeys":{"jump":["pad-north"],"left":"pad-left"}})");
+    GameSettings offered;
+    offered.colourSafe = true;
+    offered.padKeys["jump"] = {"pad-north"};
+    EXPECT_EQ(Load(), offered);
+    EXPECT_TRUE(log.HasError({"padKeys.left", "reducedMotion", "pauseOnFocusLoss", "runSpeed", "textSize"}));
 }
 
 TEST_F(GameSettingsTest, AWriteThatCannotBeDoneSaysSoOnceAndAStaleTemporaryBlocksNothing) {

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "data/game_data.h"
+#include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/render_settings.h"
 #include "engine/rigid_body.h"
@@ -19,6 +20,7 @@
 #include "screens/poster_view.h"
 #include "screens/privacy_view.h"
 #include "screens/screen_ready.h"
+#include "screens/street_drift.h"
 #include "ui/graph_holder.h"
 #include "ui/page_controller.h"
 #include "ui/popup_window.h"
@@ -64,6 +66,36 @@ TEST_F(MainViewTest, ShowsTheBestDistanceCoinsAndAStillPreviewOfTheChosenRoleAnd
     // The banner is asked for once until the shop closes it.
     mgr().showNextView<MainView>();
     EXPECT_THAT(HostMethods(), ElementsAre("InitRewardAD", "InitInterstitialAd", "PlayBanner"));
+}
+
+TEST_F(MainViewTest, TheStreetShowsBehindThroughADriftingCameraThatARunGetsBackWhereItWas) {
+    auto view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->ui->GetChild("bg"), nullptr);
+    EXPECT_FALSE(view->ui->GetChild("bg")->Visible()) << "no drawn background over the street";
+    auto* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto& transform = camera->GetTransform();
+    const glm::vec3 runPlace = transform.Position();
+    const glm::quat runTurn = transform.Rotation();
+
+    std::vector<glm::vec3> path;
+    for (int i = 0; i < 4; ++i) {
+        Seconds(2);
+        path.push_back(transform.Position());
+    }
+    auto drift = parkour::StreetDrift::OfMainCamera();
+    ASSERT_TRUE(drift && drift->Drifting());
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        EXPECT_GT(glm::distance(path[i], path[i - 1]), 0.05f) << "still moving after " << 2 * (i + 1) << " s";
+        EXPECT_LT(glm::distance(path[i], path[i - 1]), 1.0f) << "slowly";
+        EXPECT_GT(path[i].y, runPlace.y) << "above the run camera";
+    }
+
+    view->OnClickStart();
+    EXPECT_FALSE(drift->Drifting());
+    EXPECT_EQ(transform.Position(), runPlace);
+    EXPECT_EQ(transform.Rotation(), runTurn);
 }
 
 TEST_F(MainViewTest, ThePreviewStandsClearOfTheStartButton) {

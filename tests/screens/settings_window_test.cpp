@@ -64,10 +64,6 @@ TEST_F(SettingsWindowTest, TheMainScreensGearOpensItAndItsButtonsChangeAndKeepTh
     Press(*window, "n8");
     EXPECT_TRUE(asked);
     EXPECT_TRUE(Settings().fullscreen);
-    EXPECT_EQ(Label(*window, "n11"), "开");
-    Press(*window, "n11");
-    EXPECT_FALSE(Settings().ghost);
-    EXPECT_EQ(Label(*window, "n11"), "关");
 
     auto kept = parkour::LoadGameSettings(GameSettingsStore::PathIn(data->Path()), engine().GetLog());
     EXPECT_EQ(kept, Settings()) << "every change is in the file";

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
 #include "ui/button.h"
 #include "ui/timers.h"
 #include "ui/tweens.h"
@@ -155,6 +160,38 @@ TEST_F(TweenTest, AButtonSinksUnderTheFingerAndSpringsBackPastItsSize) {
 
     button->OnClick().Call();
     EXPECT_FLOAT_EQ(button->Scale().x, 1);
+}
+
+// A slower game: game time, its routines and the toolkit's timers (the power-ups' seconds) follow
+// the time scale; the frames, tweens and sounds of the UI do not.
+TEST_F(TimersTest, AScaledClockSlowsGameTimeTimersAndRoutinesButNotTweens) {
+    auto& clock = engine().GetClock();
+    clock.SetTimeScale(0.7);
+    auto object = engine().CreateObject("host");
+    auto host = object->AddComponent<engine::Component>();
+    std::int64_t resumed = -1;
+    auto wait = [](engine::Engine* e, std::int64_t* at) -> engine::Routine {
+        co_await engine::WaitSeconds{0.7};
+        *at = e->GetClock().FrameCount();
+    };
+    host->StartRoutine(wait(&engine(), &resumed));
+    timers().Add(1.0f, 0, counter.get(), &Counter::Tick);
+    auto faded = std::make_shared<ui::UiObject>();
+    std::int64_t tweenDone = -1;
+    context().Single<ui::Tweens>().TweenFade(*faded, 0, 0.5f).OnComplete([&] { tweenDone = clock.FrameCount(); });
+
+    engine().RunFrames(180);
+    EXPECT_NEAR(clock.Time(), 180 * 0.7 / 60, 1e-9);
+    EXPECT_NEAR(clock.UnscaledTime(), 3.0, 1e-9);
+    EXPECT_NEAR(clock.DeltaTime(), 0.7f / 60, 1e-7);
+    EXPECT_EQ(resumed, 60) << "0.7 s of game time is a real second";
+    EXPECT_THAT(counter->frames, ElementsAre(86, 172)) << "a timer's second lasts 1 / 0.7 frames' seconds";
+    EXPECT_EQ(tweenDone, 30) << "the UI keeps its pace";
+
+    for (const double bad : {0.0, -1.0, std::nan("")}) {
+        clock.SetTimeScale(bad);
+        EXPECT_EQ(clock.TimeScale(), 1.0) << bad;
+    }
 }
 
 }  // namespace

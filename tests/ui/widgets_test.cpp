@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "ui/button.h"
 #include "ui/graph_holder.h"
+#include "ui/text_metrics.h"
 #include "ui/virtual_list.h"
 #include "ui/ui_root.h"
 #include "ui/widgets.h"
@@ -173,4 +176,38 @@ TEST_F(GraphHolderTest, DisposingTheHolderDestroysTheObjectItShowsButRepointingD
     EXPECT_TRUE(holder->Wrapper()->Disposed());
 }
 
+// A larger text grows each text as far as its field allows, and never so far that a text which
+// fitted at its own size no longer does.
+TEST(TextScaleTest, TextsGrowUpToTheScaleWhereTheirFieldHasRoomAndNeverOverflowIt) {
+    struct Case {
+        const char* name;
+        std::string text;
+        glm::vec2 field;
+        int own;
+        int at125, at150;
+    } cases[] = {
+        {"a short word in a wide field grows all the way", "Jump", {300, 40}, 20, 25, 30},
+        {"a text that fills its field stays", "设置页面", {80, 40}, 20, 20, 20},
+        {"one with some room grows only that far", "设置", {56, 40}, 20, 25, 28},
+        {"a wrapped text grows only while its lines fit the height", "一二三四五六七八", {100, 60}, 20, 21, 21},
+    };
+    for (const auto& c : cases) {
+        auto field = std::make_shared<TextField>();
+        field->SetText(c.text);
+        field->SetFontSize(c.own);
+        field->SetSize(c.field);
+        ui::TextMetrics metrics;
+        ASSERT_TRUE(ui::TextMetrics::Fits(metrics.Layout(*field, c.field.x), c.field)) << c.name;
+        EXPECT_EQ(metrics.DrawnSize(*field, c.field.x), c.own) << c.name << ": no scale";
+        for (const auto& [scale, expected] : {std::pair{1.25f, c.at125}, std::pair{1.5f, c.at150}}) {
+            metrics.SetScale(scale);
+            EXPECT_EQ(metrics.DrawnSize(*field, c.field.x), expected) << c.name << " at " << scale;
+            EXPECT_TRUE(ui::TextMetrics::Fits(metrics.Layout(*field, c.field.x), c.field)) << c.name << " at " << scale;
+        }
+        metrics.SetScale(std::nanf(""));
+        EXPECT_EQ(metrics.DrawnSize(*field, c.field.x), c.own) << c.name << ": a scale that is no number counts as 1";
+    }
+}
+
 }  // namespace
+

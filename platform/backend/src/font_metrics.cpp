@@ -17,10 +17,10 @@ namespace backend {
 void InstallFontMetrics(engine::AppContext& context) {
     auto fonts = std::make_shared<FontLibrary>(context.GetEngine().GetLog());
     auto& root = context.Single<ui::UiRoot>();
-    context.Single<ui::TextMetrics>().SetMeasure([fonts, &root](const ui::TextField& field, float width) {
-        const int size = std::max(1, field.FontSize());
+    context.Single<ui::TextMetrics>().SetMeasure([fonts, &root](const ui::TextField& field, int size, float width) {
+        size = std::max(1, size);
         TTF_Font* font = fonts->Get(field.Font().empty() ? root.DefaultFont() : field.Font(), size);
-        if (font == nullptr) return ui::TextMetrics::Estimate(field, width);
+        if (font == nullptr) return ui::TextMetrics::Estimate(field, size, width);
         // Measured at one pixel per design unit, as the design lays texts out.
         ui::TextBlock block;
         block.lineHeight = static_cast<float>(TTF_FontLineSkip(font));

@@ -12,6 +12,7 @@
 #include "engine/render_report.h"
 #include "engine/scene_object.h"
 #include "gl.h"
+#include "ui/text_metrics.h"
 #include "model_renderer.h"
 #include "particle_renderer.h"
 #include "engine/shadow_volume.h"
@@ -101,7 +102,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     lighting.fogStart = settings.fogStart;
     lighting.fogEnd = settings.fogEnd;
 
-    const UiDrawList list = BuildUiDrawList(root, &packages);
+    const UiDrawList list = BuildUiDrawList(root, &packages, &context_.Single<ui::TextMetrics>());
     const float blend = engine.DrawBlend();
     parts_->scene.SetBlend(blend);
     parts_->models.SetBlend(blend);

@@ -9,6 +9,7 @@
 #include "ui/packages.h"
 #include "ui/ui_component.h"
 #include "ui/ui_root.h"
+#include "ui/text_metrics.h"
 #include "ui/widgets.h"
 
 namespace backend {
@@ -45,8 +46,9 @@ void CollectUiObjects(const ui::UiObject& object, UiDrawList& list) {
 
 class Builder {
 public:
-    Builder(UiDrawList& list, const ui::UiPackages* packages, glm::vec4 designRect, float scale)
-        : list_(list), packages_(packages), designRect_(designRect), scale_(scale) {}
+    Builder(UiDrawList& list, const ui::UiPackages* packages, const ui::TextMetrics* metrics, glm::vec4 designRect,
+            float scale)
+        : list_(list), packages_(packages), metrics_(metrics), designRect_(designRect), scale_(scale) {}
 
     void Visit(const ui::UiObject& object, const glm::mat3& parentToScreen, float parentAlpha,
                const std::optional<glm::vec4>& clip) {
@@ -77,6 +79,7 @@ public:
                 item.kind = UiDrawItem::Kind::Text;
                 item.color = text->TextColor();
                 item.text = text;
+                item.fontSize = metrics_ != nullptr ? metrics_->DrawnSize(*text, item.size.x) : text->FontSize();
                 Add(std::move(item), alpha);
             }
         } else if (const auto* holder = dynamic_cast<const ui::GraphHolder*>(&object)) {
@@ -131,19 +134,20 @@ private:
 
     UiDrawList& list_;
     const ui::UiPackages* packages_;
+    const ui::TextMetrics* metrics_;
     glm::vec4 designRect_;  // the design area on screen: left, top, right, bottom
     float scale_;
 };
 
 }  // namespace
 
-UiDrawList BuildUiDrawList(ui::UiRoot& root, const ui::UiPackages* packages) {
+UiDrawList BuildUiDrawList(ui::UiRoot& root, const ui::UiPackages* packages, const ui::TextMetrics* metrics) {
     UiDrawList list;
     const float scale = root.ContentScale();
     const glm::mat3 designToScreen = Translate(root.DesignToScreen({0, 0})) * Scale({scale, scale});
     const glm::vec2 origin = root.DesignToScreen({0, 0});
     const glm::vec4 designRect{origin, origin + ui::UiRoot::kDesignSize * scale};
-    Builder(list, packages, designRect, scale).Visit(root.Root(), designToScreen, 1.0f, std::nullopt);
+    Builder(list, packages, metrics, designRect, scale).Visit(root.Root(), designToScreen, 1.0f, std::nullopt);
     CollectUiObjects(root.Root(), list);
     return list;
 }

@@ -250,7 +250,7 @@ const UiRenderer::Layout& UiRenderer::LayOut(TTF_Font* font, int pixelSize, std:
 
 void UiRenderer::Text(const UiDrawItem& item) {
     const ui::TextField& field = *item.text;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(field.FontSize() * contentScale_)));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround((item.fontSize > 0 ? item.fontSize : field.FontSize()) * contentScale_)));
     TTF_Font* font = fonts_.Get(field.Font().empty() ? defaultFont_ : field.Font(), pixelSize);
     if (font == nullptr) return;
     const int maxWidth = static_cast<int>(std::floor(item.size.x * contentScale_));
@@ -258,8 +258,11 @@ void UiRenderer::Text(const UiDrawItem& item) {
     const auto& lines = layout.lines;
     const float lineHeight = static_cast<float>(layout.lineSkip) / contentScale_;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    // Centred vertically in a field taller than its text; from the top otherwise.
-    float y = item.size.y > blockHeight ? (item.size.y - blockHeight) * 0.5f : 0.0f;
+    // Centred vertically in a field taller than its text, and so is a text grown past its own
+    // size (a larger text setting), which thus grows about the field's middle; from the top
+    // otherwise.
+    const bool grown = item.fontSize > field.FontSize();
+    float y = item.size.y > blockHeight || grown ? (item.size.y - blockHeight) * 0.5f : 0.0f;
     const float alignment = field.Align() == "center" ? 0.5f : field.Align() == "right" ? 1.0f : 0.0f;
     for (const auto& line : lines) {
         if (const AtlasLine* entry = atlas_.Line(font, pixelSize, line)) {

@@ -54,9 +54,9 @@ MediaCommands::MediaCommands(ScriptDriver& driver, engine::AppContext& context) 
         auto& engine = context.GetEngine();
         input.QueueKey(name, true);
         driver.RunFrame();
-        const double until = engine.GetClock().Time() - engine.GetClock().DeltaTime() + seconds;
+        const double until = engine.GetClock().UnscaledTime() - engine.GetClock().UnscaledDeltaTime() + seconds;
         // Frame times add up with rounding: a millionth of a frame short counts as arrived.
-        while (engine.GetClock().Time() + 1e-9 < until && !driver.ExitRequested()) driver.RunFrame();
+        while (engine.GetClock().UnscaledTime() + 1e-9 < until && !driver.ExitRequested()) driver.RunFrame();
         input.QueueKey(name, false);
         driver.RunFrame();
     });

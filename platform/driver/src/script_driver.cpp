@@ -154,9 +154,9 @@ void ScriptDriver::AddBuiltins() {
         c.ExpectAtMost(1);
         const double seconds = ParseNumber(c.Arg(0, "SECONDS"), "the time to wait");
         if (seconds < 0) throw ScriptError("wait: the time cannot be negative");
-        const double until = engine_.GetClock().Time() + seconds;
+        const double until = engine_.GetClock().UnscaledTime() + seconds;
         // Frame times add up with rounding: a millionth of a frame short counts as arrived.
-        while (engine_.GetClock().Time() + 1e-9 < until && !exitRequested_) RunFrame();
+        while (engine_.GetClock().UnscaledTime() + 1e-9 < until && !exitRequested_) RunFrame();
     });
     AddCommand("echo", [this](const CommandLine& c) { Emit({{"kind", "echo"}, {"text", c.rest}}); });
     AddCommand("dump", [this](const CommandLine& c) {

@@ -51,7 +51,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip) {
 }
 
 void AudioSource::Sounding(const AudioClip& clip, bool loop) {
-    const double until = loop ? std::numeric_limits<double>::infinity() : system_.clock_.Time() + clip.Duration();
+    const double until = loop ? std::numeric_limits<double>::infinity() : system_.clock_.UnscaledTime() + clip.Duration();
     busyUntil_ = std::max(busyUntil_, until);
     lastClip_ = clip.Path();
 }
@@ -76,7 +76,8 @@ void AudioSource::Resume() {
     system_.device_->Resume(name_, lastClip_);
 }
 
-bool AudioSource::IsPlaying() const { return system_.clock_.Time() < busyUntil_; }
+// Sounds play at their own pace, whatever the game's time scale.
+bool AudioSource::IsPlaying() const { return system_.clock_.UnscaledTime() < busyUntil_; }
 
 // --- AudioSystem ---
 

@@ -1,5 +1,7 @@
 #include "engine/clock.h"
 
+#include <cmath>
+
 namespace engine {
 
 double FixedFrameTime::NextFrameDelta() {
@@ -17,8 +19,12 @@ Clock::Clock(std::unique_ptr<FrameTimeSource> source) : source_(std::move(source
 
 void Clock::AdvanceFrame() {
     ++frameCount_;
-    deltaTime_ = source_->NextFrameDelta();
+    unscaledDelta_ = source_->NextFrameDelta();
+    unscaledTime_ += unscaledDelta_;
+    deltaTime_ = unscaledDelta_ * timeScale_;
     time_ += deltaTime_;
 }
+
+void Clock::SetTimeScale(double scale) { timeScale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0; }
 
 }  // namespace engine

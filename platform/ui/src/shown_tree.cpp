@@ -39,12 +39,7 @@ bool OutsideFrame(const glm::vec4& rect, const Frame& frame) {
 // line wider than the field.
 bool TextCut(const TextField& field, const TextMetrics& metrics) {
     if (field.Text().empty()) return false;
-    const glm::vec2 size = field.Size();
-    const TextBlock block = metrics.Layout(field, size.x);
-    if (size.x > 0 && block.widest > size.x + kSlack) return true;
-    if (block.lineHeight <= 0) return false;
-    const int room = std::max(1, static_cast<int>(std::floor((size.y + kSlack) / block.lineHeight)));
-    return block.lines > room;
+    return !TextMetrics::Fits(metrics.Layout(field, field.Size().x), field.Size());
 }
 
 std::string RowSegment(const UiObject& child, const UiComponent& parent) {

@@ -91,12 +91,57 @@ std::vector<std::string> WrapText(std::string_view text, int maxWidth, const Fit
     return lines;
 }
 
-TextBlock TextMetrics::Layout(const TextField& field, float width) const {
-    return measure_ ? measure_(field, width) : Estimate(field, width);
+TextBlock TextMetrics::Measured(const TextField& field, int size, float width) const {
+    return measure_ ? measure_(field, size, width) : Estimate(field, size, width);
 }
 
-TextBlock TextMetrics::Estimate(const TextField& field, float width) {
-    const int size = std::max(1, field.FontSize());
+TextBlock TextMetrics::Layout(const TextField& field, float width) const {
+    return Measured(field, DrawnSize(field, width), width);
+}
+
+void TextMetrics::SetScale(float scale) {
+    scale_ = std::isfinite(scale) && scale > 1 ? scale : 1.0f;
+    fitted_.clear();
+}
+
+void TextMetrics::SetMeasure(Measure measure) {
+    measure_ = std::move(measure);
+    fitted_.clear();
+}
+
+bool TextMetrics::Fits(const TextBlock& block, glm::vec2 size) {
+    // Rounding of layouts and fonts: a text over its room by less than this still fits.
+    constexpr float kSlack = 1.0f;
+    if (size.x > 0 && block.widest > size.x + kSlack) return false;
+    if (block.lineHeight <= 0) return true;
+    const int room = std::max(1, static_cast<int>(std::floor((size.y + kSlack) / block.lineHeight)));
+    return block.lines <= room;
+}
+
+int TextMetrics::DrawnSize(const TextField& field, float width) const {
+    const int own = std::max(1, field.FontSize());
+    if (scale_ <= 1 || field.Text().empty()) return own;
+    const glm::vec2 room{width, field.Size().y};
+    const int largest = static_cast<int>(std::lround(static_cast<float>(own) * scale_));
+    const FitKey key{field.Text(), field.Font(), own, largest, width, room.y};
+    if (auto found = fitted_.find(key); found != fitted_.end()) return found->second;
+    // Texts that change all the time (a distance, a countdown) leave old entries behind.
+    constexpr std::size_t kMaxEntries = 4096;
+    if (fitted_.size() >= kMaxEntries) fitted_.clear();
+    // Down from the scaled size a unit at a time: the first that fits is the largest.
+    int chosen = own;
+    for (int size = largest; size > own; --size) {
+        if (Fits(Measured(field, size, width), room)) {
+            chosen = size;
+            break;
+        }
+    }
+    fitted_.emplace(key, chosen);
+    return chosen;
+}
+
+TextBlock TextMetrics::Estimate(const TextField& field, int size, float width) {
+    size = std::max(1, size);
     const bool bold = field.Font().find("Bold") != std::string::npos;
     const auto fit = [size, bold](std::string_view text, int maxWidth) {
         int count = 0;

@@ -44,7 +44,7 @@ Tween& Tweens::Add(UiObject& target, Tween::Property property, glm::vec2 from, g
     tween->property_ = property;
     tween->from_ = from;
     tween->to_ = to;
-    tween->start_ = engine_.GetClock().Time();
+    tween->start_ = engine_.GetClock().UnscaledTime();
     tween->duration_ = std::max(0.0f, duration);
     tweens_.push_back(tween);
     return *tween;
@@ -62,7 +62,8 @@ bool Tweens::IsTweening(const UiObject& target) const {
 }
 
 void Tweens::Step() {
-    const double now = engine_.GetClock().Time();
+    // On the frames' own pace: the UI moves at its speed however fast the game runs.
+    const double now = engine_.GetClock().UnscaledTime();
     // Completions may start tweens: walk by index over those present at the start.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -272,7 +272,7 @@ void UiRoot::ReleaseMusicDuck() { duckHolds_ = std::max(0, duckHolds_ - 1); }
 
 void UiRoot::UpdateDuck() {
     const bool ducked = duckHolds_ > 0 || audio_.Source(kDialogSource).IsPlaying();
-    if (!duck_.Advance(ducked, engine_.GetClock().DeltaTime())) return;
+    if (!duck_.Advance(ducked, engine_.GetClock().UnscaledDeltaTime())) return;
     auto& background = audio_.Source(kBackgroundSource);
     // Never down to 0 through the duck: that would stop the loop rather than lower it.
     if (BackgroundVolume() > 0) background.SetVolume(BackgroundVolume());

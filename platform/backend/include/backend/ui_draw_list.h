@@ -14,6 +14,7 @@ class SceneObject;
 
 namespace ui {
 class TextField;
+class TextMetrics;
 class UiObject;
 class UiPackages;
 class UiRoot;
@@ -36,6 +37,8 @@ struct UiDrawItem {
     std::string picture;
     /// Text: the field; valid while the tree is unchanged (the frame it was built in).
     const ui::TextField* text = nullptr;
+    /// Text: the size it is drawn at (the field's own, or larger under a text scale).
+    int fontSize = 0;
     /// Graph: the scene object its holder shows.
     engine::SceneObject* target = nullptr;
     /// A fill or picture across the whole width of the design area: it goes on to the window's
@@ -58,7 +61,7 @@ struct UiDrawList {
     std::unordered_set<const engine::SceneObject*> uiObjects;
 };
 
-UiDrawList BuildUiDrawList(ui::UiRoot& root, const ui::UiPackages* packages);
+UiDrawList BuildUiDrawList(ui::UiRoot& root, const ui::UiPackages* packages, const ui::TextMetrics* metrics = nullptr);
 
 /// The point of a UI object's space that a draw item's transform maps a local point to.
 inline glm::vec2 ToScreen(const UiDrawItem& item, glm::vec2 local) {

@@ -56,12 +56,22 @@ public:
     /// Starts the next frame: one more frame, the new delta, game time advanced by it.
     void AdvanceFrame();
 
-    /// Seconds the current frame lasts.
+    /// Seconds of game time the current frame lasts: its length times the time scale.
     float DeltaTime() const { return static_cast<float>(deltaTime_); }
     /// The length of the last frame as the clock counts it.
     double DeltaSeconds() const { return deltaTime_; }
     /// Game time in seconds: the sum of every frame's delta so far.
     double Time() const { return time_; }
+    /// The frame's length and the sum of them before any time scale: the pace of what must not
+    /// slow down with the game (the UI's tweens, sounds, a script's waits).
+    float UnscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    double UnscaledTime() const { return unscaledTime_; }
+
+    /// How fast game time runs against frames, from the next frame on: 1 normal, 0.7 slower.
+    /// The frames themselves (a window's fixed ticks) keep their length. Not positive or not
+    /// finite: 1.
+    void SetTimeScale(double scale);
+    double TimeScale() const { return timeScale_; }
     double RealTimeSinceStart() const { return source_->RealTimeSinceStart(); }
     bool FollowsRealTime() const { return source_->FollowsRealTime(); }
     /// Frames started so far; 0 before the first frame.
@@ -78,6 +88,9 @@ private:
     std::unique_ptr<FrameTimeSource> source_;
     double deltaTime_ = 0;
     double time_ = 0;
+    double unscaledDelta_ = 0;
+    double unscaledTime_ = 0;
+    double timeScale_ = 1;
     std::int64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
 };

@@ -66,6 +66,8 @@ public:
     bool KeyPressed(std::string_view name) const;
     /// Went up in this frame.
     bool KeyReleased(std::string_view name) const;
+    /// Every key that went down in this frame, by lower-case name, in name order.
+    const std::set<std::string, std::less<>>& PressedKeys() const { return keysPressed_; }
 
 private:
     struct Event {

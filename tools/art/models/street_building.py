@@ -1,0 +1,245 @@
+# variants: shop1 shop2 shop3 house1 house2 flats1 flats2 tower1 tower2 office1
+# One building of the street's kit, a variant per look: toy-city shops with striped awnings and
+# pictogram signs, gabled houses, flats with balconies, towers with water tanks, an office with
+# glass bands. World units (a storey is about 1), the facade on the pavement's edge at y = 0
+# facing +y (the road), the body behind it; roof edges, AC units and tanks on top; the vertex
+# colours darken towards the ground. The street places them side by side, no two neighbours
+# alike.
+#
+#   blender --background --factory-startup --python tools/art/models/street_building.py -- OUT_<variant>.glb
+import math
+import os
+import sys
+
+import bpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _street import ball, block, export, join_all, mix, panel, post, prism_roof, reset_scene, shade  # noqa: E402
+
+OUT = sys.argv[sys.argv.index("--") + 1]
+VARIANT = os.path.splitext(os.path.basename(OUT))[0].split("_")[-1]
+
+DEPTH = 2.0
+GLASS = (0.52, 0.70, 0.84, 1)
+GLASS_DARK = (0.30, 0.42, 0.58, 1)
+FRAME = (0.96, 0.94, 0.88, 1)
+DOOR = (0.42, 0.28, 0.24, 1)
+ROOF_GREY = (0.55, 0.56, 0.62, 1)
+METAL = (0.70, 0.73, 0.78, 1)
+DARK = (0.26, 0.30, 0.40, 1)
+
+LOOKS = {
+    "shop1": dict(kind="shop", width=4.3, floors=1, wall=(0.95, 0.74, 0.60, 1), trim=(0.86, 0.52, 0.42, 1),
+                  awning=((0.90, 0.30, 0.28, 1), (0.97, 0.95, 0.90, 1)), sign=(0.22, 0.36, 0.62, 1), mark="cup"),
+    "shop2": dict(kind="shop", width=3.9, floors=2, wall=(0.66, 0.84, 0.74, 1), trim=(0.44, 0.66, 0.56, 1),
+                  awning=((0.98, 0.78, 0.26, 1), (0.97, 0.95, 0.90, 1)), sign=(0.80, 0.38, 0.26, 1), mark="bread"),
+    "shop3": dict(kind="shop", width=4.5, floors=2, wall=(0.80, 0.50, 0.42, 1), trim=(0.62, 0.36, 0.30, 1),
+                  awning=((0.34, 0.62, 0.48, 1), (0.97, 0.95, 0.90, 1)), sign=(0.96, 0.90, 0.74, 1), mark="flower"),
+    "house1": dict(kind="house", width=3.7, floors=3, wall=(0.97, 0.88, 0.62, 1), trim=(0.96, 0.95, 0.90, 1),
+                   roof=(0.82, 0.36, 0.30, 1)),
+    "house2": dict(kind="house", width=4.1, floors=2, wall=(0.66, 0.78, 0.92, 1), trim=(0.96, 0.95, 0.90, 1),
+                   roof=(0.34, 0.38, 0.52, 1)),
+    "flats1": dict(kind="flats", width=4.5, floors=4, wall=(0.93, 0.64, 0.58, 1), trim=(0.98, 0.92, 0.84, 1)),
+    "flats2": dict(kind="flats", width=4.2, floors=5, wall=(0.80, 0.74, 0.90, 1), trim=(0.96, 0.94, 0.98, 1)),
+    "tower1": dict(kind="tower", width=4.4, floors=7, wall=(0.95, 0.91, 0.82, 1), trim=(0.72, 0.66, 0.58, 1)),
+    "tower2": dict(kind="tower", width=4.0, floors=6, wall=(0.72, 0.84, 0.86, 1), trim=(0.50, 0.62, 0.68, 1)),
+    "office1": dict(kind="office", width=4.6, floors=5, wall=(0.78, 0.80, 0.86, 1), trim=(0.58, 0.62, 0.72, 1)),
+}
+
+look = LOOKS[VARIANT]
+W = look["width"]
+WALL = look["wall"]
+TRIM = look["trim"]
+GROUND = 1.15  # ground floor height
+STOREY = 0.95
+
+
+def tilted(name, centre, size, colour, angle):
+    """A plain box turned about x by `angle` radians (an awning's stripe)."""
+    obj = block(name, (0, 0, 0), size, colour)
+    obj.rotation_euler = (angle, 0, 0)
+    bpy.ops.object.select_all(action="DESELECT")
+    obj.select_set(True)
+    bpy.context.view_layer.objects.active = obj
+    bpy.ops.object.transform_apply(rotation=True)
+    obj.location = centre
+    bpy.ops.object.transform_apply(location=True)
+    return obj
+
+
+def window(x, z, w, h, sill=True, glass=GLASS):
+    # Panes on the wall: the frame, the glass over it, a bar splitting tall windows.
+    panel("frame", (x, 0.012, z), (w + 0.1, h + 0.1), FRAME)
+    panel("glass", (x, 0.018, z), (w, h), glass)
+    if h > 0.45:
+        panel("bar", (x, 0.022, z), (0.04, h), FRAME)
+    if sill:
+        block("sill", (x, 0.07, z - h / 2 - 0.07), (w + 0.2, 0.14, 0.05), shade(TRIM, 1.0))
+
+
+def window_row(z, count, w, h, margin=0.45, sill=True, glass=GLASS):
+    span = W - 2 * margin
+    for i in range(count):
+        x = -span / 2 + span * (i + 0.5) / count
+        window(x, z, w, h, sill, glass)
+
+
+def body(height, colour=WALL):
+    block("body", (0, -DEPTH / 2, height / 2), (W, DEPTH, height), colour, 0.05, 1)
+    block("plinth", (0, 0.0, 0.12), (W + 0.04, 0.06, 0.24), shade(TRIM, 0.8))
+
+
+def parapet(height, colour=TRIM):
+    block("parapet", (0, -DEPTH / 2, height + 0.06), (W + 0.12, DEPTH + 0.12, 0.14), colour, 0.04, 1)
+
+
+def ac_unit(x, y, z):
+    block("ac", (x, y, z + 0.15), (0.42, 0.32, 0.3), METAL, 0.03, 1)
+    block("fanGrille", (x, y + 0.165, z + 0.15), (0.22, 0.01, 0.22), DARK)
+
+
+def water_tank(x, y, z):
+    for dx in (-0.18, 0.18):
+        for dy in (-0.18, 0.18):
+            block("leg", (x + dx, y + dy, z + 0.2), (0.05, 0.05, 0.4), DARK)
+    post("tank", (x, y, z + 0.4), 0.32, 0.55, (0.62, 0.50, 0.40, 1), 12, 0.03)
+    post("tankLid", (x, y, z + 0.95), 0.34, 0.06, shade((0.62, 0.50, 0.40, 1), 0.8), 12)
+
+
+def door(x, width=0.55, height=0.85, colour=DOOR):
+    panel("doorFrame", (x, 0.012, 0.24 + height / 2), (width + 0.12, height + 0.08), FRAME)
+    panel("door", (x, 0.018, 0.24 + height / 2), (width, height), colour)
+    panel("doorPane", (x, 0.022, 0.24 + height * 0.7), (width * 0.6, height * 0.3), GLASS_DARK)
+    block("step", (x, 0.12, 0.05), (width + 0.3, 0.24, 0.1), shade(TRIM, 0.9))
+
+
+def awning(z, width, colours, stripes=7):
+    step = width / stripes
+    reach = 0.55
+    angle = math.radians(28)
+    for i in range(stripes):
+        x = -width / 2 + step * (i + 0.5)
+        tilted("stripe", (x, reach / 2 * math.cos(angle), z - reach / 2 * math.sin(angle)),
+               (step * 1.001, reach, 0.03), colours[i % 2], -angle)
+        # The scalloped edge: a short drop at each stripe's front.
+        block("valance", (x, reach * math.cos(angle), z - reach * math.sin(angle) - 0.07), (step * 1.001, 0.03, 0.14),
+              colours[i % 2])
+
+
+def pictogram(kind, x, y, z, colour):
+    if kind == "cup":
+        post("cup", (x, y, z - 0.12), 0.1, 0.22, colour, 12)
+        block("handle", (x + 0.14, y, z - 0.01), (0.06, 0.04, 0.1), colour)
+        block("saucer", (x, y, z - 0.14), (0.34, 0.05, 0.03), colour)
+    elif kind == "bread":
+        ball("loaf", (x, y, z), 0.16, colour, 2, 0.55)
+        for dx in (-0.07, 0.0, 0.07):
+            block("cut", (x + dx, y + 0.12, z + 0.03), (0.02, 0.04, 0.07), shade(colour, 0.7))
+    else:
+        for i in range(5):
+            a = i * 2 * math.pi / 5
+            ball("petal", (x + 0.1 * math.cos(a), y, z + 0.1 * math.sin(a)), 0.07, colour, 1)
+        ball("heart", (x, y + 0.03, z), 0.06, (0.98, 0.82, 0.30, 1), 1)
+
+
+def shop():
+    floors = look["floors"]
+    height = GROUND + 0.35 + STOREY * (floors - 1)
+    body(height)
+    # The shop front: a wide window, a door, the awning over both and the sign over that.
+    block("frontFrame", (0, 0.02, 0.72), (W - 0.5, 0.06, 0.98), TRIM)
+    panel("display", (-0.45, 0.052, 0.7), (W - 1.7, 0.72), GLASS)
+    panel("displayBar", (-0.45, 0.056, 0.7), (0.04, 0.72), TRIM)
+    door(W / 2 - 0.75, 0.5, 0.8, shade(TRIM, 0.7))
+    awning(GROUND + 0.12, W - 0.4, look["awning"])
+    block("sign", (0, 0.04, GROUND + 0.3), (W * 0.55, 0.08, 0.3), look["sign"], 0.03, 1)
+    pictogram(look["mark"], -W * 0.18, 0.1, GROUND + 0.3, FRAME)
+    for i in range(3):
+        ball("dot", (W * 0.02 + i * 0.22, 0.09, GROUND + 0.3), 0.05, FRAME, 1)
+    for f in range(1, floors):
+        window_row(GROUND + 0.35 + STOREY * (f - 0.5) + 0.05, 3, 0.5, 0.5)
+    parapet(height)
+    ac_unit(W * 0.25, -DEPTH * 0.5, height + 0.13)
+
+
+def house():
+    floors = look["floors"]
+    height = GROUND + STOREY * (floors - 1)
+    body(height)
+    door(-W * 0.25)
+    window(W * 0.2, 0.68, 0.6, 0.5)
+    # A flower box under the ground-floor window.
+    block("flowerBox", (W * 0.2, 0.12, 0.34), (0.7, 0.16, 0.12), (0.52, 0.34, 0.26, 1))
+    for i in range(4):
+        ball("flower", (W * 0.2 - 0.24 + i * 0.16, 0.12, 0.44), 0.06, ((0.95, 0.40, 0.45, 1), (0.98, 0.85, 0.3, 1))[i % 2], 1)
+    for f in range(1, floors):
+        window_row(GROUND + STOREY * (f - 0.5), 2, 0.5, 0.52, 0.7)
+    block("band", (0, 0.02, GROUND), (W + 0.02, 0.06, 0.08), TRIM)
+    prism_roof("roof", -W / 2, W / 2, -DEPTH, 0, height, 0.9, look["roof"], 0.14)
+    block("chimney", (W * 0.3, -DEPTH * 0.7, height + 0.75), (0.3, 0.3, 0.7), shade(WALL, 0.85), 0.03, 1)
+
+
+def flats():
+    floors = look["floors"]
+    height = GROUND + STOREY * (floors - 1)
+    body(height)
+    door(0, 0.7, 0.85, DARK)
+    block("canopy", (0, 0.2, 1.15), (1.1, 0.4, 0.06), TRIM, 0.02, 1)
+    window(-W * 0.3, 0.68, 0.55, 0.45)
+    window(W * 0.3, 0.68, 0.55, 0.45)
+    for f in range(1, floors):
+        z = GROUND + STOREY * (f - 0.5)
+        window_row(z + 0.05, 3, 0.45, 0.55, 0.55, sill=False)
+        # A balcony under the middle window of every other floor, the outer ones on the rest.
+        xs = (0.0,) if f % 2 else (-(W - 1.1) / 3, (W - 1.1) / 3)
+        for x in xs:
+            block("balcony", (x, 0.2, z - 0.33), (0.95, 0.4, 0.06), TRIM, 0.02, 1)
+            block("rail", (x, 0.39, z - 0.15), (0.95, 0.03, 0.03), FRAME)
+            for k in range(5):
+                block("baluster", (x - 0.42 + k * 0.21, 0.39, z - 0.24), (0.025, 0.025, 0.18), FRAME)
+    parapet(height)
+    ac_unit(-W * 0.2, -DEPTH * 0.4, height + 0.13)
+    ac_unit(W * 0.25, -DEPTH * 0.6, height + 0.13)
+
+
+def tower():
+    floors = look["floors"]
+    height = GROUND + STOREY * (floors - 1)
+    body(height)
+    block("entrance", (0, 0.02, 0.6), (1.4, 0.06, 0.95), TRIM)
+    panel("entranceGlass", (0, 0.052, 0.58), (1.2, 0.8), GLASS_DARK)
+    panel("entranceBar", (0, 0.056, 0.58), (0.04, 0.8), TRIM)
+    window(-W * 0.34, 0.68, 0.45, 0.45)
+    window(W * 0.34, 0.68, 0.45, 0.45)
+    for f in range(1, floors):
+        window_row(GROUND + STOREY * (f - 0.5), 4, 0.42, 0.55, 0.42)
+    # Corner piers give the tall box an edge of its own.
+    for x in (-W / 2 + 0.1, W / 2 - 0.1):
+        block("pier", (x, 0.03, height / 2), (0.2, 0.08, height), TRIM)
+    parapet(height)
+    water_tank(-W * 0.2, -DEPTH * 0.5, height + 0.13)
+    ac_unit(W * 0.25, -DEPTH * 0.35, height + 0.13)
+
+
+def office():
+    floors = look["floors"]
+    height = GROUND + STOREY * (floors - 1)
+    body(height)
+    block("lobby", (0, 0.03, 0.6), (W - 0.6, 0.06, 0.95), GLASS_DARK)
+    block("lobbyFrame", (0, 0.05, 1.1), (W - 0.5, 0.08, 0.1), TRIM)
+    for f in range(1, floors):
+        z = GROUND + STOREY * (f - 0.5)
+        block("band", (0, 0.03, z), (W - 0.4, 0.06, 0.55), mix(GLASS, (1, 1, 1, 1), 0.1 * (f % 2)))
+        for k in range(6):
+            x = -(W - 0.4) / 2 + (W - 0.4) * k / 5
+            panel("mullion", (x, 0.064, z), (0.05, 0.55), TRIM)
+    parapet(height)
+    block("roofBox", (0, -DEPTH * 0.5, height + 0.4), (1.2, 0.9, 0.55), shade(WALL, 0.9), 0.04, 1)
+    post("antenna", (W * 0.3, -DEPTH * 0.5, height + 0.13), 0.025, 1.1, DARK, 6)
+    ball("antennaTip", (W * 0.3, -DEPTH * 0.5, height + 1.25), 0.05, (0.95, 0.32, 0.28, 1), 1)
+
+
+reset_scene()
+{"shop": shop, "house": house, "flats": flats, "tower": tower, "office": office}[look["kind"]]()
+join_all("Building", 0.8, ground_shade=(0.68, 1.6), unseen=(0, -1, 0))
+export(OUT)

@@ -1,0 +1,43 @@
+# The city far away at the end of the street: a wide band of towers in hazy blues and lilacs,
+# lighter towards the top as air thickens with distance, a few with stepped tops, spires and
+# rows of lit windows, standing on a base that reaches below the road so that no gap shows
+# under it. World units; the band runs across the view along Blender y, its faces towards -x
+# (the camera), 110 wide and up to 34 tall.
+#
+#   blender --background --factory-startup --python tools/art/models/street_skyline.py -- OUT.glb
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _street import block, export, join_all, mix, reset_scene  # noqa: E402
+
+OUT = sys.argv[sys.argv.index("--") + 1]
+
+HAZE = (0.74, 0.82, 0.94, 1)
+TONES = [(0.52, 0.60, 0.80, 1), (0.60, 0.58, 0.82, 1), (0.48, 0.66, 0.78, 1), (0.66, 0.66, 0.84, 1)]
+WINDOW = (0.86, 0.90, 0.98, 1)
+
+rng = random.Random(24)
+reset_scene()
+block("base", (0, 0, -6), (4, 116, 12), mix(TONES[0], HAZE, 0.45))
+for row, (depth, haze, tall) in enumerate(((8.0, 0.55, 0.7), (0.0, 0.25, 1.0))):
+    y = -56.0
+    while y < 56.0:
+        width = rng.uniform(3.0, 7.0)
+        height = rng.uniform(6.0, 22.0) * tall
+        if abs(y) < 14 and row == 1:
+            height *= 1.35  # the middle, where the road points, stands tallest
+        tone = mix(rng.choice(TONES), HAZE, haze)
+        x = depth + rng.uniform(-1.0, 1.0)
+        block("tower", (x, y + width / 2, height / 2), (3.0, width, height), tone)
+        if rng.random() < 0.35:
+            block("step", (x, y + width / 2, height + 1.5), (2.2, width * 0.6, 3.0), mix(tone, HAZE, 0.1))
+            if rng.random() < 0.5:
+                block("spire", (x, y + width / 2, height + 4.5), (0.3, 0.3, 3.0), mix(tone, HAZE, 0.15))
+        if row == 1 and rng.random() < 0.6:
+            for level in range(2, int(height) - 1, 3):
+                block("lights", (x - 1.52, y + width / 2, level + 0.5), (0.04, width * 0.7, 0.45), mix(WINDOW, tone, 0.35))
+        y += width + rng.uniform(0.2, 1.2)
+join_all("Skyline", 0.9, ground_shade=(1.0, 1.0), unseen=(1, 0, 0))
+export(OUT)
