@@ -33,6 +33,8 @@
 #include "net/game_tools.h"
 #include "net/net_dump.h"
 #include "net/net_header_config.h"
+#include "replay_play.h"
+#include "run/run_inputs.h"
 #include "settings.h"
 #include "window_module.h"
 
@@ -44,13 +46,19 @@ std::string DemoScript() {
     return assets ? (assets->parent_path() / "apps/parkour/demo.script").string() : "apps/parkour/demo.script";
 }
 
-int RunGame(const Settings& settings, const WindowEntry& window) {
+/// Takes every line and keeps none: a replay prints its result line alone.
+std::ostream& NoLines() {
+    static std::ostream none(nullptr);
+    return none;
+}
+
+int RunGame(const Settings& settings, const WindowEntry& window, const parkour::Replay* replay) {
     engine::AppContext context(settings.ToEngineConfig());
     auto& engine = context.GetEngine();
-    driver::ScriptDriver driver(engine, std::cout);
-    // A script reads the log among its output lines; a player's window writes it to standard
-    // error, from the first line on.
-    if (settings.headless || !settings.windowScript.empty()) {
+    driver::ScriptDriver driver(engine, replay ? NoLines() : std::cout);
+    // A script reads the log among its output lines; a player's window and a replay write it to
+    // standard error, from the first line on.
+    if (!replay && (settings.headless || !settings.windowScript.empty())) {
         driver.CaptureLog();
     } else {
         engine.GetLog().AddSink(engine::Log::StandardErrorSink());
@@ -93,6 +101,8 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
     // Every game component registered, the start-up object (which opens the first screens in
     // the first frame) and the run manager's scene.
     parkour::BuildStartScene(context);
+    // Before the first frame, so that every run's inputs are taken at the same point of a tick.
+    context.Single<parkour::RunInputs>();
     context.Single<parkour::KeyboardPlay>();
     // After the keyboard play, so that a south press that starts a run does not also jump in it.
     context.Single<parkour::PadNavigation>();
@@ -106,10 +116,23 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
                                           {"bestDistance", bot.bestDistance}, {"revives", bot.revives},
                                           {"lives", bot.lives}, {"distancePlayed", static_cast<int64_t>(bot.distancePlayed)}};
         });
+        driver.AddCommand("autoplay", [&bot](const driver::CommandLine& line) {
+            line.ExpectAtMost(2);
+            const std::string& what = line.Arg(0, "revivals or careless");
+            if (what == "revivals") {
+                bot.revivalsWanted = driver::ParseInt(line.Arg(1, "a number of revivals"), "a number of revivals");
+            } else if (what == "careless") {
+                bot.carelessAfter = driver::ParseNumber(line.Arg(1, "seconds"), "seconds");
+            } else {
+                throw driver::ScriptError("autoplay takes revivals N or careless SECONDS, not \"" + what + "\"");
+            }
+        });
     }
     // The player's settings from the file beside the save: volumes, motion, colours, clock, text.
     context.Single<parkour::GameSettingsStore>().Apply();
 
+    if (replay && settings.headless) return PlayReplay(context, *replay);
+    if (replay) return PlayReplayInWindow(context, *replay, [&] { return window.runInWindow(context, settings); });
     if (!settings.headless && !settings.windowScript.empty()) {
         return driver::WithScript(driver, settings.windowScript,
                                   [&](std::istream& script) { return window.runWindowScript(context, driver, script); });
@@ -123,6 +146,11 @@ int RunGame(const Settings& settings, const WindowEntry& window) {
 int main(int argc, char** argv) {
     Settings settings;
     if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
+    parkour::Replay replay;
+    const bool replaying = !settings.replay.empty();
+    if (replaying) {
+        if (auto exitStatus = PrepareReplay(settings, replay)) return *exitStatus;
+    }
     // The window's libraries are loaded only when a window is to open: headless starts and
     // --help never pay for them.
     static const WindowEntry kHeadless{};
@@ -140,5 +168,5 @@ int main(int argc, char** argv) {
             window = &kHeadless;
         }
     }
-    return RunGame(settings, *window);
+    return RunGame(settings, *window, replaying ? &replay : nullptr);
 }

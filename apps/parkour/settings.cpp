@@ -17,7 +17,7 @@ engine::EngineConfig Settings::ToEngineConfig() const {
 hostlink::HostMode Settings::HostOrDefault() const {
     if (host) return *host;
     // The bot revives by ad, which a recording host would never answer.
-    return headless && !autoplay ? hostlink::HostMode::Recording : hostlink::HostMode::Simulated;
+    return headless && !autoplay && replay.empty() ? hostlink::HostMode::Recording : hostlink::HostMode::Simulated;
 }
 
 std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
@@ -49,6 +49,8 @@ std::optional<int> ParseSettings(int argc, char** argv, Settings& settings) {
         ->check(CLI::Range(0.0, 60.0));
     app.add_flag("--autoplay", settings.autoplay,
                  "A bot plays, through the player's own input (simulated host unless --host says otherwise)");
+    app.add_option("--replay", settings.replay,
+                   "Plays a recorded run again; headless, prints its result as one line, status 2 if it cannot be played");
     app.footer("The code descrambling key comes from the environment variable PARKOUR_SECRET_KEY only, "
                "so that it never shows in a process list.");
 

@@ -12,6 +12,7 @@ struct Settings : driver::ProgramFlags {
     std::string channel = "mi";                     // store channel
     std::string secretKey;  // from PARKOUR_SECRET_KEY only, never a flag; empty: the built-in key
     double adDelay = 2;     // seconds the simulated host takes to show an ad
+    std::string replay;     // a replay file to play again (headless: prints its result line)
     bool autoplay = false;  // a bot plays through the player's input; its ads need the simulated host
 
     engine::EngineConfig ToEngineConfig() const;

@@ -128,7 +128,7 @@ bool LayoutTestRun::Begin(const std::string& layout, float factor, std::function
     bot_ = GetEngine().CreateObject("TestRunBot");
     auto bot = bot_->AddComponent<Autoplay>();
     // The bot's moves go to the runner as the run screen's swipes do.
-    bot->steer = [role = role_](int laneStep, bool jump) {
+    bot->onMove = [role = role_](int laneStep, bool jump) {
         if (laneStep < 0) role->RoleLeft();
         if (laneStep > 0) role->RoleRight();
         if (jump) role->RoleJump();

@@ -34,7 +34,7 @@ void CharactorEventListener::ClearAllEvent() {
 void CharactorEventListener::OnStart() {
     if (!isShowTinyIdle) return;
     animator = Object().GetComponent<engine::Animator>();
-    StartRoutine(IdleLoop(GetEngine().GetRandom().Range(1, 20)));
+    StartRoutine(IdleLoop(GetEngine().GetCosmeticRandom().Range(1, 20)));
 }
 
 engine::Routine CharactorEventListener::IdleLoop(int firstDelay) {

@@ -36,7 +36,9 @@ void Coin::OnUpdate() {
             transform.SetPosition(MoveTowards(position, target, step));
         }
     }
-    transform.Rotate(glm::vec3(0, 1, 0), dt * speed * kSpinDegreesPerSpeed);
+    for (const auto& look : Object().Children()) {
+        look->GetTransform().Rotate(glm::vec3(0, 1, 0), dt * speed * kSpinDegreesPerSpeed);
+    }
 }
 
 void Coin::OnTriggerEnter(engine::Collider& other) {

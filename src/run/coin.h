@@ -7,7 +7,9 @@
 namespace parkour {
 
 /// A coin ("ob4", layer "Coin"): counted once when the runner touches it; flies to the runner
-/// while `isFly` (set by the runner's magnet) and always spins.
+/// while `isFly` (set by the runner's magnet). Its look (the object's children) always spins;
+/// the object with the trigger stays unturned, so that the spin never changes what the runner
+/// touches and a coin placed again plays as a new one.
 class Coin : public ReachableItem<Coin> {
 public:
     /// Flying to the runner.

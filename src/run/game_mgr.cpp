@@ -10,6 +10,8 @@
 #include "engine/app_context.h"
 #include "engine/audio.h"
 #include "engine/component_registry.h"
+#include "run/replay_store.h"
+#include "run/run_inputs.h"
 #include "engine/physics_world.h"
 #include "frame/event_config.h"
 #include "frame/event_mgr.h"
@@ -94,7 +96,7 @@ void GameMgr::FillNext(Road& road) {
         }
         return;
     }
-    const int row = GetEngine().GetRandom().Range(0, static_cast<int>(table.size()));
+    const int row = runRandom_.Range(0, static_cast<int>(table.size()));
     road.CreateBarrier(std::span<const GameMapConfig>(&table[row], 1), false);
 }
 
@@ -106,6 +108,20 @@ void GameMgr::StartGame() {
         }
         runner->ReSet();
     }
+    // The run's own generator: the same seed draws the same road, whatever else drew before.
+    auto& context = engine::AppContext::Current();
+    auto& inputs = context.Single<RunInputs>();
+    inputs.StartRun();
+    if (inputs.Playing()) nextRunSeed = inputs.PlaybackSeed();
+    runSeed = nextRunSeed.value_or(static_cast<std::uint64_t>(GetEngine().GetRandom().Range(1, INT32_MAX)));
+    nextRunSeed.reset();
+    runRandom_.Seed(runSeed);
+    runKind = nextRunKind;
+    nextRunKind = RunKind::Free;
+    runDate = GetEngine().GetLocalDate().Today();
+    track.clear();
+    playTicks_ = 0;
+    engine::PhysicsWorld::Current().RestartSteps();
     addSpeed = heldAddSpeed > 0 ? heldAddSpeed : 1;
     resurrectionTimes = 0;
     glod = 0;
@@ -158,6 +174,10 @@ void GameMgr::OnUpdate() {
 
     dis += step / 5;
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_CURRENT_DISTANCE, static_cast<int>(dis));
+    if (playTicks_++ % TRACK_TICKS == 0 && runner) {
+        const glm::vec3 at = runner->GetTransform().Position();
+        track.push_back({dis, at.z, at.y});
+    }
     // The clock factor may have changed (the settings pop-up) or the run ended in this frame.
     ApplyClock();
 }
@@ -175,6 +195,7 @@ void GameMgr::GameFail() {
     if (!gameFaile) gameFaile = context.Single<engine::AudioSystem>().LoadClip(UrlUtil::GetAudioUrl("gameFaile"));
     if (gameFaile) context.Single<ui::UiRoot>().PlayDialog(gameFaile);
     isStart = false;
+    context.Single<ReplayStore>().OnRunEnded(*this);
     ApplyClock();
 
     const ParkourInfo info{0, glod, static_cast<int32_t>(dis)};
@@ -211,6 +232,14 @@ void GameMgr::ReStart() {
         if (auto runner = role()) runner->OnResurrection();
         isResurrection = false;
     }
+}
+
+std::uint64_t GameMgr::DailySeed(int yyyymmdd) {
+    // A fixed mix of the date alone, so that every player draws the same road on one day.
+    std::uint64_t x = static_cast<std::uint64_t>(yyyymmdd) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
 
 void RegisterRunComponents(engine::ComponentRegistry& registry) {

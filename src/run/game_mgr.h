@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/game_configs.h"
 #include "engine/component.h"
+#include "engine/random.h"
 #include "run/parkour_info.h"
 
 namespace engine {
@@ -18,6 +21,18 @@ namespace parkour {
 
 class Road;
 class Role;
+
+/// What a run is played for: a run of its own, today's run (the date's road), or a race
+/// against the best run kept (its road, its ghost).
+enum class RunKind { Free, Daily, Race };
+
+/// The runner's place in a run, sampled every few ticks of play: what a ghost follows.
+struct TrackPoint {
+    float dis = 0;  ///< the run's distance
+    float z = 0;    ///< across the lanes
+    float y = 0;    ///< height
+    bool operator==(const TrackPoint&) const = default;
+};
 
 /// Runs one endless run: a ring of four road segments that scroll towards the camera (+x) and
 /// are refilled from the map tables once they have passed the runner, the run's counters, the
@@ -58,6 +73,28 @@ public:
     std::shared_ptr<const engine::AudioClip> gameFaile;  ///< loaded on first use
     /// A revival was granted; the next ReStart applies it.
     bool isResurrection = false;
+    /// The seed of the run in play (or the last one); every draw that shapes the run's road
+    /// comes from the run's generator, seeded with it at the start.
+    std::uint64_t runSeed = 0;
+    /// When set, the next run starts on this seed (a replay, a race, the daily run) instead of
+    /// one drawn from the process generator; StartGame clears it.
+    std::optional<std::uint64_t> nextRunSeed;
+    /// The kind of the run in play, and of the next one (StartGame takes it and sets it back
+    /// to a run of its own).
+    RunKind runKind = RunKind::Free;
+    RunKind nextRunKind = RunKind::Free;
+    /// The local date (yyyyMMdd) the run in play started on.
+    int runDate = 0;
+    /// The runner's place every TRACK_TICKS ticks of play (pauses and the result pop-up add
+    /// nothing), from the run's start.
+    std::vector<TrackPoint> track;
+    static constexpr int TRACK_TICKS = 4;
+    /// Ticks of play of the run so far (its pauses and result pop-ups left out).
+    int PlayTicks() const { return playTicks_; }
+
+    engine::Random& RunRandom() { return runRandom_; }
+    /// The seed of the daily run of a local date (yyyyMMdd).
+    static std::uint64_t DailySeed(int yyyymmdd);
     /// How fast the run's clock goes while the run moves (1 normal, 0.7 for a slower game): the
     /// road, jumps, lane changes, power-up timers and the distance alike. Off the run (paused,
     /// failed, menus) the clock runs at 1. Takes effect at the next frame.
@@ -101,6 +138,8 @@ private:
     void ApplyClock();
 
     std::array<bool, 3> emptyTableLogged_{};
+    int playTicks_ = 0;
+    engine::Random runRandom_;
 };
 
 /// "GameMgr" (speed) and "Road".

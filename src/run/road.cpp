@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "data/game_data.h"
+#include "run/game_mgr.h"
 #include "run/pool_mgr.h"
 
 namespace parkour {
@@ -147,7 +149,9 @@ const GameObstacleConfig* Road::PickObstacle(std::optional<std::vector<GameObsta
         }
     }
     if (family->empty()) return nullptr;
-    return &(*family)[GetEngine().GetRandom().Range(0, static_cast<int>(family->size()))];
+    auto gameMgr = GameData::Instance().GetGameMgr();
+    engine::Random& draws = gameMgr ? gameMgr->RunRandom() : GetEngine().GetRandom();
+    return &(*family)[draws.Range(0, static_cast<int>(family->size()))];
 }
 
 namespace {

@@ -8,8 +8,11 @@
 #include "driver/script_driver.h"
 #include "engine/scene_object.h"
 #include "run/game_mgr.h"
+#include "run/ghost_race.h"
 #include "run/pool_mgr.h"
 #include "run/road.h"
+#include "run/run_inputs.h"
+#include "engine/app_context.h"
 
 namespace parkour {
 
@@ -66,10 +69,36 @@ nlohmann::ordered_json DumpPools(const PoolMgr& pools) {
     return {{"barrier", std::move(barrier)}, {"coin", pools.coinPool.size()}};
 }
 
+/// The recording of the run in play (or the last one): its seed, its ticks so far and its
+/// inputs on their ticks.
+nlohmann::ordered_json DumpReplay(const GameMgr* gameMgr) {
+    const auto& inputs = engine::AppContext::Current().Single<RunInputs>();
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& input : inputs.Recorded()) list.push_back({input.tick, RunInputName(input.input)});
+    return {{"seed", gameMgr ? gameMgr->runSeed : 0}, {"ticks", inputs.Tick()}, {"inputs", std::move(list)},
+            {"playing", inputs.Playing()}, {"kind", RunKindName(gameMgr ? gameMgr->runKind : RunKind::Free)}};
+}
+
+const char* RunKindName(RunKind kind) {
+    switch (kind) {
+        case RunKind::Daily: return "daily";
+        case RunKind::Race: return "race";
+        case RunKind::Free: break;
+    }
+    return "free";
+}
+
+nlohmann::ordered_json DumpGhost(const GhostRace& ghost) {
+    const auto place = ghost.Current();
+    return {{"shown", ghost.Shown()}, {"position", Vec(place.at)}, {"alpha", place.alpha}};
+}
+
 void AddRunDumpKeys(driver::ScriptDriver& driver) {
+    driver.AddDumpKey("replay", [] { return DumpReplay(GameData::Instance().GetGameMgr().get()); });
     driver.AddDumpKey("run", [] { return DumpRun(GameData::Instance().GetGameMgr().get()); });
     driver.AddDumpKey("road", [] { return DumpRoad(GameData::Instance().GetGameMgr().get()); });
     driver.AddDumpKey("pools", [] { return DumpPools(PoolMgr::Ins()); });
+    driver.AddDumpKey("ghost", [] { return DumpGhost(engine::AppContext::Current().Single<GhostRace>()); });
 }
 
 }  // namespace parkour

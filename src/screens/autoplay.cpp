@@ -64,23 +64,36 @@ void Autoplay::OnUpdate() {
         PlayPointer();
         return;
     }
+    if (!steer && (inRun_ || (gameMgr && gameMgr->isStart))) {
+        inRun_ = true;
+        return;
+    }
     if (gameMgr && gameMgr->isStart) {
         if (!inRun_) {  // a revival carries on the same run
             inRun_ = true;
             engine.GetLog().Info("autoplay: run " + std::to_string(runs + 1) + " started");
         }
         collecting_ = false;
-        Steer();
+        if (carelessAfter <= 0 || now - lifeStart_ < carelessAfter) Steer();
         return;
     }
-    if (now < quietUntil_) return;
+    if (now < quietUntil_) {
+        // An ad that comes back sooner than the longest wait: carry on from the pause page at once.
+        if (!awaitingAd_ || !Tap("ParkourFailView/n29")) return;
+        awaitingAd_ = false;
+        quietUntil_ = now + kTapPause;
+        return;
+    }
     quietUntil_ = now + kTapPause;
+    awaitingAd_ = false;
 
     // The result pop-up: revive while offered, else collect.
-    const bool reviveLeft = gameMgr && gameMgr->resurrectionTimes < ParkourFailView::MAX_RESURRECTION_TIMES;
+    const bool reviveLeft = gameMgr && gameMgr->resurrectionTimes < ParkourFailView::MAX_RESURRECTION_TIMES &&
+                            gameMgr->resurrectionTimes < revivalsWanted;
     if (reviveLeft && Tap("ParkourFailView/n25")) {
         ++revives;
         quietUntil_ = now + kAdWait;  // the ad plays; a second request would replace this one
+        awaitingAd_ = true;
         return;
     }
     if (Tap("ParkourFailView/n31")) return;  // declined: the collect page follows
@@ -230,8 +243,8 @@ void Autoplay::Steer() {
     }
     const PlannedMove move = planner_.Plan(road);
     if (move.laneStep == 0 && !move.jump) return;
-    if (steer) {
-        steer(move.laneStep, move.jump);
+    if (onMove) {
+        onMove(move.laneStep, move.jump);
     } else {
         if (move.laneStep < 0) Press("left");
         if (move.laneStep > 0) Press("right");

@@ -38,12 +38,20 @@ class Autoplay : public engine::Component {
     int32_t bestDistance = 0;
     int32_t lastDistance = 0;
     int revives = 0;
+    /// False: the bot only finds its way to a run's start and leaves the run itself alone (a
+    /// replay plays it).
+    bool steer = true;
+    /// Revivals by ad the bot takes in one run, at most; it declines the rest.
+    int revivalsWanted = 1 << 30;
+    /// Seconds of a life after which the bot stops steering, so that the life soon ends (0:
+    /// never). Short lives make short runs that still hold revivals.
+    double carelessAfter = 0;
     /// Lives ended so far, and the distance played over every run.
     int lives = 0;
     double distancePlayed = 0;
     /// Where no run screen takes the run keys (a layout's test run in the editor), each move goes
     /// here instead: a lane step (-1 left, +1 right, 0 none) and whether to jump.
-    std::function<void(int laneStep, bool jump)> steer;
+    std::function<void(int laneStep, bool jump)> onMove;
 
   protected:
     void OnUpdate() override;
@@ -79,6 +87,8 @@ class Autoplay : public engine::Component {
     /// Game time before which no new tap is made: a screen gets time to react to the last one.
     double quietUntil_ = 0;
     bool collecting_ = false;
+    /// A revival's ad was asked for and has not come back yet.
+    bool awaitingAd_ = false;
     /// Between a run's start and its collection, revivals included.
     bool inRun_ = false;
 };

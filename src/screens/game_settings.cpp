@@ -51,7 +51,7 @@ json ToJson(const GameSettings& s) {
                 {"fullscreen", s.fullscreen}, {"windowWidth", s.windowWidth}, {"windowHeight", s.windowHeight},
                 {"keys", s.keys}, {"padKeys", s.padKeys}, {"reducedMotion", s.reducedMotion},
                 {"colourSafe", s.colourSafe}, {"runSpeed", s.runSpeed}, {"textSize", s.textSize},
-                {"pauseOnFocusLoss", s.pauseOnFocusLoss}};
+                {"pauseOnFocusLoss", s.pauseOnFocusLoss}, {"ghost", s.ghost}};
     if (!s.language.empty()) out["language"] = s.language;
     if (s.windowX) out["windowX"] = *s.windowX;
     if (s.windowY) out["windowY"] = *s.windowY;
@@ -90,6 +90,7 @@ GameSettings FromJson(const json& in, std::vector<std::string>& bad) {
     volume("effectVolume", s.effectVolume);
     flag("mute", s.mute);
     flag("fullscreen", s.fullscreen);
+    flag("ghost", s.ghost);
     if (auto w = integer("windowWidth", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowWidth = *w;
     if (auto h = integer("windowHeight", GameSettings::kMinWindowSide, GameSettings::kMaxWindowSide)) s.windowHeight = *h;
     if (in.contains("language")) {

@@ -23,6 +23,8 @@ struct GameSettings {
     /// Silences everything without losing the volumes.
     bool mute = false;
     bool fullscreen = false;
+    /// A race and the daily run show the ghost of the run they race.
+    bool ghost = true;
     /// The window's size in screen coordinates when not fullscreen; portrait like the design.
     int windowWidth = 450;
     int windowHeight = 800;

@@ -12,6 +12,7 @@
 #include "frame/event_config.h"
 #include "frame/resource_util.h"
 #include "run/game_mgr.h"
+#include "run/run_inputs.h"
 #include "run/pool_mgr.h"
 #include "run/role.h"
 #include "screens/role_choice.h"
@@ -234,15 +235,15 @@ void GameView::OnSwipeMove(glm::vec2 position) {
     if (!role) return;
     const float dx = pos.x - position.x;  // positive: the finger went left
     if (dx > kMoveThreshold) {
-        role->RoleLeft();
+        engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Left);
         canMove = false;
     } else if (dx < -kMoveThreshold) {
-        role->RoleRight();
+        engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Right);
         canMove = false;
     }
     // Whatever the sideways test did: a diagonal move changes lane and jumps at once.
     if (pos.y - position.y > kMoveThreshold) {
-        role->RoleJump();
+        engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Jump);
         canMove = false;
     }
 }

@@ -24,6 +24,7 @@
 #include "screens/parkour_view.h"
 #include "screens/poster_view.h"
 #include "screens/privacy_view.h"
+#include "screens/replay_entries.h"
 #include "screens/role_choice.h"
 #include "screens/role_preview.h"
 #include "screens/screen_ready.h"
@@ -111,6 +112,9 @@ void MainView::InitEvent() {
     onClick(SearchChild("n10"), &MainView::OnClickGiftPackge);
     onClick(SearchChild("n11"), &MainView::OnClickTask);
     if (auto* gear = SearchChild("n30")) gear->OnClick().Add([] { UIMgr::Ins().showWindow<SettingsWindow>(); });
+    ReplayEntries::Wire(*this, [weak] {
+        if (auto self = weak.lock()) self->OnClickStart();
+    });
 
     const std::string& channel = Global::channel();
     if (auto* privacy = SearchChild("n19")) {
@@ -184,6 +188,7 @@ void MainView::InitData() {
     ChangeTotalGlod();
     ShowRole();
     InitTap();
+    ReplayEntries::Refresh(*this);
     context.Single<engine::RenderSettings>().fog = false;
     if (auto drift = StreetDrift::OfMainCamera()) drift->Begin();
     if (!isPlayBanner) {

@@ -16,8 +16,11 @@
 #include "frame/event_config.h"
 #include "host/ad_mgr.h"
 #include "run/game_mgr.h"
+#include "run/replay_store.h"
+#include "run/run_inputs.h"
 #include "screens/main_view.h"
 #include "screens/settings_window.h"
+#include "screens/watch_again.h"
 #include "ui/page_controller.h"
 #include "ui/ui_root.h"
 #include "ui/ui_component.h"
@@ -58,6 +61,7 @@ void ParkourFailView::InitEvent() {
     onClick("n31", &ParkourFailView::OnClickNoResurrection);
     onClick("n23", &ParkourFailView::OnClickDouble);
     onClick("n32", &ParkourFailView::OnClickGet);
+    onClick("n41", &ParkourFailView::OnClickWatchAgain);
     onClick("n29", &ParkourFailView::OnClickContinue);
     onClick("n28", &ParkourFailView::OnClickQuit);
     if (auto* gear = SearchChild("n40")) gear->OnClick().Add([] { UIMgr::Ins().showWindow<SettingsWindow>(); });
@@ -86,7 +90,15 @@ void ParkourFailView::InitData(const std::any& data) {
     auto gameMgr = GameData::Instance().GetGameMgr();
     const int32_t used = gameMgr ? gameMgr->resurrectionTimes : 0;
     if (currentDisText) currentDisText->SetText(LocalCount("result.distance", info.distance));
-    if (bestDisText) bestDisText->SetText(LocalCount("result.best", save.maxDistance));
+    if (bestDisText) {
+        // A daily run is measured against the day's best, this run's included.
+        if (gameMgr && gameMgr->runKind == RunKind::Daily) {
+            const auto kept = engine::AppContext::Current().Single<ReplayStore>().DailyBest(gameMgr->runDate);
+            bestDisText->SetText(LocalCount("replays.todaysBest", std::max(kept.value_or(0), info.distance)));
+        } else {
+            bestDisText->SetText(LocalCount("result.best", save.maxDistance));
+        }
+    }
     if (resText) resText->SetText(LocalCount("result.revivesLeft", MAX_RESURRECTION_TIMES - used));
     if (currentAwardText) currentAwardText->SetText(std::to_string(info.glod));
     FillAwardPreview();
@@ -185,7 +197,7 @@ void ParkourFailView::CallBackResurrection() {
         GetEngine().GetLog().Error("ParkourFailView: a revival ad completed while no revival was offered; nothing is granted");
         return;
     }
-    gameMgr->Resurrection();
+    engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Revive);
 }
 
 void ParkourFailView::OnClickDouble() {
@@ -212,7 +224,7 @@ void ParkourFailView::OnClickGet() {
     ads.PlayAd();
 }
 
-void ParkourFailView::Collect(int32_t coins) {
+void ParkourFailView::Collect(int32_t coins, bool watchAgain) {
     closing_ = true;
     auto& data = GameData::Instance();
     SaveData& save = data.Save();
@@ -220,8 +232,20 @@ void ParkourFailView::Collect(int32_t coins) {
     if (save.maxDistance < info.distance) save.maxDistance = info.distance;
     if (save.type == 0) save.type = 1;
     data.WriteSave();
-    UIMgr::Ins().showNextView<MainView>();
+    auto& context = engine::AppContext::Current();
+    auto gameMgr = data.GetGameMgr();
+    if (watchAgain && gameMgr) {
+        context.Single<WatchAgain>().Start(context.Single<ReplayStore>().Record(*gameMgr));
+    } else {
+        UIMgr::Ins().showNextView<MainView>();
+    }
     OnHideAnimation();
+}
+
+void ParkourFailView::OnClickWatchAgain() {
+    // Pays the run as the collect button does, then plays it again.
+    if (!Offers(PAGE_COLLECT)) return;
+    Collect(info.glod, true);
 }
 
 void ParkourFailView::OnClickContinue() {
@@ -229,7 +253,7 @@ void ParkourFailView::OnClickContinue() {
     closing_ = true;
     OnHideAnimation();
     engine::AppContext::Current().Single<ui::UiRoot>().ResumeBackground();
-    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->ReStart();
+    engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Resume);
 }
 
 void ParkourFailView::OnClickQuit() {

@@ -46,6 +46,8 @@ class ParkourFailView : public BaseView {
     void OnClickDouble();
     void CallbackDouble();
     void OnClickGet();
+    /// The collect page's watch-again: pays as the collect button does and plays the run again.
+    void OnClickWatchAgain();
     void OnClickContinue();
     void OnClickQuit();
 
@@ -55,8 +57,9 @@ class ParkourFailView : public BaseView {
     void ShowSlowerNote(float slowestClock);
     /// The failed run's jingle, or the new best distance's.
     engine::Routine PlayResultJingle(bool newBest);
-    /// Pays `coins`, raises the best distance, marks the shop hint, writes the save and leaves.
-    void Collect(int32_t coins);
+    /// Pays `coins`, raises the best distance, marks the shop hint, writes the save and leaves
+    /// for the main screen, or (`watchAgain`) for the run played again.
+    void Collect(int32_t coins, bool watchAgain = false);
     /// The pop-up shows `page` and no button of it has been used yet.
     bool Offers(int page) const;
 

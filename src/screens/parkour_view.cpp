@@ -11,6 +11,7 @@
 #include "frame/event_config.h"
 #include "frame/resource_util.h"
 #include "run/game_mgr.h"
+#include "run/run_inputs.h"
 #include "run/parkour_info.h"
 #include "run/pool_mgr.h"
 #include "run/role.h"
@@ -19,6 +20,7 @@
 #include "screens/coin_trail.h"
 #include "screens/run_hud.h"
 #include "screens/role_choice.h"
+#include "screens/watch_again.h"
 #include "ui/button.h"
 #include "ui/ui_component.h"
 #include "ui/ui_root.h"
@@ -62,6 +64,7 @@ void ParkourView::InitEvent() {
     onClick("n8", [](ParkourView& v) { v.jumpLM += 1; });
     onClick("n9", [](ParkourView& v) { v.moveLM += 1; });
     onClick("n3", [](ParkourView& v) { v.OnClickStop(); });
+    WatchAgain::WireRunScreen(*this);
 
     RegisterEvent<int>(EventConfig::CHANGE_CURRENT_GLOD, std::function<void(int)>([weak](int num) {
                            if (auto self = weak.lock()) self->SetGlod(num);
@@ -100,7 +103,11 @@ void ParkourView::InitData() {
 
     if (auto gameMgr = data.GetGameMgr()) {
         // The run manager knows no screens: the run screen gives it the way to its result.
-        gameMgr->onShowFail = [](const ParkourInfo& info) { UIMgr::Ins().showNextPopupView<ParkourFailView>(info); };
+        gameMgr->onShowFail = [](const ParkourInfo& info) {
+            // A watched run pays nothing: its end only leads back to the main screen.
+            if (engine::AppContext::Current().Single<WatchAgain>().OnRunEnded()) return;
+            UIMgr::Ins().showNextPopupView<ParkourFailView>(info);
+        };
         // The player's run clock (a slower game), as the settings stand when the run starts.
         gameMgr->clockScale = engine::AppContext::Current().Single<GameSettingsStore>().Get().RunClockScale();
         if (!gameMgr->isStart) gameMgr->StartGame();
@@ -114,6 +121,7 @@ void ParkourView::InitData() {
     settings.fogColor = {0.80f, 0.87f, 0.95f, 1};
     settings.fogStart = 20;
     settings.fogEnd = 150;
+    WatchAgain::RefreshRunScreen(*this);
     SetGlod(0);
     SetDistance(0);
 }
@@ -129,7 +137,9 @@ void ParkourView::SetDistance(int value) {
 }
 
 void ParkourView::OnClickStop() {
-    if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->Stop();
+    // A run watched again stops and goes on by its own recorded inputs; the skip leaves it.
+    if (engine::AppContext::Current().Single<WatchAgain>().Watching()) return;
+    engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Pause);
     // The music holds with the run and goes on from there when it does.
     engine::AppContext::Current().Single<ui::UiRoot>().PauseBackground();
     ParkourInfo info;
@@ -155,14 +165,14 @@ void ParkourView::OnSwipeMove(glm::vec2 position) {
         // A dead zone both ways: with the signed threshold a slow drag to the right turned left.
         const float zone = static_cast<float>(std::abs(moveLM));
         if (dx > zone) {
-            role->RoleLeft();
+            engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Left);
         } else if (dx < -zone) {
-            role->RoleRight();
+            engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Right);
         } else {
             return;
         }
     } else if (dy > static_cast<float>(jumpLM)) {
-        role->RoleJump();
+        engine::AppContext::Current().Single<RunInputs>().Submit(RunInput::Jump);
     } else {
         return;
     }

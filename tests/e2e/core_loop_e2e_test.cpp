@@ -112,7 +112,7 @@ TEST_F(CoreLoopE2eTest, ARevivalLandsOnThePauseAndContinueGivesThreeSecondsOfInv
     auto game = Failed();
     EXPECT_THAT(Game::HostCalls(game->Do("click ParkourFailView/n25")), testing::ElementsAre("PlayAdVideo", "ClickAd"));
     EXPECT_EQ(game->Page("ParkourFailView"), 0) << "nothing until the ad is watched";
-    game->Do("host onCompleteSeeAd\nstep");
+    game->Do("host onCompleteSeeAd\nstep 2");
     EXPECT_EQ(game->Page("ParkourFailView"), 2);
     EXPECT_EQ(game->Text("ParkourFailView/n33"), "剩余可复活数：9");
     EXPECT_EQ(game->State("run")["resurrectionTimes"], 1);
@@ -128,7 +128,7 @@ TEST_F(CoreLoopE2eTest, TheTenthRevivalIsAllowedAndTheEleventhRefusedWithATip) {
     auto game = Failed();
     for (int revival = 1; revival <= 10; ++revival) {
         SCOPED_TRACE(revival);
-        game->Do("click ParkourFailView/n25\nhost onCompleteSeeAd\nstep");
+        game->Do("click ParkourFailView/n25\nhost onCompleteSeeAd\nstep 2");
         ASSERT_EQ(game->State("run")["resurrectionTimes"], revival);
         ASSERT_EQ(game->Text("ParkourFailView/n33"), "剩余可复活数：" + std::to_string(10 - revival));
         game->Do("click ParkourFailView/n29\nstep");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/collider.h"
 #include "frame/event_config.h"
 #include "run/role.h"
 #include "run/run_dump.h"
@@ -91,6 +93,87 @@ TEST_F(GameMgrTest, StartGameLeavesSegmentZeroEmptyAndFillsThreeSegments) {
     std::size_t idle = 0;
     for (const auto& [key, list] : parkour::PoolMgr::Ins().barrierPool) idle += list.size();
     EXPECT_GT(idle, 0u);
+}
+
+// The road of a run follows its seed alone: draws made elsewhere between runs (idle variations,
+// other runs) change nothing, another seed gives another road.
+TEST_F(GameMgrTest, TheRunSeedAloneDrawsTheRoad) {
+    auto gameMgr = Manager();
+    auto roadOf = [&](std::uint64_t seed) {
+        gameMgr->nextRunSeed = seed;
+        gameMgr->StartGame();
+        EXPECT_EQ(gameMgr->runSeed, seed);
+        EXPECT_FALSE(gameMgr->nextRunSeed);
+        std::vector<std::string> keys;
+        for (int i = 1; i < 4; ++i) {
+            for (const auto& placed : PlacedOn(*gameMgr->roads[i])) {
+                if (placed.active) keys.push_back(placed.key);
+            }
+        }
+        return keys;
+    };
+    const auto first = roadOf(77);
+    for (int i = 0; i < 50; ++i) {
+        engine().GetRandom().Value();
+        engine().GetCosmeticRandom().Value();
+    }
+    EXPECT_EQ(roadOf(77), first);
+    bool anotherRoad = false;
+    for (std::uint64_t seed = 1; seed <= 5 && !anotherRoad; ++seed) anotherRoad = roadOf(seed) != first;
+    EXPECT_TRUE(anotherRoad);
+
+    // Without a seed set, each run draws its own from the process generator.
+    gameMgr->StartGame();
+    const auto drawn = gameMgr->runSeed;
+    gameMgr->StartGame();
+    EXPECT_NE(gameMgr->runSeed, drawn);
+}
+
+// A run is its seed and its inputs whatever came before it: started on the pools and at the
+// point of the physics' step cycle that an earlier run left, it plays frame for frame as the
+// same run started first (the coins it reuses reach as new ones, the runner's jump rises alike).
+TEST_F(GameMgrTest, ALaterRunPlaysFrameForFrameAsTheSameRunStartedFirst) {
+    auto role = InstallRunner();
+    ASSERT_NE(role, nullptr);
+    auto gameMgr = Manager();
+    gameMgr->onShowFail = [](const ParkourInfo&) {};
+    auto play = [&] {
+        gameMgr->nextRunSeed = 77;
+        gameMgr->StartGame();
+        std::vector<std::string> frames;
+        for (int frame = 0; frame < 480 && gameMgr->isStart; ++frame) {
+            if (frame % 90 == 30) role->RoleJump();
+            engine().RunFrame();
+            char line[64];
+            std::snprintf(line, sizeof line, "coins %d height %.5f:", gameMgr->glod, role->GetTransform().Position().y);
+            std::string text = line;
+            for (const auto& road : gameMgr->roads) {
+                for (const auto& coin : road->barrierPool[parkour::Road::COIN]) {
+                    if (!coin->ActiveSelf()) continue;
+                    const auto reach = coin->GetComponent<engine::Collider>()->Shape();
+                    std::snprintf(line, sizeof line, " %.4f,%.4f", reach.center.x, reach.radius);
+                    text += line;
+                }
+            }
+            frames.push_back(text);
+        }
+        return frames;
+    };
+    const auto first = play();
+    ASSERT_GT(first.size(), 100u);
+    // Physics steps of 0.02 s fall on every 1.2 frames: start the next run elsewhere in that cycle.
+    do {
+        engine().RunFrame();
+    } while (engine().GetClock().FrameCount() % 6 != 3);
+    const auto again = play();
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t frame = 0; frame < first.size(); ++frame) ASSERT_EQ(again[frame], first[frame]) << "frame " << frame;
+}
+
+TEST(GameMgrDaily, TheDailySeedIsTheDatesAlone) {
+    EXPECT_EQ(GameMgr::DailySeed(20261224), GameMgr::DailySeed(20261224));
+    EXPECT_NE(GameMgr::DailySeed(20261224), GameMgr::DailySeed(20261225));
+    EXPECT_NE(GameMgr::DailySeed(20261224), GameMgr::DailySeed(20251224));
 }
 
 struct RecycleCase {

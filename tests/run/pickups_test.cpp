@@ -96,11 +96,14 @@ TEST_F(PickupTest, ContactsFromAnythingButTheRunnerAreIgnored) {
     EXPECT_TRUE(fails.empty());
 }
 
-TEST_F(PickupTest, CoinSpinsWhetherOrNotItFlies) {
+// The look spins; the object with the trigger never turns, so the spin cannot change a pick-up.
+TEST_F(PickupTest, ACoinsLookSpinsWhileItsTriggerStaysUnturned) {
     auto coin = Item<Coin>({0, 5, 0}, 0.2f, "Coin");
+    auto look = engine().CreateObject("face", &coin->Object());
     RunFor(0.5);
-    const glm::vec3 forward = coin->GetTransform().Forward();
+    const glm::vec3 forward = look->GetTransform().Forward();
     EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 40.0f, 1.0f);  // 80 degrees a second
+    EXPECT_EQ(coin->GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0));
 }
 
 struct PowerUpCase {

@@ -45,6 +45,7 @@ class FocusPauseChangeTest : public FocusPauseTest, public testing::WithParamInt
 TEST_P(FocusPauseChangeTest, FocusLossOrMinimiseStopsTheRunOnThePausePageAndHoldsTheMusic) {
     auto view = Run();
     ASSERT_TRUE(pause().OnWindowChange(GetParam()));
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_FALSE(gameMgr().isStart);
     auto result = Result();
     ASSERT_NE(result, nullptr);
@@ -68,6 +69,7 @@ TEST_F(FocusPauseTest, ContinuingRunsOnWithTheMusicGoingOnWhereItWasHeld) {
     Run();
     pause().OnWindowChange(WindowChange::FocusLost);
     pause().OnWindowChange(WindowChange::FocusGained);
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_FALSE(gameMgr().isStart) << "regaining focus leaves the choice to the player";
     ASSERT_TRUE(Click(*Result(), "n29"));
     engine().RunFrame();

@@ -246,6 +246,7 @@ TEST_F(GameViewTest, SwipesSteerTheRunnerOnlyWhileRunning) {
         ASSERT_TRUE(gameMgr().isStart);
         engine().RunFrames(60);  // any earlier command is over
         Swipe(*view, c.moves);
+        engine().RunFrame();  // an input takes effect at the next tick
         EXPECT_EQ(runner()->currentRoad, c.wantRoad);
         EXPECT_EQ(runner()->isJump, c.wantJump);
     }

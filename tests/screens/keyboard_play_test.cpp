@@ -92,6 +92,7 @@ TEST_F(KeyboardPlayTest, AKeyLeavesAFingerSwipeInProgressItsCommand) {
     ASSERT_EQ(runner()->currentRoad, -1);
     Seconds(0.5);
     view->OnSwipeMove({120, 100});  // the finger goes right: still its own command to give
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_EQ(runner()->currentRoad, 0);
     EXPECT_FALSE(view->canMove);
 }

@@ -175,15 +175,18 @@ TEST_F(ParkourFailViewTest, ARevivalLandsOnThePauseAndContinueGivesThreeSecondsO
     EXPECT_EQ(Page(*view), 0) << "an ad not yet watched changes nothing";
 
     CompleteAd();
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_EQ(gameMgr().resurrectionTimes, 1);
     EXPECT_EQ(Page(*view), 2);
     EXPECT_EQ(Text(*view, "n33"), "剩余可复活数：9");
     EXPECT_FALSE(gameMgr().isStart);
 
     CompleteAd();
+    engine().RunFrame();
     EXPECT_EQ(gameMgr().resurrectionTimes, 1) << "a second report revives nothing";
 
     ASSERT_TRUE(Click(*view, "n29"));
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_TRUE(gameMgr().isStart);
     EXPECT_EQ(runner()->isInvincible, 3);
     Seconds(4.1);
@@ -195,6 +198,7 @@ TEST_F(ParkourFailViewTest, TheTenthRevivalIsAllowedAndTheEleventhRefusedWithATi
     gameMgr().resurrectionTimes = 9;
     ASSERT_TRUE(Click(*view, "n25"));
     CompleteAd();
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_EQ(gameMgr().resurrectionTimes, 10);
     EXPECT_EQ(Text(*view, "n33"), "剩余可复活数：0");
 

@@ -85,6 +85,7 @@ TEST_P(ParkourSwipeTest, GivesAtMostOneCommandPastTheDeadZone) {
     const auto& c = GetParam();
     view->OnSwipeBegin(c.moves.front());
     for (const auto& move : c.moves) view->OnSwipeMove(move);
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_EQ(runner()->currentRoad, c.road);
     EXPECT_EQ(runner()->isJump, c.jumped);
 }
@@ -111,6 +112,7 @@ TEST_F(ParkourViewTest, ThresholdButtonsMoveTheDeadZoneByOneAtOnce) {
     view->OnSwipeMove({6, 0});
     EXPECT_EQ(runner()->currentRoad, 0) << "6 units is inside a zone of 6";
     view->OnSwipeMove({7, 0});
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_EQ(runner()->currentRoad, 1);
 
     view->SearchChild("n9")->OnClick().Call();
@@ -133,6 +135,7 @@ TEST_F(ParkourViewTest, ARealSwipeOnTheScreenSteersAndATapGivesNothing) {
     root.PointerDown({360, 640});
     for (float x : {4.0f, 8.0f, 12.0f, 16.0f, 20.0f}) root.PointerMove({360 - x, 640});
     root.PointerUp({340, 640});
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_EQ(runner()->currentRoad, -1);
 }
 
@@ -153,6 +156,7 @@ TEST_F(ParkourViewTest, PauseAndGameStopStopTheRunAndOpenTheResultOnItsPausePage
     const int shown = view->distance;
 
     ASSERT_TRUE(Click(*view, "n3"));
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_FALSE(gameMgr().isStart);
     auto fail = mgr().findView<ParkourFailView>();
     ASSERT_NE(fail, nullptr);
@@ -163,8 +167,10 @@ TEST_F(ParkourViewTest, PauseAndGameStopStopTheRunAndOpenTheResultOnItsPausePage
     EXPECT_EQ(fail->info.distance, shown);
 
     ASSERT_TRUE(Click(*fail, "n29"));
+    engine().RunFrame();  // an input takes effect at the next tick
     EXPECT_TRUE(gameMgr().isStart);
     parkour::EventMgr::Ins().DispachEvent(parkour::EventConfig::GAME_STOP);
+    engine().RunFrame();
     EXPECT_FALSE(gameMgr().isStart);
     EXPECT_EQ(fail->controller->SelectedIndex(), 2);
 }

@@ -383,7 +383,9 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             if (!renderer->Enabled() || !renderer->model || renderer->mesh < 0) continue;
             const auto& primitives = Upload(renderer->model, renderer->mesh);
             if (primitives.empty()) continue;
-            Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1, renderer->castShadows};
+            if (renderer->alpha <= 0) continue;
+            Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1,
+                      renderer->castShadows && renderer->alpha >= 1, renderer->alpha};
             const MeshBounds& bounds = boundsOf_.at(std::make_pair(renderer->model.get(), renderer->mesh));
             item.centre = glm::vec3(item.world * glm::vec4(bounds.centre, 1));
             item.radius = bounds.radius * std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
@@ -450,7 +452,8 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
             const engine::ModelMaterial fallback;
             const engine::ModelMaterial& material =
                 primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
-            const bool blended = material.alphaMode == engine::AlphaMode::Blend || lighting.alpha < 0.999f;
+            const float alpha = lighting.alpha * item.alpha;
+            const bool blended = material.alphaMode == engine::AlphaMode::Blend || alpha < 0.999f;
             if (only && (*only == Pass::Blended) != blended) continue;
             GLuint texture = 0;
             if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
@@ -465,6 +468,7 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
                 inUse = &p;
             }
             glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
+            p.lighting.SetAlpha(alpha);
             glUniform4fv(p.baseColor, 1, glm::value_ptr(material.baseColor));
             glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
             glUniform1f(p.alphaCutoff, material.alphaMode == engine::AlphaMode::Mask ? material.alphaCutoff : -1.0f);

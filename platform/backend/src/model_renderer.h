@@ -79,6 +79,7 @@ private:
         glm::mat4 world;
         int joints = -1;  // first of its joint matrices in jointMatrices_, -1: rigid
         bool castShadows = true;
+        float alpha = 1;      // the mesh's own opacity (a see-through ghost), times the scene's
         glm::vec3 centre{0};  // a sphere around it in world space, for culling
         float radius = 0;
     };

@@ -120,4 +120,6 @@ void LightingUniforms::Set(const SceneLighting& lighting) const {
     glActiveTexture(GL_TEXTURE0);
 }
 
+void LightingUniforms::SetAlpha(float alpha) const { glUniform1f(alpha_, alpha); }
+
 }  // namespace backend

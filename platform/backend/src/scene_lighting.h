@@ -58,6 +58,8 @@ public:
     /// Sets them on the program in use and binds the shadow map to kShadowUnit (unit 0 active
     /// again afterwards).
     void Set(const SceneLighting& lighting) const;
+    /// Sets only the alpha multiplier (a mesh fading on its own), on the program in use.
+    void SetAlpha(float alpha) const;
 
 private:
     GLint sunDirection_ = -1, sun_ = -1, sky_ = -1, ground_ = -1, rim_ = -1, camera_ = -1, fog_ = -1,

@@ -27,7 +27,7 @@ constexpr int kMaxDestroyRounds = 64;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : clock_(MakeTimeSource(config.frameTime)), random_(config.seed), resources_(log_) {
+    : clock_(MakeTimeSource(config.frameTime)), random_(config.seed), cosmeticRandom_(~config.seed), resources_(log_) {
     if (config.today && !localDate_.Fix(*config.today)) {
         log_.Error("not a valid date, using the local clock: " + std::to_string(*config.today));
     }

@@ -26,7 +26,7 @@ int FixedStep::Advance(double realSeconds) {
 }
 
 int TickedFrames::RunFrame(double realSeconds) {
-    const int ticks = step_.Advance(realSeconds);
+    const int ticks = step_.Advance(realSeconds * engine_.RealTimeRate());
     for (int i = 0; i < ticks; ++i) engine_.Tick();
     engine_.Draw(step_.Blend());
     return ticks;

@@ -58,6 +58,8 @@ public:
 
     /// Seconds of game time the current frame lasts: its length times the time scale.
     float DeltaTime() const { return static_cast<float>(deltaTime_); }
+    /// The length of the last frame as the clock counts it.
+    double DeltaSeconds() const { return deltaTime_; }
     /// Game time in seconds: the sum of every frame's delta so far.
     double Time() const { return time_; }
     /// The frame's length and the sum of them before any time scale: the pace of what must not

@@ -57,6 +57,9 @@ public:
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     Random& GetRandom() { return random_; }
+    /// Draws that only change how things look (idle variations, effects); kept apart so that
+    /// they never shift the draws of the process generator or of a game's own generators.
+    Random& GetCosmeticRandom() { return cosmeticRandom_; }
     LocalDate& GetLocalDate() { return localDate_; }
     DataFolder& GetDataFolder() { return dataFolder_; }
     Resources& GetResources() { return resources_; }
@@ -100,6 +103,10 @@ public:
     void Draw(float blend);
     /// The blend of the drawing under way; 1 (the last tick as it stands) outside a window.
     float DrawBlend() const { return drawBlend_; }
+    /// How many seconds of game time a window plays in each second of real time (1: as played;
+    /// 2: watched at twice the speed). Headless frames are not paced and ignore it.
+    double RealTimeRate() const { return realTimeRate_; }
+    void SetRealTimeRate(double rate) { realTimeRate_ = rate > 0 ? rate : 1; }
 
     /// Returns an id for RemoveFrameHook. Hooks of one phase run in the order they were added.
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -151,6 +158,7 @@ private:
     Log log_;
     Clock clock_;
     Random random_;
+    Random cosmeticRandom_;
     LocalDate localDate_;
     DataFolder dataFolder_;
     Resources resources_;
@@ -180,6 +188,7 @@ private:
     ScratchLists<std::shared_ptr<SceneObject>> objectScratch_;
     int nextHookId_ = 1;
     float drawBlend_ = 1;
+    double realTimeRate_ = 1;
 };
 
 }  // namespace engine

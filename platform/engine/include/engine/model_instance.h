@@ -48,6 +48,8 @@ public:
     int skin = -1;  // -1: drawn rigidly
     std::vector<std::weak_ptr<SceneObject>> joints;
     bool castShadows = true;
+    /// Below 1 the mesh is drawn see-through, after everything solid and over it.
+    float alpha = 1;
 };
 
 }  // namespace engine

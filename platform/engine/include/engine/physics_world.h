@@ -67,6 +67,9 @@ public:
     /// Runs the steps that `seconds` more of game time call for, then delivers contacts.
     /// The Physics frame hook calls it with the frame's time.
     void Advance(double seconds);
+    /// Drops the part of a step that the frames so far have run up: the next step falls due a
+    /// whole step from now, so that what starts here steps on the same frames whenever it starts.
+    void RestartSteps() { accumulator_ = 0; }
     /// One fixed step; its contacts wait for DeliverContacts.
     void Step();
     void DeliverContacts();

@@ -1,0 +1,121 @@
+// The daily run and the race through the real executable: every data folder draws the same road
+// on one day and another road on another day; a daily run keeps the day's best and its result
+// shows it; the race takes the best run's road with that run's ghost beside the runner, unless
+// the player turned the ghost off.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "child_process.h"
+#include "game_session.h"
+#include "save_file.h"
+#include "temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ChildProcess;
+using testing_support::TempDir;
+
+/// What the daily button lays out for a game started with `seed` on `date` in a data folder of
+/// its own: every segment's objects.
+json DailyRoad(int seed, const char* date) {
+    TempDir data;
+    e2e_testing::WriteSave(data, R"({"privacyType":1})");
+    ChildProcess game({PARKOUR_EXE, "--headless", "--seed", std::to_string(seed), "--today", date, "--data-dir",
+                       data.Path().string(), "--script", "-"});
+    game.Write("step\nwait 1.1\nhost onLoginSucess\nstep 2\nclick MainView/n40\nstep\ndump replay\ndump road\n");
+    game.CloseInput();
+    std::vector<json> states;
+    for (const auto& line : game.ReadAll()) {
+        const json parsed = json::parse(line);
+        if (parsed["kind"] == "state") states.push_back(parsed["value"]);
+    }
+    EXPECT_EQ(game.Wait(), 0);
+    if (states.size() != 2) return nullptr;
+    EXPECT_EQ(states[0]["kind"], "daily");
+    json objects = json::array();
+    for (const auto& segment : states[1]["segments"]) objects.push_back(segment["objects"]);
+    return objects;
+}
+
+TEST(DailyRunE2eTest, EveryFolderDrawsTheSameRoadOnADayAndAnotherRoadOnAnotherDay) {
+    const json today = DailyRoad(1, "20260305");
+    ASSERT_FALSE(today.is_null());
+    EXPECT_EQ(DailyRoad(7, "20260305"), today);
+    EXPECT_NE(DailyRoad(1, "20260306"), today);
+}
+
+class RaceAndDailyE2eTest : public testing::Test {
+protected:
+    TempDir data;
+
+    void SetUp() override { e2e_testing::WriteSave(data, R"({"privacyType":1})"); }
+
+    /// A game on the main screen (no server: its list is simply missing).
+    std::unique_ptr<e2e_testing::GameSession> Game() {
+        auto game = std::make_unique<e2e_testing::GameSession>(data, "http://127.0.0.1:9/");
+        game->ToMainScreen();
+        return game;
+    }
+    /// Plays a run with no input from `button` to its failure, and collects it.
+    static int RunAndCollect(e2e_testing::GameSession& game, const char* button) {
+        game.Do(std::string("click MainView/") + button + "\nstep");
+        for (int second = 0; second < 90 && game.State("run")["isStart"].get<bool>(); ++second) game.Do("wait 1");
+        const int distance = static_cast<int>(game.State("run")["dis"].get<double>());
+        game.Do("click ParkourFailView/n31\nstep\nclick ParkourFailView/n32\nstep 20");
+        return distance;
+    }
+};
+
+TEST_F(RaceAndDailyE2eTest, ADailyRunKeepsTheDaysBestAndItsResultShowsIt) {
+    auto game = Game();
+    game->Do("click MainView/n40\nstep");
+    for (int second = 0; second < 90 && game->State("run")["isStart"].get<bool>(); ++second) game->Do("wait 1");
+    const int distance = static_cast<int>(game->State("run")["dis"].get<double>());
+    EXPECT_EQ(game->Text("ParkourFailView/n7"), "今日最佳：" + std::to_string(distance) + "米");
+    const auto kept = data.Path() / "replays" / "daily" / "20260305.replay";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    std::ifstream file(kept);
+    EXPECT_EQ(json::parse(file)["replay"]["result"]["distance"], distance);
+
+    // The next daily run has the day's best beside it.
+    game->Do("click ParkourFailView/n31\nstep\nclick ParkourFailView/n32\nstep 20\nclick MainView/n40\nstep 2");
+    EXPECT_EQ(game->State("replay")["kind"], "daily");
+    EXPECT_TRUE(game->State("ghost")["shown"].get<bool>());
+}
+
+TEST_F(RaceAndDailyE2eTest, TheRaceTakesTheBestRunsRoadWithItsGhostUnlessTurnedOff) {
+    auto game = Game();
+    EXPECT_EQ(game->Ui("visible MainView/n41"), false) << "nothing to race yet";
+    RunAndCollect(*game, "n4");
+    const auto bestSeed = game->State("replay")["seed"];
+    EXPECT_EQ(game->Ui("visible MainView/n41"), true);
+
+    game->Do("click MainView/n41\nstep 2");
+    const json replay = game->State("replay");
+    EXPECT_EQ(replay["kind"], "race");
+    EXPECT_EQ(replay["seed"], bestSeed);
+    json ghost = game->State("ghost");
+    EXPECT_TRUE(ghost["shown"].get<bool>());
+    EXPECT_NEAR(ghost["alpha"].get<double>(), 0.45, 1e-6);
+    // The best run had no input either: a while on, its ghost runs where the runner runs.
+    game->Do("wait 3");
+    ghost = game->State("ghost");
+    const json runner = game->State("runner");
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(ghost["position"][axis].get<double>(), runner["position"][axis].get<double>(), 0.05) << axis;
+    }
+    game->Quit();
+
+    // Turned off in the settings: the same race, no ghost.
+    data.Write("settings.json", R"({"ghost": false})");
+    auto again = Game();
+    again->Do("click MainView/n41\nstep 2");
+    EXPECT_EQ(again->State("replay")["seed"], bestSeed);
+    EXPECT_FALSE(again->State("ghost")["shown"].get<bool>());
+}
+
+}  // namespace
