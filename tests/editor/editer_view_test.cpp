@@ -165,10 +165,8 @@ TEST_F(EditorTest, MarkersStandWhereTheirTypeSaysAboveTheClickedCube) {
         EXPECT_EQ(marker->Name(), c.name);
         EXPECT_EQ(marker->Parent(), view->editer.get());
         EXPECT_EQ(marker->GetTransform().LocalPosition(), glm::vec3(-11, 0, 0) + c.offset) << c.type;
-        // The game's own model shows what the cell holds (the monster has none of its own yet).
-        if (c.type != 8) {
-            EXPECT_NE(marker->GetComponentInChildren<engine::ModelInstance>(), nullptr) << c.type;
-        }
+        // The game's own model shows what the cell holds.
+        EXPECT_NE(marker->GetComponentInChildren<engine::ModelInstance>(), nullptr) << c.type;
     }
     EXPECT_EQ(log.ErrorCount(), 0u);
 }

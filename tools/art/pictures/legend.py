@@ -27,6 +27,8 @@ SIZE = 128
 VIEW = Vector((1.0, -0.85, 0.75)).normalized()
 # The power-ups stand facing the runner, which meets them from Blender's -x: seen from there.
 FACING = Vector((-1.0, -0.3, 0.3)).normalized()
+# The monster faces Blender's -Y: seen from in front, a little from the side and above.
+FRONT = Vector((-0.3, -1.0, 0.3)).normalized()
 OUTLINE = (0.08, 0.1, 0.24)
 
 
@@ -69,19 +71,6 @@ def erase():
     cross.rotation_euler = VIEW.to_track_quat("-Y", "Z").to_euler()
 
 
-def monster():
-    """The monster as the road shows it until it has a model of its own: a green capsule with a
-    white band of eyes towards the runner."""
-    reset_scene()
-    bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12, radius=0.5, location=(0, 0, 1.0))
-    body = bpy.context.active_object
-    body.scale = (1.4, 1.6, 2.0)
-    bpy.ops.object.transform_apply(scale=True)
-    finish(body, "body", (0.45, 0.75, 0.2, 1), True)
-    box("eyes", (-0.62, 0, 1.6), (0.3, 1.0, 0.3), (0.97, 0.96, 0.93, 1), 0.08)
-    join("Monster", 0.45)
-
-
 def coins(count):
     build_model("coin")
     if count == 5:
@@ -100,7 +89,7 @@ ICONS = [
     (lambda: build_model("power_magnet"), FACING),
     (lambda: build_model("power_shield"), FACING),
     (lambda: build_model("power_spring"), VIEW),
-    (monster, FACING),
+    (lambda: build_model("monster"), FRONT),
     (lambda: build_model("power_boost"), FACING),
 ]
 
