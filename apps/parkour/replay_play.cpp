@@ -29,6 +29,21 @@ int Refuse(const std::string& file, const std::string& why) {
     return 2;
 }
 
+/// The replay's own data folder, removed however playing ends.
+struct RemoveFolderOnExit {
+    std::filesystem::path path;
+    ~RemoveFolderOnExit() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
+/// A replay plays only on the content tables it was recorded with.
+std::optional<int> RefuseOtherTables(const parkour::Replay& replay) {
+    if (parkour::ContentTablesHash() == replay.contentHash) return std::nullopt;
+    return Refuse("file", "the replay was made with other content tables than this game's");
+}
+
 /// Longest start-up before the run, seconds: the first-start screens take a few.
 constexpr double kStartSeconds = 120;
 
@@ -63,23 +78,14 @@ std::optional<int> PrepareReplay(Settings& settings, parkour::Replay& replay) {
 int PlayReplayInWindow(engine::AppContext& context, const parkour::Replay& replay,
                        const std::function<int()>& runWindow) {
     const auto folder = context.GetEngine().GetDataFolder().Path();
-    struct RemoveFolder {
-        std::filesystem::path path;
-        ~RemoveFolder() {
-            std::error_code error;
-            std::filesystem::remove_all(path, error);
-        }
-    } removeFolder{folder};
-    if (parkour::ContentTablesHash() != replay.contentHash) {
-        return Refuse("file", "the replay was made with other content tables than this game's");
-    }
+    const RemoveFolderOnExit removeFolder{folder};
+    if (auto refused = RefuseOtherTables(replay)) return *refused;
     context.Single<parkour::RunInputs>().Play(replay.inputs, replay.seed);
     parkour::StartAutoplay(context).steer = false;
     // The run is watched as a run watched again is; its end (or the skip) ends the program.
     int status = 1;
     auto& watch = context.Single<parkour::WatchAgain>();
     watch.onFinished = [&] {
-        auto manager = parkour::GameData::Instance().GetGameMgr();
         const auto& ended = context.Single<parkour::ReplayStore>().PlayedEnd();
         if (ended && *ended == replay.result) {
             std::cout << parkour::ResultLine(*ended) << std::endl;
@@ -96,17 +102,9 @@ int PlayReplayInWindow(engine::AppContext& context, const parkour::Replay& repla
 int PlayReplay(engine::AppContext& context, const parkour::Replay& replay) {
     auto& engine = context.GetEngine();
     const auto folder = engine.GetDataFolder().Path();
-    struct RemoveFolder {
-        std::filesystem::path path;
-        ~RemoveFolder() {
-            std::error_code error;
-            std::filesystem::remove_all(path, error);
-        }
-    } removeFolder{folder};
+    const RemoveFolderOnExit removeFolder{folder};
 
-    if (parkour::ContentTablesHash() != replay.contentHash) {
-        return Refuse("file", "the replay was made with other content tables than this game's");
-    }
+    if (auto refused = RefuseOtherTables(replay)) return *refused;
     auto& inputs = context.Single<parkour::RunInputs>();
     inputs.Play(replay.inputs, replay.seed);
     auto& bot = parkour::StartAutoplay(context);
