@@ -119,18 +119,29 @@ def join(name, roughness, turn=0.0, glow=None):
     return joined
 
 
+# How every model is written: a binary glTF, y up, vertex colours and the materials, no cameras,
+# lights or extras. A static mesh applies its modifiers and carries no animation; the skinned and
+# textured models override what differs.
+GLTF_OPTIONS = dict(
+    export_format="GLB",
+    export_yup=True,
+    export_apply=True,
+    export_texcoords=False,
+    export_normals=True,
+    export_colors=True,
+    export_materials="EXPORT",
+    export_animations=False,
+    export_extras=False,
+    export_cameras=False,
+    export_lights=False,
+)
+
+
+def export_glb(path, **overrides):
+    """Writes the scene to `path` with GLTF_OPTIONS, changed by `overrides`."""
+    bpy.ops.export_scene.gltf(filepath=path, **{**GLTF_OPTIONS, **overrides})
+
+
 def export(path):
-    bpy.ops.export_scene.gltf(
-        filepath=path,
-        export_format="GLB",
-        export_yup=True,
-        export_apply=True,
-        export_texcoords=False,
-        export_normals=True,
-        export_colors=True,
-        export_materials="EXPORT",
-        export_animations=False,
-        export_extras=False,
-        export_cameras=False,
-        export_lights=False,
-    )
+    """Writes the scene as a static model."""
+    export_glb(path)

@@ -6,6 +6,8 @@ import math
 import bpy
 from mathutils import Vector
 
+from _parts import export_glb
+
 FPS = 20
 
 PARTS = []  # (object, bone)
@@ -190,23 +192,18 @@ def key_action(rig, name, frames, root="Hips"):
         bone.location = (0, 0, 0)
 
 
-def export(path):
-    bpy.ops.export_scene.gltf(
-        filepath=path,
-        export_format="GLB",
-        export_yup=True,
-        export_apply=False,
-        export_texcoords=False,
-        export_normals=True,
-        export_colors=True,
-        export_materials="EXPORT",
-        export_skins=True,
-        export_animations=True,
-        export_nla_strips=True,
-        export_force_sampling=True,
-        export_frame_range=False,
-        export_def_bones=False,
-        export_extras=False,
-        export_cameras=False,
-        export_lights=False,
-    )
+# A skinned model: its armature and every clip as NLA strips, sampled; modifiers left alone.
+SKINNED_OPTIONS = dict(
+    export_apply=False,
+    export_skins=True,
+    export_animations=True,
+    export_nla_strips=True,
+    export_force_sampling=True,
+    export_frame_range=False,
+    export_def_bones=False,
+)
+
+
+def export(path, **overrides):
+    """Writes the scene as a skinned, animated model."""
+    export_glb(path, **{**SKINNED_OPTIONS, **overrides})

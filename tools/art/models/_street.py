@@ -11,7 +11,7 @@ import random
 import bmesh
 import bpy
 
-from _parts import PARTS, bevel, finish, reset_scene  # noqa: F401  (reset_scene re-exported)
+from _parts import PARTS, bevel, export_glb, finish, reset_scene  # noqa: F401  (reset_scene re-exported)
 
 
 def block(name, centre, size, colour, edge=0.0, segments=1, smooth=False):
@@ -212,21 +212,8 @@ def value_noise(seed, size, cells):
 
 
 def export(path, texcoords=False):
-    bpy.ops.export_scene.gltf(
-        filepath=path,
-        export_format="GLB",
-        export_yup=True,
-        export_apply=True,
-        export_texcoords=texcoords,
-        export_normals=True,
-        export_colors=True,
-        export_materials="EXPORT",
-        export_image_format="AUTO",
-        export_animations=False,
-        export_extras=False,
-        export_cameras=False,
-        export_lights=False,
-    )
+    """Writes the scene as a static model, with texture coordinates where a picture needs them."""
+    export_glb(path, export_texcoords=texcoords, export_image_format="AUTO")
 
 
 def rotate_z(degrees):

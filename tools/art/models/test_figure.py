@@ -10,10 +10,14 @@
 #   "jump" (0.5 s, step): Hips holds 0, then 0.5 up from 0.25 s.
 # The tests' expected poses follow from these numbers, so change them together.
 import math
+import os
 import sys
 
 import bpy
 from mathutils import Vector
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _skinned import export  # noqa: E402
 
 FPS = 24
 OUT = sys.argv[sys.argv.index("--") + 1]
@@ -152,25 +156,7 @@ def main():
     key_action(rig, "jump", [
         ("Hips", "location", [(0, 0), (FPS // 4, 0.5), (half, 0.5)]),
     ], "CONSTANT")
-    bpy.ops.export_scene.gltf(
-        filepath=OUT,
-        export_format="GLB",
-        export_yup=True,
-        export_apply=False,
-        export_texcoords=True,
-        export_normals=True,
-        export_colors=True,
-        export_materials="EXPORT",
-        export_skins=True,
-        export_animations=True,
-        export_nla_strips=True,
-        export_force_sampling=False,
-        export_frame_range=False,
-        export_def_bones=False,
-        export_extras=False,
-        export_cameras=False,
-        export_lights=False,
-    )
+    export(OUT, export_texcoords=True, export_force_sampling=False)
 
 
 main()
