@@ -62,7 +62,7 @@ void CameraMgr::OnLateUpdate() {
             nearest = std::min(nearest, camera->ToScreen(at).z);
         }
     }
-    clearance_.Update(*camera, nearest, GetEngine().Roots());
+    clearance_.Update(*camera, nearest);
 }
 
 void CameraMgr::OnDisable() {

@@ -1,11 +1,20 @@
 #include "engine/component.h"
 
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 
 namespace engine {
+
+int Component::IndexOfClass(const std::type_info& type) {
+    // One table for the whole process (this library's), whichever library asks.
+    static std::unordered_map<std::type_index, int> indices;
+    const auto [it, added] = indices.try_emplace(std::type_index(type), static_cast<int>(indices.size()));
+    return it->second;
+}
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 

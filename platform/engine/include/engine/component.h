@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/routine.h"
 #include "engine/routine_scheduler.h"
@@ -39,6 +44,8 @@ public:
     /// The object this component is on; stays valid (and inert once destroyed) for the
     /// component's whole life.
     SceneObject& Object() const { return *owner_; }
+    /// False only between construction and attachment to an object.
+    bool IsAttached() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
 
@@ -58,6 +65,28 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    /// This component as a T (its class or one it derives from), or nullptr: what a dynamic_cast
+    /// gives, found by one dynamic_cast per class and T and an array look-up after that.
+    template <class T>
+    T* As() {
+        static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+            return this;
+        } else {
+            // Per T, by class number: 0 not asked yet, 1 a T, 2 not a T (main thread only).
+            static std::vector<unsigned char> known;
+            const auto index = static_cast<std::size_t>(ClassIndex());
+            if (index >= known.size()) known.resize(index + 1, 0);
+            unsigned char& answer = known[index];
+            if (answer == 0) answer = dynamic_cast<T*>(this) != nullptr ? 1 : 2;
+            return answer == 1 ? static_cast<T*>(this) : nullptr;
+        }
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
+
 protected:
     Component() = default;
 
@@ -73,11 +102,21 @@ protected:
 
 private:
     friend class Engine;
+    friend class HookList;
     friend class PhysicsWorld;  // delivers OnTriggerEnter
     friend class SceneObject;
     friend class Templates;
 
+    /// A small number of this component's class, the same for every component of the class.
+    int ClassIndex() const {
+        if (classIndex_ < 0) classIndex_ = IndexOfClass(typeid(*this));
+        return classIndex_;
+    }
+    static int IndexOfClass(const std::type_info& type);
+
     std::shared_ptr<SceneObject> owner_;
+    mutable int classIndex_ = -1;
+    std::uint64_t order_ = 0;  // place in creation order, given when attached
     bool enabled_ = true;
     bool created_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
