@@ -118,13 +118,18 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     };
     for (const auto& c : cases) {
         // Read the middle of the chain as well, so that it is kept too.
-        (void)child->GetTransform().LocalToWorld();
-        (void)grandchild->GetTransform().LocalToWorld();
+        for (auto* t : {&child->GetTransform(), &grandchild->GetTransform()}) {
+            (void)t->LocalToWorld();
+            (void)t->Rotation();
+        }
         c.apply();
         glm::mat4 expected = grandchild->GetTransform().LocalMatrix();
+        glm::quat turn = grandchild->GetTransform().LocalRotation();
         for (auto* above = grandchild->Parent(); above != nullptr; above = above->Parent()) {
             expected = above->GetTransform().LocalMatrix() * expected;
+            turn = above->GetTransform().LocalRotation() * turn;
         }
+        EXPECT_NEAR(std::abs(glm::dot(grandchild->GetTransform().Rotation(), turn)), 1.0f, 1e-5) << c.change;
         const glm::mat4 kept = grandchild->GetTransform().LocalToWorld();
         for (int column = 0; column < 4; ++column) {
             for (int row = 0; row < 4; ++row) EXPECT_NEAR(kept[column][row], expected[column][row], 1e-5) << c.change;

@@ -16,6 +16,13 @@ int Component::IndexOfClass(const std::type_info& type) {
     return it->second;
 }
 
+unsigned char& Component::LackingOfClass(int index) {
+    static std::vector<unsigned char> lacking;
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= lacking.size()) lacking.resize(at + 1, 0);
+    return lacking[at];
+}
+
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }

@@ -150,21 +150,22 @@ void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
     unstarted_.push_back(component);
 }
 
-void Engine::CallEach(HookList& list, bool Component::*none, std::string_view hook, void (Component::*method)()) {
+void Engine::CallEach(HookList& list, Component::Lacking lacking, std::string_view hook,
+                      void (Component::*method)()) {
     list.Walk([&](Component& component) {
         // The list holds what is active and enabled; a hook earlier in this walk may have
         // changed that, and its change of the list is seen, but the test costs little.
         if (!component.started_ || !component.IsActiveAndEnabled()) return;
         CallHook(component, hook, method);
-        if (component.*none) list.Remove(component);
+        if (component.Lacks(lacking)) list.Remove(component);
     });
 }
 
 void Engine::JoinHookLists(Component& component) {
     if (!component.started_ || !component.IsActiveAndEnabled()) return;
-    if (!component.noUpdate_) updaters_.Add(component);
-    if (!component.noLateUpdate_) lateUpdaters_.Add(component);
-    if (!component.noDebugGui_) debugGuis_.Add(component);
+    if (!component.Lacks(Component::kLacksUpdate)) updaters_.Add(component);
+    if (!component.Lacks(Component::kLacksLateUpdate)) lateUpdaters_.Add(component);
+    if (!component.Lacks(Component::kLacksDebugGui)) debugGuis_.Add(component);
 }
 
 void Engine::LeaveHookLists(const Component& component) {
@@ -332,9 +333,9 @@ void Engine::RunTickUntilDrawing() {
     RunPhase(FramePhase::Physics);
     StartPending();
 
-    CallEach(updaters_, &Component::noUpdate_, "per-frame hook", &Component::OnUpdate);
+    CallEach(updaters_, Component::kLacksUpdate, "per-frame hook", &Component::OnUpdate);
     routines_.Step();
-    CallEach(lateUpdaters_, &Component::noLateUpdate_, "late per-frame hook", &Component::OnLateUpdate);
+    CallEach(lateUpdaters_, Component::kLacksLateUpdate, "late per-frame hook", &Component::OnLateUpdate);
     RunPhase(FramePhase::Ui);
 }
 
@@ -351,7 +352,7 @@ void Engine::Draw(float blend) {
             } catch (const std::exception& e) {
                 log_.Error(std::string("debug-GUI hook failed: ") + e.what());
             }
-            if (component.noDebugGui_) debugGuis_.Remove(component);
+            if (component.Lacks(Component::kLacksDebugGui)) debugGuis_.Remove(component);
         });
     }
     RunPhase(FramePhase::Draw);

@@ -42,7 +42,15 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Transform::Rotation() const {
-    if (worldDirty_) UpdateWorld();
+    const Transform* parent = ParentTransform();
+    if (parent == nullptr) {
+        rotationDirty_ = false;  // what is below may keep a rotation made from this one
+        return localRotation_;
+    }
+    if (rotationDirty_) {
+        worldRotation_ = parent->Rotation() * localRotation_;
+        rotationDirty_ = false;
+    }
     return worldRotation_;
 }
 
@@ -77,19 +85,15 @@ void Transform::MarkMoved() {
 }
 
 void Transform::MarkWorldChanged() {
-    if (worldDirty_) return;
+    if (worldDirty_ && rotationDirty_) return;
     worldDirty_ = true;
+    rotationDirty_ = true;
     for (const auto& child : owner_.Children()) child->GetTransform().MarkWorldChanged();
 }
 
 void Transform::UpdateWorld() const {
-    if (const Transform* parent = ParentTransform()) {
-        world_ = parent->LocalToWorld() * LocalMatrix();
-        worldRotation_ = parent->Rotation() * localRotation_;
-    } else {
-        world_ = LocalMatrix();
-        worldRotation_ = localRotation_;
-    }
+    const Transform* parent = ParentTransform();
+    world_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
     worldDirty_ = false;
     inverseDirty_ = true;
     worldStamp_ = ++lastWorldStamp_;

@@ -33,8 +33,9 @@ class Transform;
 /// - OnDebugGui: during drawing, for immediate-mode labels.
 /// - OnDestroy: once, at the end of the frame in which the component or its object was destroyed.
 /// Hooks read time from the engine's Clock, never from the OS. The per-frame, late per-frame
-/// and debug-GUI hooks here do nothing but tell the engine that a component has none of its
-/// own, so that later frames pass it by: an override never calls them.
+/// and debug-GUI hooks here do nothing but tell the engine that the component's class has none
+/// of its own, so that later frames pass every component of the class by: an override never
+/// calls them.
 class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component() = default;
@@ -94,10 +95,10 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() { noUpdate_ = true; }
-    virtual void OnLateUpdate() { noLateUpdate_ = true; }
+    virtual void OnUpdate() { NoteLacking(kLacksUpdate); }
+    virtual void OnLateUpdate() { NoteLacking(kLacksLateUpdate); }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnDebugGui(DebugGui& /*gui*/) { noDebugGui_ = true; }
+    virtual void OnDebugGui(DebugGui& /*gui*/) { NoteLacking(kLacksDebugGui); }
     virtual void OnDestroy() {}
 
 private:
@@ -114,6 +115,13 @@ private:
     }
     static int IndexOfClass(const std::type_info& type);
 
+    // The per-frame hooks a class is known to lack, found out the first time the engine calls
+    // one on a component of the class (see above): its other components are passed by at once.
+    enum Lacking : unsigned char { kLacksUpdate = 1, kLacksLateUpdate = 2, kLacksDebugGui = 4 };
+    bool Lacks(Lacking hook) const { return (LackingOfClass(ClassIndex()) & hook) != 0; }
+    void NoteLacking(Lacking hook) { LackingOfClass(ClassIndex()) |= hook; }
+    static unsigned char& LackingOfClass(int index);
+
     std::shared_ptr<SceneObject> owner_;
     mutable int classIndex_ = -1;
     std::uint64_t order_ = 0;  // place in creation order, given when attached
@@ -123,10 +131,7 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
-    // Found out the first time the engine calls the hook (see above).
-    bool noUpdate_ = false;
-    bool noLateUpdate_ = false;
-    bool noDebugGui_ = false;
+
 };
 
 }  // namespace engine

@@ -153,7 +153,7 @@ private:
     void CallHook(Component& component, std::string_view hook, void (Component::*method)());
     /// Runs `method` of every component of `list` (started, active and enabled); one found to
     /// have no such hook of its own leaves the list.
-    void CallEach(HookList& list, bool Component::*none, std::string_view hook, void (Component::*method)());
+    void CallEach(HookList& list, Component::Lacking lacking, std::string_view hook, void (Component::*method)());
     /// A started component that became active and enabled joins the lists of the hooks it may
     /// have; one that stopped being so leaves them.
     void JoinHookLists(Component& component);

@@ -103,8 +103,8 @@ private:
     /// object's subtree and its ancestors' (SceneObject::ExtentStamp); a turn does not.
     void MarkMoved();
     /// Marks the world values of this transform and its descendants out of date. A transform
-    /// whose world values are out of date has descendants whose values are too, so the walk
-    /// stops there.
+    /// whose world matrix (or rotation) is out of date has descendants whose matrices (or
+    /// rotations) are too, so the walk stops where both already are.
     void MarkWorldChanged();
     void UpdateWorld() const;
     /// The newest stamp of this transform and its ancestors: the world matrix cached under an
@@ -127,8 +127,9 @@ private:
     static inline std::uint64_t tickStartStamp_ = 0;
     std::uint64_t stamp_ = ++lastStamp_;
     mutable bool localDirty_ = true;
-    mutable bool worldDirty_ = true;  // world_, worldRotation_ and worldToLocal_ out of date
+    mutable bool worldDirty_ = true;  // world_ and worldToLocal_ out of date
     mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;  // worldRotation_ out of date
     mutable glm::mat4 local_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
