@@ -125,19 +125,15 @@ private:
     // Every change takes a new stamp from one counter, so stamps only grow (main thread only).
     static inline std::uint64_t lastStamp_ = 0;
     static inline std::uint64_t tickStartStamp_ = 0;
+    static inline std::uint64_t lastWorldStamp_ = 0;
+
+    // What every change and every read of a pose touches first, together; the kept matrices after.
+    SceneObject& owner_;
     std::uint64_t stamp_ = ++lastStamp_;
     mutable bool localDirty_ = true;
     mutable bool worldDirty_ = true;  // world_ and worldToLocal_ out of date
     mutable bool inverseDirty_ = true;
     mutable bool rotationDirty_ = true;  // worldRotation_ out of date
-    mutable glm::mat4 local_{1.0f};
-    mutable glm::mat4 world_{1.0f};
-    mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable glm::mat4 worldToLocal_{1.0f};
-    static inline std::uint64_t lastWorldStamp_ = 0;
-    mutable std::uint64_t worldStamp_ = 0;
-
-    SceneObject& owner_;
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
@@ -147,6 +143,11 @@ private:
     glm::vec3 tickStartPosition_{0, 0, 0};
     glm::quat tickStartRotation_{1, 0, 0, 0};
     glm::vec3 tickStartScale_{1, 1, 1};
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 local_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
 };
 
 }  // namespace engine
