@@ -33,7 +33,7 @@ AppContext& AppContext::Current() {
 }
 
 std::size_t AppContext::SlotOf(const std::type_info& type) {
-    static std::unordered_map<std::type_index, std::size_t> slots;
+    static auto& slots = *new std::unordered_map<std::type_index, std::size_t>;  // never destroyed
     return slots.try_emplace(std::type_index(type), slots.size()).first->second;
 }
 

@@ -75,7 +75,8 @@ public:
             return this;
         } else {
             // Per T, by class number: 0 not asked yet, 1 a T, 2 not a T (main thread only).
-            static std::vector<unsigned char> known;
+            // Never destroyed, so that lookups from static destructors stay safe.
+            static std::vector<unsigned char>& known = *new std::vector<unsigned char>;
             const auto index = static_cast<std::size_t>(ClassIndex());
             if (index >= known.size()) known.resize(index + 1, 0);
             unsigned char& answer = known[index];
