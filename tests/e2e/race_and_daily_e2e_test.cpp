@@ -108,10 +108,31 @@ TEST_F(RaceAndDailyE2eTest, TheRaceTakesTheBestRunsRoadWithItsGhostUnlessTurnedO
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_NEAR(ghost["position"][axis].get<double>(), runner["position"][axis].get<double>(), 0.05) << axis;
     }
+    EXPECT_EQ(ghost["runner"], "M1S0") << "the runner of the best run";
     game->Quit();
 
-    // Turned off in the settings: the same race, no ghost.
-    data.Write("settings.json", R"({"ghost": false})");
+    // With another runner chosen since, the ghost still wears the best run's.
+    e2e_testing::WriteSave(data, R"({"privacyType":1,"actorId":2,"skinId":20021,"getActor":"1,2","getSkin":"20010,20021"})");
+    auto other = Game();
+    other->Do("click MainView/n41\nstep 2");
+    EXPECT_TRUE(other->State("ghost")["shown"].get<bool>());
+    EXPECT_EQ(other->State("ghost")["runner"], "M1S0");
+    EXPECT_EQ(other->State("runner")["model"], "M2S1");
+
+    // Turned off on the settings' access tab in the middle of the race: gone at once, the race
+    // goes on on its road, and the next race has no ghost either.
+    other->Do("key escape 0.1\nwait 0.5\nclick ParkourFailView/n40\nwait 1\nclick SettingsWindow/t1\nstep");
+    EXPECT_EQ(other->Text("SettingsWindow/a11"), "挑战幽灵");
+    EXPECT_EQ(other->Text("SettingsWindow/a12/title"), "开");
+    other->Do("click SettingsWindow/a12\nstep\nclick SettingsWindow/n0\nwait 1\nclick ParkourFailView/n29\nstep 2");
+    EXPECT_EQ(other->Text("SettingsWindow/a12/title"), "关");
+    EXPECT_TRUE(other->State("run")["isStart"].get<bool>());
+    EXPECT_FALSE(other->State("ghost")["shown"].get<bool>());
+    EXPECT_EQ(other->State("replay")["seed"], bestSeed);
+    other->Quit();
+    std::ifstream settings(data.Path() / "settings.json");
+    EXPECT_EQ(json::parse(settings)["ghost"], false);
+
     auto again = Game();
     again->Do("click MainView/n41\nstep 2");
     EXPECT_EQ(again->State("replay")["seed"], bestSeed);
