@@ -266,8 +266,9 @@ def office(c, cell):
     for k in range(bays):
         bx = x + k * bay
         c.gradient(bx, y, bay, h, GLASS_LOW, GLASS_TOP)
-        if k in (1, 3):
-            c.gradient(bx, y + 4, bay, h - 16, WARM_DEEP, WARM)  # a lit office behind the glass
+        if k in (1, 4):
+            # A lit office behind the glass, paler than a shop's light.
+            c.gradient(bx, y + 4, bay, h - 16, lerp(WARM_DEEP, CREAM, 0.45), lerp(WARM, CREAM, 0.45))
             c.rect(bx + 4, y + h - 14, bay - 8, 1, (1.0, 0.98, 0.9))
         if k == 2:
             for j in range(0, h // 2, 3):

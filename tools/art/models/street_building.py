@@ -18,7 +18,7 @@ import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import _facades as atlas  # noqa: E402
-from _parts import PARTS  # noqa: E402
+from _parts import PARTS, finish  # noqa: E402
 from _street import ball, block, export, join_all, panel, post, prism_roof, reset_scene, shade  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
@@ -67,15 +67,20 @@ _next_window = [0]
 TEXTURED = []
 
 
-def on_atlas(obj, cell, facing=lambda n: n.y > 0.9):
+def on_atlas(obj, cell, facing=lambda n: n.y > 0.9, mirrored=False):
     """Lays the atlas cell over the faces of `obj` that `facing` picks, stretched over their
     extent across (x) and up (z); the part's other faces take the white patch."""
     mesh = obj.data
     uv = mesh.uv_layers[0] if mesh.uv_layers else mesh.uv_layers.new(name="UVMap")
     picked = [poly for poly in mesh.polygons if facing(poly.normal)]
     chosen_faces = {poly.index for poly in picked}
-    xs = [mesh.vertices[v].co.x for poly in picked for v in poly.vertices]
     zs = [mesh.vertices[v].co.z for poly in picked for v in poly.vertices]
+    # Across the picture runs the viewer's right as they face the part: -x on a facade.
+    normal = picked[0].normal
+    right = (-normal.y, normal.x)
+    length = math.hypot(*right) or 1.0
+    right = (right[0] / length, right[1] / length)
+    xs = [mesh.vertices[v].co.x * right[0] + mesh.vertices[v].co.y * right[1] for poly in picked for v in poly.vertices]
     x, y, w, h = cell
     size = atlas.SIZE
     u0, u1 = (x + 0.5) / size, (x + w - 0.5) / size
@@ -86,7 +91,10 @@ def on_atlas(obj, cell, facing=lambda n: n.y > 0.9):
         for loop_index in poly.loop_indices:
             if chosen:
                 co = mesh.vertices[mesh.loops[loop_index].vertex_index].co
-                tx = (co.x - min(xs)) / max(1e-6, max(xs) - min(xs))
+                across = co.x * right[0] + co.y * right[1]
+                tx = (across - min(xs)) / max(1e-6, max(xs) - min(xs))
+                if mirrored:
+                    tx = 1 - tx
                 tz = (co.z - min(zs)) / max(1e-6, max(zs) - min(zs))
                 uv.data[loop_index].uv = (u0 + (u1 - u0) * tx, v0 + (v1 - v0) * tz)
             else:
@@ -142,6 +150,24 @@ def window(x, z, w, h, sill=True, hood=False, shutters=None):
         for side in (-1, 1):
             on_atlas(panel("shutter", (x + side * (w / 2 + 0.05 + w * 0.22), 0.02, z), (w * 0.42, h + 0.1), shutters),
                      atlas.SHUTTER)
+
+
+def end_windows(floors, w=0.42, h=0.5):
+    """Windows on both ends of the body, two a floor above the ground floor: the ends show
+    between neighbours that stand back or lower."""
+    for side in (-1, 1):
+        x = side * (W / 2 + 0.012)
+        for f in range(1, floors):
+            z = GROUND + STOREY * (f - 0.5)
+            for y in (-0.5, -1.4):
+                y0, y1 = (y - w / 2, y + w / 2) if side > 0 else (y + w / 2, y - w / 2)
+                corners = [(x, y0, z - h / 2), (x, y1, z - h / 2), (x, y1, z + h / 2), (x, y0, z + h / 2)]
+                mesh = bpy.data.meshes.new("endWindow")
+                mesh.from_pydata(corners, [], [(0, 1, 2, 3)])
+                obj = bpy.data.objects.new("endWindow", mesh)
+                bpy.context.collection.objects.link(obj)
+                finish(obj, "endWindow", PAINTED, False)
+                on_atlas(obj, atlas.WINDOWS[next_window_kind()], facing=lambda n: abs(n.x) > 0.9)
 
 
 def window_row(z, count, w, h, margin=0.45, sill=True, hood=False, shutters=None):
@@ -233,6 +259,7 @@ def shop():
         window_row(GROUND + 0.35 + STOREY * (f - 0.5) + 0.05, 3, 0.5, 0.5, hood=True)
     course(GROUND + 0.5)
     cornice(height)
+    end_windows(floors)
     ac_unit(W * 0.25, -DEPTH * 0.5, height + 0.13)
 
 
@@ -250,6 +277,7 @@ def house():
     for f in range(1, floors):
         window_row(GROUND + STOREY * (f - 0.5), 2, 0.5, 0.52, 0.7, shutters=look["shutter"])
     course(GROUND, TRIM)
+    end_windows(floors)
     # The eaves: a fascia board along the front under the tiled roof.
     block("fascia", (0, 0.1, height + 0.02), (W + 0.3, 0.06, 0.1), TRIM)
     roof = prism_roof("roof", -W / 2, W / 2, -DEPTH, 0, height, 0.9, look["roof"], 0.14)
@@ -278,6 +306,7 @@ def flats():
             on_atlas(block("balconyFront", (x, 0.39, z - 0.2), (0.95, 0.03, 0.22), PAINTED),
                      atlas.BALCONIES[look["balcony"]])
     cornice(height)
+    end_windows(floors)
     ac_unit(-W * 0.2, -DEPTH * 0.4, height + 0.13)
     ac_unit(W * 0.25, -DEPTH * 0.6, height + 0.13)
 
@@ -299,6 +328,7 @@ def tower():
     for x in (-W / 2 + 0.1, W / 2 - 0.1):
         block("pier", (x, 0.04, height / 2), (0.2, 0.1, height), TRIM)
     cornice(height)
+    end_windows(floors)
     water_tank(-W * 0.2, -DEPTH * 0.5, height + 0.13)
     ac_unit(W * 0.25, -DEPTH * 0.35, height + 0.13)
 
@@ -311,10 +341,11 @@ def office():
     block("lobbyFrame", (0, 0.06, 1.12), (W - 0.4, 0.12, 0.1), TRIM)
     for f in range(1, floors):
         z = GROUND + STOREY * (f - 0.5)
-        on_atlas(block("band", (0, 0.03, z), (W - 0.4, 0.06, 0.6), PAINTED), atlas.OFFICE)
+        on_atlas(block("band", (0, 0.03, z), (W - 0.4, 0.06, 0.6), PAINTED), atlas.OFFICE, mirrored=f % 2 == 0)
         # A ledge at each floor's foot: a sun shade that reads edge-on.
         block("ledge", (0, 0.08, z - 0.34), (W - 0.3, 0.16, 0.05), TRIM)
     cornice(height)
+    end_windows(floors)
     block("roofBox", (0, -DEPTH * 0.5, height + 0.4), (1.2, 0.9, 0.55), shade(WALL, 0.9), 0.04, 1)
     post("antenna", (W * 0.3, -DEPTH * 0.5, height + 0.13), 0.025, 1.1, DARK, 6)
     ball("antennaTip", (W * 0.3, -DEPTH * 0.5, height + 1.25), 0.05, (0.95, 0.32, 0.28, 1), 1)

@@ -86,9 +86,11 @@ def asphalt(px, py):
             n -= 0.05 * cover(z - lane - track, 0.05, 0.04)
     n -= 0.16 * cover(abs(z) - ROAD, 0.09, 0.03)
     x0, x1, z0, z1 = PATCH
-    if x0 < along < x1 and z0 < z < z1:
-        edge = min(along - x0, x1 - along, z - z0, z1 - z)
-        n -= 0.05 + (0.10 if edge < 0.02 else 0.0)
+    # The patch's outline wanders a little, as a repair's does.
+    wobble = (blotches[(py * 7) % ASPHALT_H][(px * 5) % ASPHALT_W] - 0.5) * 0.12
+    if x0 + wobble < along < x1 - wobble and z0 - wobble < z < z1 + wobble:
+        edge = min(along - x0 - wobble, x1 - wobble - along, z - z0 + wobble, z1 + wobble - z)
+        n -= 0.03 + (0.06 if edge < 0.015 else 0.0)
     for start, drift, (lo, hi) in CRACKS:
         if lo < z < hi:
             middle = start + drift * z + 0.05 * math.sin(z * 23.0 + start)
