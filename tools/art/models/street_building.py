@@ -47,13 +47,15 @@ LOOKS = {
     "house2": dict(kind="house", width=4.1, floors=2, wall=(0.66, 0.78, 0.92, 1), trim=(0.96, 0.95, 0.90, 1),
                    roof=(0.40, 0.44, 0.60, 1), shutter=(0.92, 0.92, 0.88, 1), door=0, windows=(4, 1, 6)),
     "flats1": dict(kind="flats", width=4.5, floors=4, wall=(0.93, 0.64, 0.58, 1), trim=(0.98, 0.92, 0.84, 1),
-                   balcony=1, windows=(2, 0, 6, 1, 3, 2, 7)),
+                   balcony=1, windows=(2, 0, 6, 1, 3, 2, 7),
+                   corner_shop=dict(shop=2, awning=((0.36, 0.56, 0.80, 1), (0.97, 0.95, 0.90, 1)))),
     "flats2": dict(kind="flats", width=4.2, floors=5, wall=(0.80, 0.74, 0.90, 1), trim=(0.96, 0.94, 0.98, 1),
                    balcony=0, windows=(6, 4, 2, 7, 1, 2, 5)),
     "tower1": dict(kind="tower", width=4.4, floors=7, wall=(0.95, 0.91, 0.82, 1), trim=(0.72, 0.66, 0.58, 1),
                    windows=(2, 6, 1, 2, 3, 6, 0, 2, 7)),
     "tower2": dict(kind="tower", width=4.0, floors=6, wall=(0.72, 0.84, 0.86, 1), trim=(0.50, 0.62, 0.68, 1),
-                   windows=(6, 2, 7, 6, 1, 2, 3)),
+                   windows=(6, 2, 7, 6, 1, 2, 3),
+                   corner_shop=dict(shop=0, awning=((0.94, 0.54, 0.30, 1), (0.97, 0.95, 0.90, 1)))),
     "office1": dict(kind="office", width=4.6, floors=5, wall=(0.78, 0.80, 0.86, 1), trim=(0.58, 0.62, 0.72, 1)),
 }
 
@@ -211,12 +213,12 @@ def door(x, width=0.55, height=0.85, kind=0):
     block("step", (x, 0.12, 0.05), (width + 0.3, 0.24, 0.1), shade(TRIM, 0.9))
 
 
-def awning(z, width, colours, stripes=7):
+def awning(z, width, colours, stripes=7, centre=0.0):
     step = width / stripes
     reach = 0.55
     angle = math.radians(28)
     for i in range(stripes):
-        x = -width / 2 + step * (i + 0.5)
+        x = centre - width / 2 + step * (i + 0.5)
         tilted("stripe", (x, reach / 2 * math.cos(angle), z - reach / 2 * math.sin(angle)),
                (step * 1.001, reach, 0.03), colours[i % 2], -angle)
         # The scalloped edge: a short drop at each stripe's front.
@@ -238,6 +240,15 @@ def pictogram(kind, x, y, z, colour):
             a = i * 2 * math.pi / 5
             ball("petal", (x + 0.1 * math.cos(a), y, z + 0.1 * math.sin(a)), 0.07, colour, 1)
         ball("heart", (x, y + 0.03, z), 0.06, (0.98, 0.82, 0.30, 1), 1)
+
+
+def corner_shop(x, width):
+    """A small shop in the ground floor beside the entrance, under an awning of its own."""
+    corner = look["corner_shop"]
+    block("shopFrame", (x, 0.02, 0.66), (width + 0.2, 0.06, 0.86), shade(TRIM, 0.75))
+    on_atlas(panel("display", (x, 0.052, 0.7), (width, 0.6), PAINTED), atlas.SHOPS[corner["shop"]])
+    on_atlas(block("riser", (x, 0.07, 0.32), (width + 0.06, 0.04, 0.13), shade(TRIM, 0.9)), atlas.STONE)
+    awning(GROUND + 0.02, width + 0.4, corner["awning"], 5, x)
 
 
 def shop():
@@ -292,7 +303,10 @@ def flats():
     body(height)
     door(0, 0.7, 0.85, 2)
     block("canopy", (0, 0.2, 1.15), (1.1, 0.4, 0.06), TRIM, 0.02, 1)
-    window(-W * 0.3, 0.68, 0.55, 0.45)
+    if look.get("corner_shop"):
+        corner_shop(-W * 0.29, 1.3)
+    else:
+        window(-W * 0.3, 0.68, 0.55, 0.45)
     window(W * 0.3, 0.68, 0.55, 0.45)
     course(GROUND + 0.02)
     for f in range(1, floors):
@@ -318,7 +332,10 @@ def tower():
     block("entrance", (0, 0.02, 0.6), (1.4, 0.06, 0.95), TRIM)
     on_atlas(panel("entranceGlass", (0, 0.052, 0.58), (1.2, 0.8), PAINTED), atlas.ENTRANCE)
     block("entranceCanopy", (0, 0.16, 1.1), (1.6, 0.32, 0.06), shade(TRIM, 0.9))
-    window(-W * 0.34, 0.68, 0.45, 0.45)
+    if look.get("corner_shop"):
+        corner_shop(-W * 0.3, 1.0)
+    else:
+        window(-W * 0.34, 0.68, 0.45, 0.45)
     window(W * 0.34, 0.68, 0.45, 0.45)
     for f in range(1, floors):
         window_row(GROUND + STOREY * (f - 0.5), 4, 0.42, 0.55, 0.42)

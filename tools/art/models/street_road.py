@@ -69,6 +69,8 @@ def cover(distance, half_width, pixel):
 # and a patched repair: what makes a road look driven on.
 CRACKS = ((3.1, 0.35, (-1.2, -0.1)), (11.7, -0.5, (-0.4, 1.2)), (19.4, 0.25, (-1.2, 0.5)))
 PATCH = (14.6, 16.1, -0.86, -0.36)
+GRATES = ((5.0, 1), (17.4, 1), (11.2, -1), (23.1, -1))
+IRON_GRATE = (0.26, 0.26, 0.27)
 
 
 def asphalt(px, py):
@@ -96,6 +98,15 @@ def asphalt(px, py):
             middle = start + drift * z + 0.05 * math.sin(z * 23.0 + start)
             n -= 0.22 * cover(along - middle, 0.012, ALONG_PIXEL)
     c = [channel * (1 + n) for channel in ASPHALT]
+    for at, side in GRATES:
+        a, b = along - at, side * z - 1.135
+        if abs(a) < 0.16 and abs(b) < 0.05:
+            # A drain grate in the gutter: an iron frame round slots across the flow.
+            inside = abs(a) < 0.14 and abs(b) < 0.035
+            slot = inside and (a + 0.14) % 0.04 < 0.022
+            c = list(IRON_GRATE if not slot else (0.10, 0.10, 0.11))
+            if not inside:
+                c = [channel * 1.35 for channel in IRON_GRATE]
     dash = along % REPEAT
     lane_line = cover(abs(z) - 0.3, 0.036, ACROSS_PIXEL) * min(cover(dash - REPEAT * 0.225, REPEAT * 0.225,
                                                                      ALONG_PIXEL), 1.0)
