@@ -71,7 +71,11 @@ void main() {
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
 #endif
+#ifdef MASKED
+    // Only where it can cut: a program that may discard is depth-tested after it shades, so a
+    // software rasteriser would shade every hidden pixel of every opaque model.
     if (base.a < uAlphaCutoff) discard;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
@@ -104,9 +108,13 @@ void main() {}
 
 constexpr GLuint kJointBinding = 0;
 
-std::string Source(const char* body, bool skinned, bool textured, bool lit) {
-    const std::string_view defines = skinned ? (textured ? "#define SKINNED 1\n#define TEXTURED 1\n" : "#define SKINNED 1\n")
-                                             : (textured ? "#define TEXTURED 1\n" : "");
+std::string Source(const char* body, bool skinned, bool textured, bool masked, bool lit) {
+    std::string defines;
+    for (const auto& [on, line] : {std::pair{skinned, std::string_view("#define SKINNED 1\n")},
+                                   std::pair{textured, std::string_view("#define TEXTURED 1\n")},
+                                   std::pair{masked, std::string_view("#define MASKED 1\n")}}) {
+        if (on) defines.append(line);
+    }
     if (lit) return LitSource(defines, body);
     std::string source = "#version 330 core\n";
     source += defines;
@@ -137,9 +145,9 @@ ModelRenderer::~ModelRenderer() {
     if (warmUpVertices_ != 0) glDeleteBuffers(1, &warmUpVertices_);
 }
 
-bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, std::string& error) {
-    const std::string vertex = Source(kVertexShader, skinned, textured, true);
-    const std::string fragment = Source(kFragmentShader, skinned, textured, true);
+bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, bool masked, std::string& error) {
+    const std::string vertex = Source(kVertexShader, skinned, textured, masked, true);
+    const std::string fragment = Source(kFragmentShader, skinned, textured, masked, true);
     if (!p.program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     const GlProgram& g = p.program;
     p.model = g.Uniform("uModel");
@@ -157,13 +165,13 @@ bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, std::s
 bool ModelRenderer::Init(std::string& error) {
     for (int skinned = 0; skinned < 2; ++skinned) {
         for (int textured = 0; textured < 2; ++textured) {
-            if (!BuildProgram(programs_[skinned * 2 + textured], skinned != 0, textured != 0, error)) {
+            if (!BuildProgram(programs_[skinned * 2 + textured], skinned != 0, textured != 0, false, error)) {
                 error = "model program: " + error;
                 return false;
             }
         }
-        const std::string vertex = Source(kDepthVertexShader, skinned != 0, false, false);
-        const std::string fragment = Source(kDepthFragmentShader, false, false, false);
+        const std::string vertex = Source(kDepthVertexShader, skinned != 0, false, false, false);
+        const std::string fragment = Source(kDepthFragmentShader, false, false, false, false);
         if (!depthPrograms_[skinned].Build(vertex.c_str(), fragment.c_str(), error)) {
             error = "shadow program: " + error;
             return false;
@@ -181,7 +189,7 @@ bool ModelRenderer::Init(std::string& error) {
     return true;
 }
 
-const std::vector<ModelRenderer::GpuPrimitive>& ModelRenderer::Upload(const std::shared_ptr<const engine::Model>& model,
+const ModelRenderer::Primitives& ModelRenderer::Upload(const std::shared_ptr<const engine::Model>& model,
                                                                       int mesh) {
     const auto key = std::make_pair(model.get(), mesh);
     if (auto found = meshes_.find(key); found != meshes_.end()) return found->second;
@@ -320,6 +328,7 @@ void ModelRenderer::WarmUp(GLuint shadowMap) {
         lighting.fog = true;
         lighting.shadowMap = map;
         for (auto& p : programs_) {
+            if (p.program.Id() == 0) continue;
             glUseProgram(p.program.Id());
             glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
             glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(identity));
@@ -384,8 +393,15 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             const auto& primitives = Upload(renderer->model, renderer->mesh);
             if (primitives.empty()) continue;
             if (renderer->alpha <= 0) continue;
-            Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1,
+            Item item{renderer->model, {&primitives}, 0, object.GetTransform().BlendedLocalToWorld(blend_), -1,
                       renderer->castShadows && renderer->alpha >= 1, renderer->alpha};
+            const auto& simpler = renderer->model->meshes[static_cast<std::size_t>(renderer->mesh)].simpler;
+            for (int level = 1; level < kLevels; ++level) {
+                const int mesh = static_cast<std::size_t>(level - 1) < simpler.size() ? simpler[level - 1] : -1;
+                const Primitives* found = mesh >= 0 ? &Upload(renderer->model, mesh) : nullptr;
+                // A missing or empty level is drawn as the next finer one.
+                item.levels[level] = found != nullptr && !found->empty() ? found : item.levels[level - 1];
+            }
             const MeshBounds& bounds = boundsOf_.at(std::make_pair(renderer->model.get(), renderer->mesh));
             item.centre = glm::vec3(item.world * glm::vec4(bounds.centre, 1));
             item.radius = bounds.radius * std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
@@ -429,6 +445,23 @@ void ModelRenderer::BindJoints(const Item& item) const {
                       static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)));
 }
 
+const ModelRenderer::Primitives& ModelRenderer::Item::Drawn(int shift) const {
+    return *levels[std::min(level + shift, kLevels - 1)];
+}
+
+void ModelRenderer::ChooseDetail(const glm::mat4& view, const glm::mat4& projection) {
+    // The share of the view's height that a sphere of radius r at distance d spans is
+    // r / d * cot(half the field of view), and projection[1][1] holds that cotangent.
+    const glm::vec3 eye(glm::inverse(view)[3]);
+    const float scale = std::abs(projection[1][1]);
+    for (Item& item : items_) {
+        const float distance = glm::length(item.centre - eye);
+        const float seen = distance > item.radius ? item.radius * scale / distance : 1.0f;
+        item.level = 0;
+        while (item.level + 1 < kLevels && seen < engine::kSimplerBelow[item.level]) ++item.level;
+    }
+}
+
 bool ModelRenderer::Visible(const Item& item, const engine::ViewVolume& volume) {
     return item.joints >= 0 || volume.Contains(item.centre, item.radius);
 }
@@ -444,11 +477,22 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     const Program* inUse = nullptr;
     UploadJoints();
     const engine::ViewVolume volume(projection * view);
+    // Solid meshes near to far, so that what a nearer one hides fails the depth test before it
+    // is shaded; see-through ones far to near, so that each blends over what lies behind it.
+    const glm::vec3 eye(glm::inverse(view)[3]);
+    const bool farFirst = only == Pass::Blended;
+    order_.clear();
     for (const Item& item : items_) {
         if (!Visible(item, volume)) continue;
+        const float distance = glm::length(item.centre - eye);
+        order_.emplace_back(farFirst ? -distance : distance, &item);
+    }
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, at] : order_) {
+        const Item& item = *at;
         const bool skinned = item.joints >= 0;
         if (skinned) BindJoints(item);
-        for (const auto& primitive : *item.primitives) {
+        for (const auto& primitive : item.Drawn()) {
             const engine::ModelMaterial fallback;
             const engine::ModelMaterial& material =
                 primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
@@ -457,7 +501,8 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
             if (only && (*only == Pass::Blended) != blended) continue;
             GLuint texture = 0;
             if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
-            const Program& p = programs_[(skinned && primitive.skinned ? 2 : 0) + (texture != 0 ? 1 : 0)];
+            const Program& p = ProgramFor(skinned && primitive.skinned, texture != 0,
+                                          material.alphaMode == engine::AlphaMode::Mask);
             if (inUse != &p) {
                 // Uniforms stay with their program: what is the same for every mesh goes in once.
                 glUseProgram(p.program.Id());
@@ -495,6 +540,21 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glBindVertexArray(0);
 }
 
+const ModelRenderer::Program& ModelRenderer::ProgramFor(bool skinned, bool textured, bool masked) {
+    const int plain = (skinned ? 2 : 0) + (textured ? 1 : 0);
+    if (!masked) return programs_[plain];
+    // No model of the game cuts holes by alpha: these programs are built when first needed.
+    Program& p = programs_[4 + plain];
+    if (p.program.Id() == 0 && !maskFailed_) {
+        std::string error;
+        if (!BuildProgram(p, skinned, textured, true, error)) {
+            log_.Error("model program for masked materials: " + error + ": drawn without their cut-outs");
+            maskFailed_ = true;
+        }
+    }
+    return p.program.Id() != 0 ? p : programs_[plain];
+}
+
 bool ModelRenderer::HasCasters() const {
     return std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.castShadows; });
 }
@@ -506,7 +566,7 @@ void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
         if (!item.castShadows || !Visible(item, volume)) continue;
         const bool skinned = item.joints >= 0;
         if (skinned) BindJoints(item);
-        for (const auto& primitive : *item.primitives) {
+        for (const auto& primitive : item.Drawn(1)) {
             const int variant = skinned && primitive.skinned ? 1 : 0;
             glUseProgram(depthPrograms_[variant].Id());
             glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(item.world));

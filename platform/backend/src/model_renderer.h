@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,10 @@ public:
     /// `excluded`, on a layer of `layerMask`.
     void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
                 std::uint32_t layerMask);
+    /// Picks for each gathered mesh the version drawn from the camera of `view` (a simpler one
+    /// where the mesh has them and is seen small, engine::kSimplerBelow); until it is called,
+    /// each is drawn in full. The shadow pass draws a level simpler than the view does.
+    void ChooseDetail(const glm::mat4& view, const glm::mat4& projection);
     /// Draws the gathered meshes, or only those of one pass.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
               std::optional<Pass> only = std::nullopt);
@@ -73,9 +78,13 @@ private:
         int material = -1;
         bool skinned = false;
     };
+    using Primitives = std::vector<GpuPrimitive>;
+    static constexpr int kLevels = 1 + static_cast<int>(std::size(engine::kSimplerBelow));
     struct Item {
         std::shared_ptr<const engine::Model> model;
-        const std::vector<GpuPrimitive>* primitives;
+        const Primitives* levels[kLevels]{};  // [0] the mesh itself, then its simpler versions
+        int level = 0;  // the one the view draws
+        const Primitives& Drawn(int shift = 0) const;
         glm::mat4 world;
         int joints = -1;  // first of its joint matrices in jointMatrices_, -1: rigid
         bool castShadows = true;
@@ -93,10 +102,12 @@ private:
         LightingUniforms lighting;
     };
 
-    const std::vector<GpuPrimitive>& Upload(const std::shared_ptr<const engine::Model>& model, int mesh);
+    const Primitives& Upload(const std::shared_ptr<const engine::Model>& model, int mesh);
     GLuint ImageTexture(const std::shared_ptr<const engine::Model>& model, int image);
     void GatherObject(engine::SceneObject& object);
-    bool BuildProgram(Program& program, bool skinned, bool textured, std::string& error);
+    bool BuildProgram(Program& program, bool skinned, bool textured, bool masked, std::string& error);
+    /// The program of a feature set; the masked ones are built on first use.
+    const Program& ProgramFor(bool skinned, bool textured, bool masked);
     /// Uploads the joints of every skin gathered, once a pass.
     void UploadJoints();
     void BindJoints(const Item& item) const;
@@ -106,7 +117,8 @@ private:
     GLuint WarmUpTriangle();
 
     engine::Log& log_;
-    Program programs_[4];  // by skinned * 2 + textured
+    Program programs_[8];  // by masked * 4 + skinned * 2 + textured
+    bool maskFailed_ = false;
     GlProgram depthPrograms_[2];  // by skinned
     GLint depthUniforms_[2][2]{};  // model, lightViewProjection
     GLuint jointBuffer_ = 0;
@@ -119,6 +131,7 @@ private:
     const std::unordered_set<const engine::SceneObject*>* excluded_ = nullptr;
     std::uint32_t layerMask_ = 0xffffffffu;
     std::vector<Item> items_;
+    std::vector<std::pair<float, const Item*>> order_;  // the order of a pass's draws
     std::vector<glm::mat4> jointMatrices_;
     bool jointsUploaded_ = false;
     int drawCalls_ = 0;

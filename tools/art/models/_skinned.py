@@ -148,6 +148,8 @@ def join_and_skin(rig, material_name, roughness=0.55, body_name="Body"):
     fix_normals(body.data)
     material = bpy.data.materials.new(material_name)
     material.use_nodes = True
+    # Every part is closed: its inside is never seen, and a one-sided mesh is drawn at half the cost.
+    material.use_backface_culling = True
     shader = material.node_tree.nodes["Principled BSDF"]
     shader.inputs["Roughness"].default_value = roughness
     attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
