@@ -12,6 +12,7 @@
 #include "engine/model_instance.h"
 #include "engine/scene_object.h"
 #include "engine/view_volume.h"
+#include "scene_texture.h"
 
 namespace backend {
 namespace {
@@ -107,6 +108,24 @@ void main() {}
 )";
 
 constexpr GLuint kJointBinding = 0;
+
+// The attributes of engine::ModelVertex from the bound vertex buffer, into the bound array.
+void PointModelVertices() {
+    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    constexpr GLsizei stride = sizeof(engine::ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+}
 
 std::string Source(const char* body, bool skinned, bool textured, bool masked, bool lit) {
     std::string defines;
@@ -215,20 +234,7 @@ const ModelRenderer::Primitives& ModelRenderer::Upload(const std::shared_ptr<con
         glBindBuffer(GL_ARRAY_BUFFER, p.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices.size() * sizeof(engine::ModelVertex)),
                      source.vertices.data(), GL_STATIC_DRAW);
-        const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-        constexpr GLsizei stride = sizeof(engine::ModelVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
-        glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+        PointModelVertices();
         glGenBuffers(1, &p.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
@@ -254,18 +260,8 @@ GLuint ModelRenderer::ImageTexture(const std::shared_ptr<const engine::Model>& m
         log_.Error("model image " + std::to_string(image) + " does not decode (" + IMG_GetError() + "): drawn untextured");
         return texture = 0;
     }
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     // A model's texture coordinates start at the picture's top row, which goes in first.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    texture = MakeSceneTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
     SDL_FreeSurface(rgba);
     return texture;
 }
@@ -286,20 +282,7 @@ GLuint ModelRenderer::WarmUpTriangle() {
     glGenBuffers(1, &warmUpVertices_);
     glBindBuffer(GL_ARRAY_BUFFER, warmUpVertices_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-    constexpr GLsizei stride = sizeof(engine::ModelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+    PointModelVertices();
     glBindVertexArray(0);
     return warmUpVao_;
 }
@@ -307,14 +290,7 @@ GLuint ModelRenderer::WarmUpTriangle() {
 void ModelRenderer::WarmUp(GLuint shadowMap) {
     const GLuint vao = WarmUpTriangle();
     const std::uint8_t texel[4] = {255, 255, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLuint texture = MakeSceneTexture(1, 1, texel);
     const glm::mat4 identity(1.0f);
     const glm::vec4 white(1);
     const glm::vec3 black(0);

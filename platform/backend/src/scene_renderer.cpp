@@ -12,6 +12,7 @@
 
 #include "backend/meshes.h"
 #include "engine/scene_object.h"
+#include "scene_texture.h"
 #include "texture_cache.h"
 
 namespace backend {
@@ -206,15 +207,7 @@ void SceneRenderer::GatherWarmUp(GLuint texture) {
 void SceneRenderer::WarmUp(GLuint shadowMap) {
     // A mipmapped, repeating sRGB picture as the scene's textures are.
     const std::uint8_t texels[4 * 4] = {255, 255, 255, 255, 200, 200, 200, 255, 200, 200, 200, 255, 255, 255, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLuint texture = MakeSceneTexture(2, 2, texels);
     for (const GLuint map : {0u, shadowMap}) {
         GatherWarmUp(texture);
         SceneLighting lighting;
