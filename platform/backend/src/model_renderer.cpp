@@ -544,6 +544,13 @@ void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
         if (skinned) BindJoints(item);
         for (const auto& primitive : item.Drawn(1)) {
             const int variant = skinned && primitive.skinned ? 1 : 0;
+            const bool doubleSided =
+                primitive.material >= 0 && item.model->materials[static_cast<std::size_t>(primitive.material)].doubleSided;
+            if (doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
             glUseProgram(depthPrograms_[variant].Id());
             glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(item.world));
             glUniformMatrix4fv(depthUniforms_[variant][1], 1, GL_FALSE, glm::value_ptr(lightViewProjection));

@@ -294,12 +294,14 @@ void SceneRenderer::DrawDepth(const glm::mat4& view, const glm::mat4& lightViewP
     Upload(view);
     glUseProgram(depthProgram_.Id());
     glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glEnable(GL_CULL_FACE);  // every solid shape is closed
     for (const auto& batch : batches_) {
         if (!batch.casts) continue;
         PointInstances(batch);
         glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(batch.mesh)].indexCount, GL_UNSIGNED_INT,
                                 nullptr, static_cast<GLsizei>(batch.instances.size()));
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
