@@ -24,7 +24,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
-uniform mat4 uModel;
+layout(location = 6) in mat4 iModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 #ifdef SKINNED
@@ -37,7 +37,7 @@ out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
 void main() {
-    mat4 m = uModel;
+    mat4 m = iModel;
 #ifdef SKINNED
     m = m * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +
              aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);
@@ -88,13 +88,13 @@ const char* kDepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
-uniform mat4 uModel;
+layout(location = 6) in mat4 iModel;
 uniform mat4 uLightViewProjection;
 #ifdef SKINNED
 layout(std140) uniform Joints { mat4 uJoints[64]; };
 #endif
 void main() {
-    mat4 m = uModel;
+    mat4 m = iModel;
 #ifdef SKINNED
     m = m * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +
              aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);
@@ -108,6 +108,7 @@ void main() {}
 )";
 
 constexpr GLuint kJointBinding = 0;
+constexpr GLuint kInstanceLocation = 6;
 
 // The attributes of engine::ModelVertex from the bound vertex buffer, into the bound array.
 void PointModelVertices() {
@@ -125,6 +126,11 @@ void PointModelVertices() {
     glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+    // Each instance's transform, four columns from the instance buffer (PointInstances).
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kInstanceLocation + column);
+        glVertexAttribDivisor(kInstanceLocation + column, 1);
+    }
 }
 
 std::string Source(const char* body, bool skinned, bool textured, bool masked, bool lit) {
@@ -160,6 +166,7 @@ ModelRenderer::~ModelRenderer() {
         if (texture != 0) glDeleteTextures(1, &texture);
     }
     if (jointBuffer_ != 0) glDeleteBuffers(1, &jointBuffer_);
+    if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     if (warmUpVao_ != 0) glDeleteVertexArrays(1, &warmUpVao_);
     if (warmUpVertices_ != 0) glDeleteBuffers(1, &warmUpVertices_);
 }
@@ -169,7 +176,6 @@ bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, bool m
     const std::string fragment = Source(kFragmentShader, skinned, textured, masked, true);
     if (!p.program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     const GlProgram& g = p.program;
-    p.model = g.Uniform("uModel");
     p.view = g.Uniform("uView");
     p.projection = g.Uniform("uProjection");
     p.baseColor = g.Uniform("uBaseColor");
@@ -195,10 +201,10 @@ bool ModelRenderer::Init(std::string& error) {
             error = "shadow program: " + error;
             return false;
         }
-        depthUniforms_[skinned][0] = depthPrograms_[skinned].Uniform("uModel");
-        depthUniforms_[skinned][1] = depthPrograms_[skinned].Uniform("uLightViewProjection");
+        depthLightViewProjection_[skinned] = depthPrograms_[skinned].Uniform("uLightViewProjection");
         BindJointBlock(depthPrograms_[skinned].Id());
     }
+    glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &jointBuffer_);
     glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)), nullptr,
@@ -298,6 +304,8 @@ void ModelRenderer::WarmUp(GLuint shadowMap) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glBindVertexArray(vao);
+    UploadInstances({identity});
+    PointInstances(0);
     glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
     for (const GLuint map : {0u, shadowMap}) {
         SceneLighting lighting;
@@ -306,7 +314,6 @@ void ModelRenderer::WarmUp(GLuint shadowMap) {
         for (auto& p : programs_) {
             if (p.program.Id() == 0) continue;
             glUseProgram(p.program.Id());
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
             glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(identity));
             glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform4fv(p.baseColor, 1, glm::value_ptr(white));
@@ -334,12 +341,13 @@ void ModelRenderer::WarmUp(GLuint shadowMap) {
 
 void ModelRenderer::WarmUpDepth() {
     glBindVertexArray(WarmUpTriangle());
-    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
     const glm::mat4 identity(1.0f);
+    UploadInstances({identity});
+    PointInstances(0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
     for (int variant = 0; variant < 2; ++variant) {
         glUseProgram(depthPrograms_[variant].Id());
-        glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix4fv(depthUniforms_[variant][1], 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(depthLightViewProjection_[variant], 1, GL_FALSE, glm::value_ptr(identity));
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(0);
@@ -464,8 +472,9 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
         order_.emplace_back(farFirst ? -distance : distance, &item);
     }
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [key, at] : order_) {
-        const Item& item = *at;
+    MakeRuns(only == Pass::Opaque, 0);
+    for (const Run& run : runs_) {
+        const Item& item = *run.item;
         const bool skinned = item.joints >= 0;
         if (skinned) BindJoints(item);
         for (const auto& primitive : item.Drawn()) {
@@ -488,7 +497,6 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
                 p.lighting.Set(lighting);
                 inUse = &p;
             }
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
             p.lighting.SetAlpha(alpha);
             glUniform4fv(p.baseColor, 1, glm::value_ptr(material.baseColor));
             glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
@@ -506,14 +514,58 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
                 glEnable(GL_CULL_FACE);
             }
             glBindVertexArray(primitive.vao);
-            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+            PointInstances(run.first);
+            glDrawElementsInstanced(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr, run.count);
             ++drawCalls_;
-            triangles_ += primitive.indexCount / 3;
+            triangles_ += primitive.indexCount / 3 * run.count;
         }
     }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void ModelRenderer::MakeRuns(bool merge, int shift) {
+    runs_.clear();
+    runOf_.clear();
+    runIndex_.clear();
+    for (const auto& [key, item] : order_) {
+        std::size_t index = runs_.size();
+        // Skinned meshes have joints of their own, see-through ones an opacity of their own.
+        if (merge && item->joints < 0 && item->alpha >= 1) index = runOf_.try_emplace(&item->Drawn(shift), index).first->second;
+        if (index == runs_.size()) runs_.push_back({item, 0, 0});
+        ++runs_[index].count;
+        runIndex_.push_back(index);
+    }
+    std::size_t first = 0;
+    for (Run& run : runs_) {
+        run.first = first;
+        first += static_cast<std::size_t>(run.count);
+        run.count = 0;
+    }
+    instances_.resize(first);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Run& run = runs_[runIndex_[i]];
+        instances_[run.first + static_cast<std::size_t>(run.count++)] = order_[i].second->world;
+    }
+    UploadInstances(instances_);
+}
+
+void ModelRenderer::UploadInstances(const std::vector<glm::mat4>& transforms) {
+    // Fresh storage each time: writing into storage that queued draws still read would make a
+    // software GL finish them first.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(transforms.size(), 1) * sizeof(glm::mat4)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(transforms.size() * sizeof(glm::mat4)), transforms.data());
+}
+
+void ModelRenderer::PointInstances(std::size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(kInstanceLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(first * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
+    }
 }
 
 const ModelRenderer::Program& ModelRenderer::ProgramFor(bool skinned, bool textured, bool masked) {
@@ -538,8 +590,13 @@ bool ModelRenderer::HasCasters() const {
 void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
     UploadJoints();
     const engine::ViewVolume volume(lightViewProjection);
+    order_.clear();
     for (const Item& item : items_) {
-        if (!item.castShadows || !Visible(item, volume)) continue;
+        if (item.castShadows && Visible(item, volume)) order_.emplace_back(0.0f, &item);
+    }
+    MakeRuns(true, 1);
+    for (const Run& run : runs_) {
+        const Item& item = *run.item;
         const bool skinned = item.joints >= 0;
         if (skinned) BindJoints(item);
         for (const auto& primitive : item.Drawn(1)) {
@@ -552,10 +609,10 @@ void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
                 glEnable(GL_CULL_FACE);
             }
             glUseProgram(depthPrograms_[variant].Id());
-            glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(item.world));
-            glUniformMatrix4fv(depthUniforms_[variant][1], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniformMatrix4fv(depthLightViewProjection_[variant], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
             glBindVertexArray(primitive.vao);
-            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+            PointInstances(run.first);
+            glDrawElementsInstanced(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr, run.count);
             ++drawCalls_;
         }
     }

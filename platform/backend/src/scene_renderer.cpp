@@ -276,6 +276,7 @@ void SceneRenderer::Upload(const glm::mat4& view) {
 void SceneRenderer::PointInstances(const Batch& batch) const {
     const Mesh& mesh = meshes_[static_cast<int>(batch.mesh)];
     glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);  // the models' passes bind their own between ours
     const auto at = [&](std::size_t member) { return reinterpret_cast<void*>(batch.first * sizeof(Instance) + member); };
     for (int column = 0; column < 4; ++column) {
         glVertexAttribPointer(static_cast<GLuint>(3 + column), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
