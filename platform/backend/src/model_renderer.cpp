@@ -32,8 +32,9 @@ layout(std140) uniform Joints { mat4 uJoints[64]; };
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vShadow;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out float vDistance;
 void main() {
@@ -47,8 +48,9 @@ void main() {
     gl_Position = uProjection * eye;
     vWorld = world.xyz;
     vNormal = mat3(m) * aNormal;
-    vShadow = uShadowMatrix * world;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor;
     vDistance = length(eye.xyz);
 }
@@ -58,8 +60,9 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vShadow;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
 in float vDistance;
 uniform vec4 uBaseColor;
@@ -79,7 +82,7 @@ void main() {
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
+    vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vWorld)) + uEmissive;
     fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
 )";
