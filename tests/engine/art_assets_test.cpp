@@ -169,7 +169,7 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
     };
     const Budget budgets[] = {
         {"coin", 800, 350, 100, true},          {"car_", 5000, 2000, 1200, true},
-        {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 450, true},
+        {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 600, true},
         {"runner_", 4000, 0, 0, false},         {"monster", 4000, 0, 0, false},
         {"street_building_", 900, 300, 300, false}, {"street_prop_", 600, 300, 300, false},
         {"street_road", 1100, 0, 0, false},     {"street_skyline", 1000, 0, 0, false},

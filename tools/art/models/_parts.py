@@ -107,14 +107,14 @@ def sides(count):
     """How many sides a round part of `count` sides has at the level being built."""
     if LEVEL == 0:
         return count
-    return max(6, (count * 2 // 3 if LEVEL == 1 else count // 3) // 2 * 2)
+    return max(6, (count * 2 // 3 if LEVEL == 1 else count * 2 // 5) // 2 * 2)
 
 
 def detail_levels(build):
     """Runs build(), which makes the parts and joins them, once for the model itself and once
     for each simpler version: NAME_lod1 (half the bevel segments, two thirds of the sides, for
     the model seen at less than a sixth of the screen's height) and NAME_lod2 (chamfers on the
-    larger parts only, a third of the sides, below a twentieth). They lie where the model lies
+    larger parts only, two fifths of the sides, below a twentieth). They lie where the model lies
     and share its material."""
     global LEVEL
     for LEVEL in range(3):
