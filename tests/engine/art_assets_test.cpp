@@ -71,11 +71,11 @@ std::size_t Triangles(const engine::ModelMesh& mesh) {
 // Of the meshes in the node tree, not their simpler versions.
 std::size_t Triangles(const engine::Model& model) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
-        const auto& node = model.nodes[i];
-        const bool inTree = node.parent >= 0 ||
-                            std::find(model.roots.begin(), model.roots.end(), static_cast<int>(i)) != model.roots.end();
-        if (inTree && node.mesh >= 0) count += Triangles(model.meshes[static_cast<std::size_t>(node.mesh)]);
+    std::vector<int> tree = model.roots;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const auto& node = model.nodes[static_cast<std::size_t>(tree[i])];
+        if (node.mesh >= 0) count += Triangles(model.meshes[static_cast<std::size_t>(node.mesh)]);
+        tree.insert(tree.end(), node.children.begin(), node.children.end());
     }
     return count;
 }
@@ -170,7 +170,7 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
     const Budget budgets[] = {
         {"coin", 800, 350, 100, true},          {"car_", 5000, 2000, 1200, true},
         {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 600, true},
-        {"runner_", 4000, 0, 0, false},         {"monster", 4000, 0, 0, false},
+        {"runner_", 4000, 0, 0, false},         {"monster", 4000, 1800, 1400, true},
         {"street_building_", 900, 300, 300, false}, {"street_prop_", 600, 300, 300, false},
         {"street_road", 1100, 0, 0, false},     {"street_skyline", 1000, 0, 0, false},
     };
@@ -206,9 +206,12 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
             }
         }
         if (budget->simpler) {
-            const auto& mesh = model.meshes.at(static_cast<std::size_t>(model.nodes.at(model.roots.at(0)).mesh));
-            EXPECT_THAT(mesh.simpler, testing::Each(testing::Ge(0)));
-            EXPECT_EQ(mesh.simpler.size(), std::size(engine::kSimplerBelow));
+            for (const auto& node : model.nodes) {
+                if (node.mesh < 0 || node.name.find("_lod") != std::string::npos) continue;
+                const auto& mesh = model.meshes.at(static_cast<std::size_t>(node.mesh));
+                EXPECT_EQ(mesh.simpler.size(), std::size(engine::kSimplerBelow)) << node.name;
+                EXPECT_THAT(mesh.simpler, testing::Each(testing::Ge(0))) << node.name;
+            }
         }
     }
     EXPECT_GE(checked, 30);

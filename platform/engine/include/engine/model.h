@@ -41,8 +41,8 @@ struct ModelMesh {
     std::string name;
     std::vector<ModelPrimitive> primitives;
     /// Its simpler versions, meshes of the same model: [0] level 1, [1] level 2; -1 where there
-    /// is none. A file gives them as root nodes NAME_lod1 and NAME_lod2 beside the root node
-    /// NAME of this mesh; they are not part of the node tree.
+    /// is none. A file gives them as nodes NAME_lod1 and NAME_lod2 beside (siblings of) the
+    /// node NAME of this mesh; they are not part of the node tree.
     std::vector<int> simpler;
 };
 
