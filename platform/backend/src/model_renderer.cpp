@@ -32,6 +32,7 @@ layout(std140) uniform Joints { mat4 uJoints[64]; };
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vShadow;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -48,6 +49,7 @@ void main() {
     gl_Position = uProjection * eye;
     vWorld = world.xyz;
     vNormal = mat3(m) * aNormal;
+    vShadow = uShadowMatrix * world;
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -60,6 +62,7 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vShadow;
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
@@ -82,7 +85,7 @@ void main() {
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vWorld)) + uEmissive;
+    vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
     fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
 )";

@@ -43,11 +43,8 @@ uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 
-// The sun's map is an orthographic projection, so its position follows from the world's exactly
-// here: one varying fewer for every triangle to set up.
-float Sunlit(vec3 world) {
+float Sunlit(vec4 shadowPosition) {
     if (!uShadows) return 1.0;
-    vec4 shadowPosition = uShadowMatrix * vec4(world, 1.0);
     // The map's filtered comparison blends four texels: edges a texel or two soft, at the cost
     // of one lookup where a software rasteriser shades every pixel of the street.
     // A shadow keeps a fifth of the sun, as a sunny street's bounced light would: shade reads

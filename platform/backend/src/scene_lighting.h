@@ -43,7 +43,7 @@ constexpr int kShadowUnit = 1;
 /// vec3 ToShownFast(vec3 linear), close enough for lit surfaces and much cheaper.
 extern const char* const kColourGlsl;
 /// GLSL shared by the lit programs, after kColourGlsl: the uniforms of SceneLighting and
-///   float Sunlit(vec3 world)                               1 in the sun, 0.2 in full shadow
+///   float Sunlit(vec4 shadowPosition)                      1 in the sun, 0.2 in full shadow
 ///   vec3 Light(vec3 base, vec3 n, vec3 world, float sunlit) hemisphere + sun + specular + rim
 ///   vec3 Fogged(vec3 shown, float distance)                 linear fog in the shown colours
 extern const char* const kLightingGlsl;

@@ -32,6 +32,7 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vShadow;
 out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
@@ -41,6 +42,7 @@ void main() {
     gl_Position = uProjection * eye;
     vWorld = world.xyz;
     vNormal = iNormal * aNormal;
+    vShadow = uShadowMatrix * world;
     vUv = aUv + iOffset;
     vColor = vec4(ToLinear(iColor.rgb), iColor.a);
     vDistance = length(eye.xyz);
@@ -50,6 +52,7 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vShadow;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
@@ -59,7 +62,7 @@ out vec4 fragColor;
 void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
-    vec3 lit = Light(base.rgb, normalize(vNormal), vWorld, Sunlit(vWorld));
+    vec3 lit = Light(base.rgb, normalize(vNormal), vWorld, Sunlit(vShadow));
     fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
 )";
