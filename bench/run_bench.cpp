@@ -1,7 +1,7 @@
 // One frame of a run in steady state: the road scrolling and recycling, coins spinning and
 // flying to a magnet, with the game's own scene, tables and templates; then the same with a
-// thousand extra coins in play. Reports the heap
-// allocations per frame after warm-up next to the time.
+// thousand extra coins in play. Reports the heap allocations per frame after warm-up next to the
+// time, and the objects made in that time.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 #include "data/game_data.h"
 #include "data/json_config.h"
@@ -43,6 +44,20 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+
+// Objects in the scene: the pools keep what they hand out, so a rise is objects made anew.
+std::size_t CountObjects(const engine::Engine& engine) {
+    std::size_t count = 0;
+    std::vector<const engine::SceneObject*> stack;
+    for (const auto& root : engine.Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        const engine::SceneObject* object = stack.back();
+        stack.pop_back();
+        ++count;
+        for (const auto& child : object->Children()) stack.push_back(child.get());
+    }
+    return count;
+}
 
 engine::EngineConfig Config(const std::filesystem::path& data) {
     engine::EngineConfig config;
@@ -95,6 +110,7 @@ void BM_RunFrame(benchmark::State& state) {
     // Warm-up: long enough for every segment to be recycled several times and the pools to fill.
     for (int i = 0; i < 60 * 60; ++i) engine.RunFrame();
 
+    const std::size_t objectsBefore = CountObjects(engine);
     const long long before = gAllocations.load();
     const int gateBefore = gameMgr->gate;
     for (auto _ : state) engine.RunFrame();
@@ -103,6 +119,9 @@ void BM_RunFrame(benchmark::State& state) {
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["recycles"] = gameMgr->gate - gateBefore;
+    // A longer run draws harder layouts that need more of some kind than its pool holds; each
+    // such object is built from its template, which is most of the allocations left.
+    state.counters["newObjects"] = static_cast<double>(CountObjects(engine) - objectsBefore);
     state.counters["running"] = gameMgr->isStart ? 1 : 0;
 }
 BENCHMARK(BM_RunFrame)->Arg(0)->Arg(1000)->ArgName("extraCoins")->Iterations(20000);

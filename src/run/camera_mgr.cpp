@@ -53,16 +53,16 @@ void CameraMgr::OnLateUpdate() {
         return;
     }
     // Where the runner's body begins, seen from the camera.
-    float nearest = camera->ToScreen(runner->GetTransform().Position()).z;
+    float nearest = camera->Depth(runner->GetTransform().Position());
     if (runner->collider) {
         const engine::Bounds body = runner->collider->WorldBounds();
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 at{corner & 1 ? body.max.x : body.min.x, corner & 2 ? body.max.y : body.min.y,
                                corner & 4 ? body.max.z : body.min.z};
-            nearest = std::min(nearest, camera->ToScreen(at).z);
+            nearest = std::min(nearest, camera->Depth(at));
         }
     }
-    clearance_.Update(*camera, nearest, GetEngine().Roots());
+    clearance_.Update(*camera, nearest);
 }
 
 void CameraMgr::OnDisable() {

@@ -39,7 +39,7 @@ void ReachIndex::Remove(Guai& guai) { Erase(monsters_, &guai); }
 bool WithinReach(const engine::Collider& collider, glm::vec3 center, float radius, std::uint32_t mask) {
     if (!collider.IsActiveAndEnabled()) return false;
     if ((engine::Layers::Bit(collider.Object().Layer()) & mask) == 0) return false;
-    const engine::WorldShape shape = collider.Shape();
+    const engine::WorldShape& shape = collider.CurrentShape();
     if (shape.kind == engine::WorldShape::Kind::Capsule) {
         const glm::vec3 axis = shape.b - shape.a;
         const float length2 = glm::dot(axis, axis);

@@ -17,12 +17,14 @@ class ReachableItem : public RoadItem {
 public:
     /// The trigger the runner's reach is measured against; found on first use.
     engine::Collider* ReachCollider() {
-        auto collider = collider_.lock();
-        if (!collider || collider->IsDestroyed()) {
-            collider = Object().template GetComponent<engine::Collider>();
+        // Asked for every item every frame: the weak pointer only tells whether the one found
+        // is still there, without taking a share of it.
+        if (collider_.expired() || found_->IsDestroyed()) {
+            auto collider = Object().template GetComponent<engine::Collider>();
             collider_ = collider;
+            found_ = collider.get();
         }
-        return collider.get();
+        return collider_.expired() ? nullptr : found_;
     }
 
 protected:
@@ -37,6 +39,7 @@ private:
     }
 
     std::weak_ptr<engine::Collider> collider_;
+    engine::Collider* found_ = nullptr;  // collider_'s, while it has not expired
 };
 
 }  // namespace parkour

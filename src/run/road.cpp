@@ -1,5 +1,6 @@
 #include "run/road.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "data/json_config.h"
@@ -114,7 +115,7 @@ void Road::RemoveToPoll() {
 }
 
 std::optional<std::array<int, 2>> Road::CellOf(const engine::SceneObject& go) const {
-    const auto found = cells_.find(&go);
+    const auto found = std::find_if(cells_.begin(), cells_.end(), [&go](const auto& cell) { return cell.first == &go; });
     if (found == cells_.end()) return std::nullopt;
     return found->second;
 }
@@ -131,7 +132,12 @@ void Road::Place(const std::string& key, glm::vec3 at, int row, int column) {
     go->SetParent(&Object());
     go->GetTransform().SetLocalPosition(at);
     go->SetActive(true);
-    cells_[go.get()] = {row, column};
+    const auto known = std::find_if(cells_.begin(), cells_.end(), [&go](const auto& cell) { return cell.first == go.get(); });
+    if (known != cells_.end()) {
+        known->second = {row, column};
+    } else {
+        cells_.push_back({go.get(), {row, column}});
+    }
     AddToPool(std::move(go), key);
 }
 
@@ -158,13 +164,13 @@ namespace {
 float Column(int y) { return 10.0f * static_cast<float>(y); }
 }  // namespace
 
-std::vector<glm::vec3> Road::CellPlacements(int code, int row, int column) {
+Road::Placements Road::CellPlacements(int code, int row, int column) {
     const float z = LaneZ(row);
     const float c = Column(column);
     switch (code) {
         case 1: return {{47.5f - c, 0, z}};
         case 2: {
-            std::vector<glm::vec3> arc;
+            Placements arc{};
             for (int i = 0; i < 5; ++i) {
                 const float fi = static_cast<float>(i);
                 arc.push_back({56.0f - c - 3.5f * fi, 4.0f * fi - fi * fi + 1.0f, z});

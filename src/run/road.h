@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -69,9 +72,30 @@ public:
     /// decimal integer; `grid` is then unchanged.
     static bool ParseMap(std::string_view text, Grid& grid, std::string& error);
 
+    /// The positions of one cell's objects: at most five, kept in place (no allocation).
+    class Placements {
+    public:
+        static constexpr std::size_t kMost = 5;
+        Placements(std::initializer_list<glm::vec3> at) {
+            for (const glm::vec3& p : at) push_back(p);
+        }
+        void push_back(glm::vec3 p) {
+            if (count_ < kMost) at_[count_++] = p;
+        }
+        const glm::vec3* begin() const { return at_.data(); }
+        const glm::vec3* end() const { return at_.data() + count_; }
+        const glm::vec3& front() const { return at_[0]; }
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+
+    private:
+        std::array<glm::vec3, kMost> at_{};
+        std::size_t count_ = 0;
+    };
+
     /// Where the objects of one cell code stand, local to the segment: one position per object
     /// (five for the coin arc, three for the coin line), none for codes that place nothing.
-    static std::vector<glm::vec3> CellPlacements(int code, int row, int column);
+    static Placements CellPlacements(int code, int row, int column);
 
     /// Local z of a row (lane).
     static float LaneZ(int row) { return 2.5f * static_cast<float>(row) - 2.5f; }
@@ -91,7 +115,8 @@ private:
     /// A random row of the family (filtered on first need); nullptr for an empty family (logged).
     const GameObstacleConfig* PickObstacle(std::optional<std::vector<GameObstacleConfig>>& family, int type);
 
-    std::unordered_map<const engine::SceneObject*, std::array<int, 2>> cells_;
+    // Each placed object with its cell; a list, whose room is kept from segment to segment.
+    std::vector<std::pair<const engine::SceneObject*, std::array<int, 2>>> cells_;
 };
 
 }  // namespace parkour

@@ -7,6 +7,21 @@
 
 namespace parkour {
 
+std::vector<RoadItem*>& RoadItem::Registry() {
+    // Never destroyed, so that road items outliving the statics still leave it safely.
+    static auto* all = new std::vector<RoadItem*>;
+    return *all;
+}
+
+RoadItem::RoadItem() : place_(Registry().size()) { Registry().push_back(this); }
+
+RoadItem::~RoadItem() {
+    auto& all = Registry();
+    all[place_] = all.back();
+    all[place_]->place_ = place_;
+    all.pop_back();
+}
+
 std::shared_ptr<Role> RoadItem::RunnerOf(engine::Collider& other) {
     auto& object = other.Object();
     if (object.Tag() != Role::TAG) return nullptr;
@@ -15,7 +30,7 @@ std::shared_ptr<Role> RoadItem::RunnerOf(engine::Collider& other) {
 }
 
 void ResetRoadItems(engine::SceneObject& object) {
-    for (const auto& item : object.GetComponents<RoadItem>()) item->ResetState();
+    object.ForEachComponent<RoadItem>([](RoadItem& item) { item.ResetState(); });
 }
 
 }  // namespace parkour

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/component.h"
 
@@ -18,14 +21,32 @@ class Role;
 /// whatever template (or variant of it) the object came from.
 class RoadItem : public engine::Component {
 public:
+    ~RoadItem() override;
+
     /// Puts the run state back as a freshly built object has it; the pools call it (through
-    /// ResetRoadItems) when an object comes back, before it is deactivated.
+    /// ResetRoadItems) when an object comes back, before it is deactivated. It adds and removes
+    /// no components.
     virtual void ResetState() {}
 
+    /// Every road item that exists, of every engine, in no particular order (main thread only):
+    /// for looks at the road's objects that would otherwise walk the whole scene.
+    static const std::vector<RoadItem*>& All() { return Registry(); }
+
 protected:
+    RoadItem();
+
     /// The runner behind a contact: the Role on the touching object (or, failing that, the
     /// installed runner) when the object carries the tag "Role"; nullptr for any other contact.
     static std::shared_ptr<Role> RunnerOf(engine::Collider& other);
+
+private:
+    friend class ViewClearance;
+
+    static std::vector<RoadItem*>& Registry();
+    std::size_t place_ = 0;  // where in Registry()
+    // The view clearance's reach of the meshes below the object, kept under its extent stamp.
+    float meshReach_ = 0;
+    std::uint64_t reachStamp_ = 0;
 };
 
 /// Calls ResetState on every RoadItem of `object` (its own components only).

@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/material.h"
 #include "engine/model_instance.h"
 #include "engine/scene_object.h"
@@ -68,6 +69,46 @@ void Extend(const ViewAxis& axis, const engine::SceneObject& object, std::option
     for (const auto& child : object.Children()) Extend(axis, *child, span);
 }
 
+/// An upper bound of how far the boxes of the meshes of `object` and its descendants, active or
+/// not, reach from its origin, in its own units (before its own scale); negative with no mesh.
+/// Turning an object about its origin leaves the bound as it is, so that it holds under the
+/// object's extent stamp (spinning coins, rolling wheels).
+float MeshReach(const engine::SceneObject& object) {
+    float reach = -1;
+    object.ForEachComponent<engine::MeshRenderer>(
+        [&](const engine::MeshRenderer& renderer) { reach = std::max(reach, glm::length(HalfExtent(renderer.mesh))); });
+    object.ForEachComponent<engine::ModelMeshRenderer>([&](const engine::ModelMeshRenderer& renderer) {
+        if (!renderer.model) return;
+        const glm::vec3 low = renderer.model->boundsMin, high = renderer.model->boundsMax;
+        reach = std::max(reach, glm::length((low + high) * 0.5f) + glm::length((high - low) * 0.5f));
+    });
+    for (const auto& child : object.Children()) {
+        const float below = MeshReach(*child);
+        if (below < 0) continue;
+        const auto& transform = child->GetTransform();
+        const glm::vec3 scale = glm::abs(transform.LocalScale());
+        reach = std::max(reach, glm::length(transform.LocalPosition()) + std::max({scale.x, scale.y, scale.z}) * below);
+    }
+    return reach;
+}
+
+/// The road item that judges `object` as a whole, or nullptr: its first live one.
+const RoadItem* JudgingItem(const engine::SceneObject& object) { return object.FindComponent<RoadItem>(); }
+
+/// Whether the view clearance judges `item`'s object: it is live and active, it is the object's
+/// first road item, and no object above it is a road object or going away.
+bool Judged(const RoadItem& item) {
+    const engine::SceneObject& object = item.Object();
+    if (item.IsDestroyed() || object.IsDestroyed() || !object.ActiveInHierarchy() || object.IsDestroyRequested()) {
+        return false;
+    }
+    if (JudgingItem(object) != &item) return false;
+    for (const engine::SceneObject* above = object.Parent(); above != nullptr; above = above->Parent()) {
+        if (above->IsDestroyRequested() || JudgingItem(*above) != nullptr) return false;
+    }
+    return true;
+}
+
 void CollectRenderers(const engine::SceneObject& object, std::vector<std::shared_ptr<engine::Component>>& out) {
     if (!object.ActiveInHierarchy()) return;
     object.ForEachComponent<engine::MeshRenderer>([&](engine::MeshRenderer& renderer) { out.push_back(renderer.shared_from_this()); });
@@ -88,24 +129,39 @@ bool ViewClearance::InTheWay(DepthSpan item, float runnerNearest) {
     return item.nearest < kNearClearance || (item.nearest + item.farthest) / 2 < runnerNearest;
 }
 
-void ViewClearance::Visit(const engine::Camera& camera, float runnerNearest, engine::SceneObject& object,
-                          std::vector<std::shared_ptr<engine::Component>>& inTheWay) const {
-    if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
-    if (object.GetComponent<RoadItem>()) {
-        // One road object is judged whole, its parts together.
-        const auto span = MeshDepths(camera, object);
-        if (span && InTheWay(*span, runnerNearest)) CollectRenderers(object, inTheWay);
-        return;
+bool ViewClearance::SurelyClear(glm::vec3 origin, glm::vec3 forward, float runnerNearest, RoadItem& item) {
+    const engine::SceneObject& object = item.Object();
+    if (item.reachStamp_ != object.ExtentStamp()) {
+        item.meshReach_ = MeshReach(object);
+        item.reachStamp_ = object.ExtentStamp();
     }
-    for (const auto& child : object.Children()) Visit(camera, runnerNearest, *child, inTheWay);
+    if (item.meshReach_ < 0) return true;  // no mesh: nothing to judge
+    // Every mesh point p (in the object's units, |p| <= reach) lies at the depth of the origin
+    // plus dot(M p, forward) = dot(p, transpose(M) forward), which is at least -|transpose(M)
+    // forward| * reach. Clear when even that is beyond the runner and the near clearance, with
+    // room for the rounding of the exact span.
+    const glm::mat4& model = object.GetTransform().LocalToWorld();
+    const float depth = glm::dot(glm::vec3(model[3]) - origin, forward);
+    const glm::vec3 along{glm::dot(glm::vec3(model[0]), forward), glm::dot(glm::vec3(model[1]), forward),
+                          glm::dot(glm::vec3(model[2]), forward)};
+    const float extent = glm::length(along) * item.meshReach_;
+    const float margin = 1e-4f * (1.0f + std::abs(depth) + extent);
+    return depth - extent - margin >= std::max(kNearClearance, runnerNearest);
 }
 
-void ViewClearance::Update(const engine::Camera& camera, float runnerNearest,
-                           const std::vector<std::shared_ptr<engine::SceneObject>>& roots) {
+void ViewClearance::Update(const engine::Camera& camera, float runnerNearest) {
     // Kept between frames so that a steady run allocates nothing here.
     auto& inTheWay = inTheWay_;
     inTheWay.clear();
-    for (const auto& root : roots) Visit(camera, runnerNearest, *root, inTheWay);
+    const engine::Engine& engine = camera.GetEngine();
+    const ViewAxis axis = AxisOf(camera);
+    for (RoadItem* item : RoadItem::All()) {
+        if (!item->IsAttached() || &item->GetEngine() != &engine || !Judged(*item)) continue;
+        if (SurelyClear(axis.origin, axis.forward, runnerNearest, *item)) continue;
+        // One road object is judged whole, its parts together.
+        const auto span = MeshDepths(camera, item->Object());
+        if (span && InTheWay(*span, runnerNearest)) CollectRenderers(item->Object(), inTheWay);
+    }
     for (const auto& weak : leftOut_) {
         auto renderer = weak.lock();
         if (renderer && std::find(inTheWay.begin(), inTheWay.end(), renderer) == inTheWay.end()) {

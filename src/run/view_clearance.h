@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 namespace engine {
 class Camera;
 class Component;
@@ -11,6 +13,8 @@ class SceneObject;
 }  // namespace engine
 
 namespace parkour {
+
+class RoadItem;
 
 /// How far an object reaches along a camera's view: the nearest and the farthest depth (world
 /// units in front of the camera) of the boxes of its meshes.
@@ -36,16 +40,16 @@ public:
     /// `runnerNearest`: its middle is nearer than the runner, or it reaches the camera.
     static bool InTheWay(DepthSpan item, float runnerNearest);
 
-    /// Looks at every road object under `roots` and leaves out those in the way of the runner
-    /// whose body is seen from depth `runnerNearest`.
-    void Update(const engine::Camera& camera, float runnerNearest,
-                const std::vector<std::shared_ptr<engine::SceneObject>>& roots);
+    /// Looks at every active road object of the camera's engine and leaves out those in the way
+    /// of the runner whose body is seen from depth `runnerNearest`.
+    void Update(const engine::Camera& camera, float runnerNearest);
     /// Puts every mesh left out back.
     void Restore();
 
 private:
-    void Visit(const engine::Camera& camera, float runnerNearest, engine::SceneObject& object,
-               std::vector<std::shared_ptr<engine::Component>>& inTheWay) const;
+    /// Whether the object of `item` cannot be in the way, told from a bound of its meshes' reach
+    /// without visiting them (most of the road lies far ahead of the runner).
+    static bool SurelyClear(glm::vec3 origin, glm::vec3 forward, float runnerNearest, RoadItem& item);
 
     std::vector<std::weak_ptr<engine::Component>> leftOut_;
     // Scratch lists of Update, kept for their storage.

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -294,6 +297,109 @@ TEST_F(HooksTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     engine().RunFrame();
     EXPECT_TRUE(log.HasError({"per-frame hook", "bad", "boom"}));
     EXPECT_THAT(journal, testing::Contains("r:update"));
+}
+
+
+/// Runs `act` from its per-frame hook in the frame it is armed, then disarms.
+class Actor : public Recorder {
+public:
+    std::function<void()> act;
+
+protected:
+    void OnUpdate() override {
+        Note("update");
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+// A hook that changes which components are active, while the frame walks them: what it turns
+// off ahead is passed by, what it turns on ahead is reached, what is behind waits for the next
+// frame, and the walk loses no one.
+TEST_F(HooksTest, ChangesMadeDuringTheWalkOfPerFrameHooksTakeEffectWhereTheWalkIs) {
+    struct Case {
+        const char* change;
+        std::function<void(Actor& first, Actor& middle, Actor& last)> act;  // run by middle
+        std::vector<std::string> frame;                                     // updates of that frame
+        std::vector<std::string> next;
+    };
+    const Case cases[] = {
+        {"a later one disabled", [](Actor&, Actor&, Actor& last) { last.SetEnabled(false); },
+         {"a:update", "b:update"}, {"a:update", "b:update"}},
+        {"a later one deactivated", [](Actor&, Actor&, Actor& last) { last.Object().SetActive(false); },
+         {"a:update", "b:update"}, {"a:update", "b:update"}},
+        {"a later one destroyed", [](Actor&, Actor&, Actor& last) { last.Destroy(); },
+         {"a:update", "b:update"}, {"a:update", "b:update"}},
+        {"itself disabled", [](Actor&, Actor& middle, Actor&) { middle.SetEnabled(false); },
+         {"a:update", "b:update", "c:update"}, {"a:update", "c:update"}},
+        {"an earlier one disabled", [](Actor& first, Actor&, Actor&) { first.SetEnabled(false); },
+         {"a:update", "b:update", "c:update"}, {"b:update", "c:update"}},
+        {"an earlier one turned off and on",
+         [](Actor& first, Actor&, Actor&) {
+             first.SetEnabled(false);
+             first.SetEnabled(true);
+         },
+         {"a:update", "b:update", "c:update"}, {"a:update", "b:update", "c:update"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<Actor>> actors;
+        for (const char* name : {"a", "b", "c"}) {
+            auto actor = engine().CreateObject(name)->AddComponent<Actor>();
+            actor->name = name;
+            actors.push_back(actor);
+        }
+        engine().RunFrame();  // all started
+        std::vector<std::string> updates;
+        for (auto& actor : actors) actor->journal = &updates;
+        actors[1]->act = [&] { c.act(*actors[0], *actors[1], *actors[2]); };
+        const auto onlyUpdates = [&] {
+            std::erase_if(updates, [](const std::string& entry) { return !entry.ends_with(":update"); });
+            return std::exchange(updates, {});
+        };
+        engine().RunFrame();
+        EXPECT_EQ(onlyUpdates(), c.frame) << c.change;
+        engine().RunFrame();
+        EXPECT_EQ(onlyUpdates(), c.next) << c.change;
+        for (auto& actor : actors) actor->Object().Destroy();
+        engine().RunFrame();
+    }
+}
+
+// Within the walk, a started component that an earlier hook switches back on is reached.
+TEST_F(HooksTest, AComponentSwitchedBackOnAheadOfTheWalkRunsInTheSameFrame) {
+    auto first = engine().CreateObject("a")->AddComponent<Actor>();
+    auto second = engine().CreateObject("b")->AddComponent<Actor>();
+    first->journal = second->journal = &journal;
+    first->name = "a";
+    second->name = "b";
+    engine().RunFrame();
+    second->Object().SetActive(false);
+    engine().RunFrame();
+    journal.clear();
+    first->act = [&] { second->Object().SetActive(true); };
+    engine().RunFrame();
+    EXPECT_THAT(journal, ElementsAre("a:update", "b:enable", "b:update", "a:late", "b:late"));
+}
+
+/// A recorder of another kind, to tell kinds apart.
+class OtherRecorder : public Recorder {};
+
+TEST_F(HooksTest, ComponentLookupsFindTheAskedKindAndItsDerivedKindsOnly) {
+    auto object = engine().CreateObject("o");
+    auto plain = object->AddComponent<Component>();
+    auto other = object->AddComponent<OtherRecorder>();
+    auto journalled = object->AddComponent<JournalRecorder>(journal);
+    // Asked twice each: the second answer comes from what the first found out.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(object->GetComponent<Recorder>(), other);
+        EXPECT_EQ(object->GetComponent<JournalRecorder>(), journalled);
+        EXPECT_EQ(object->FindComponent<OtherRecorder>(), other.get());
+        EXPECT_EQ(object->GetComponents<Recorder>().size(), 2u);
+        EXPECT_EQ(object->GetComponent<Component>(), plain);
+        EXPECT_EQ(plain->As<Recorder>(), nullptr);
+        EXPECT_EQ(journalled->As<OtherRecorder>(), nullptr);
+    }
+    other->Destroy();
+    EXPECT_EQ(object->GetComponent<Recorder>(), journalled);
 }
 
 }  // namespace

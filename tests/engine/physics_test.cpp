@@ -293,6 +293,37 @@ TEST_F(PhysicsTest, TriggerBeginsOncePerContactOnBothSides) {
     EXPECT_EQ(coinLog->touched, (Names{"runner", "runner"}));
 }
 
+// Shapes are kept from step to step: each way a kept shape can go out of date begins the contact.
+TEST_F(PhysicsTest, ATriggerThatGrowsOrIsCarriedTowardsABodyBeginsAContact) {
+    struct Case {
+        const char* change;
+        std::function<void(SceneObject& holder, SphereCollider& trigger)> apply;
+    };
+    const Case cases[] = {
+        {"its radius grew", [](SceneObject&, SphereCollider& trigger) { trigger.radius = 4; }},
+        {"its centre moved", [](SceneObject&, SphereCollider& trigger) { trigger.center = {-4, 0, 0}; }},
+        {"its parent moved", [](SceneObject& holder, SphereCollider&) { holder.GetTransform().SetPosition({0, 0, 0}); }},
+        {"its parent grew", [](SceneObject& holder, SphereCollider&) { holder.GetTransform().SetLocalScale({8, 8, 8}); }},
+    };
+    for (const auto& c : cases) {
+        auto runner = FloatingBall("runner", {0, 0, 0});
+        auto runnerLog = runner->AddComponent<ContactLog>();
+        auto holder = Object("holder", {4, 0, 0});
+        auto coin = engine().CreateObject("coin", holder.get());
+        auto trigger = coin->AddComponent<SphereCollider>();
+        trigger->radius = 0.5f;
+        trigger->trigger = true;
+        engine().RunFrames(3);
+        EXPECT_TRUE(runnerLog->touched.empty()) << c.change;
+        c.apply(*holder, *trigger);
+        engine().RunFrames(3);
+        EXPECT_EQ(runnerLog->touched, Names{"coin"}) << c.change;
+        runner->Destroy();
+        holder->Destroy();
+        engine().RunFrame();
+    }
+}
+
 TEST_F(PhysicsTest, ContactIsDeliveredBeforeTheFramesUpdates) {
     struct Watcher : engine::Component {
         std::shared_ptr<ContactLog> contacts;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -87,6 +89,79 @@ TEST_F(TransformTest, ReparentingKeepsLocalOrWorldPoseAsAsked) {
     ExpectNear(child->GetTransform().Position(), {6, 0, 0});
     child->SetParent(parent.get(), false);
     ExpectNear(child->GetTransform().Position(), {11, 0, 0});
+}
+
+
+// The world values kept between calls, against the product of the local matrices up the chain
+// taken afresh, after each kind of change above a transform whose values were read before it.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+    auto other = engine().CreateObject("other");
+    other->GetTransform().SetLocalPosition({0, 3, 0});
+    other->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    auto grandchild = engine().CreateObject("grandchild", child.get());
+    grandchild->GetTransform().SetLocalPosition({0, 0, 1});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"the grandparent moved", [&] { parent->GetTransform().SetLocalPosition({5, 0, 0}); }},
+        {"the grandparent scaled", [&] { parent->GetTransform().SetLocalScale({2, 1, 1}); }},
+        {"the parent turned", [&] { child->GetTransform().Rotate({0, 1, 0}, 90); }},
+        {"the parent moved under another object", [&] { child->SetParent(other.get(), false); }},
+        {"the parent moved keeping its world pose", [&] { child->SetParent(parent.get(), true); }},
+        {"moved itself under the grandparent", [&] { grandchild->SetParent(parent.get(), false); }},
+        {"its parent destroyed with it", [&] {
+             parent->Destroy();
+             engine().RunFrame();
+         }},
+    };
+    for (const auto& c : cases) {
+        // Read the middle of the chain as well, so that it is kept too.
+        for (auto* t : {&child->GetTransform(), &grandchild->GetTransform()}) {
+            (void)t->LocalToWorld();
+            (void)t->Rotation();
+        }
+        c.apply();
+        glm::mat4 expected = grandchild->GetTransform().LocalMatrix();
+        glm::quat turn = grandchild->GetTransform().LocalRotation();
+        for (auto* above = grandchild->Parent(); above != nullptr; above = above->Parent()) {
+            expected = above->GetTransform().LocalMatrix() * expected;
+            turn = above->GetTransform().LocalRotation() * turn;
+        }
+        EXPECT_NEAR(std::abs(glm::dot(grandchild->GetTransform().Rotation(), turn)), 1.0f, 1e-5) << c.change;
+        const glm::mat4 kept = grandchild->GetTransform().LocalToWorld();
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(kept[column][row], expected[column][row], 1e-5) << c.change;
+        }
+        const glm::vec3 point{1, 2, 3};
+        ExpectNear(grandchild->GetTransform().InverseTransformPoint(grandchild->GetTransform().TransformPoint(point)), point);
+    }
+}
+
+// Only what moves an object's meshes away from its origin changes its extent stamp.
+TEST_F(TransformTest, TheExtentStampChangesWithMovesScalingAndTheTreeButNotWithTurns) {
+    auto grandchild = engine().CreateObject("grandchild", child.get());
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a descendant moved", [&] { grandchild->GetTransform().SetLocalPosition({1, 0, 0}); }, true},
+        {"a descendant scaled", [&] { grandchild->GetTransform().SetLocalScale({2, 2, 2}); }, true},
+        {"a descendant turned", [&] { grandchild->GetTransform().Rotate({0, 1, 0}, 30); }, false},
+        {"itself turned", [&] { parent->GetTransform().SetLocalEulerAngles({0, 45, 0}); }, false},
+        {"a component added below", [&] { grandchild->AddComponent<engine::Component>(); }, true},
+        {"a child added below", [&] { engine().CreateObject("new", grandchild.get()); }, true},
+        {"a child taken away", [&] { grandchild->SetParent(nullptr); }, true},
+        {"deactivated", [&] { child->SetActive(false); }, false},
+    };
+    for (const auto& c : cases) {
+        const auto before = parent->ExtentStamp();
+        c.apply();
+        EXPECT_EQ(parent->ExtentStamp() != before, c.changes) << c.change;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "run/camera_mgr.h"
 #include "run/charactor_event_listener.h"
 #include "run/fx_mgr.h"
+#include "run/road_item.h"
 #include "run/screen_motion.h"
 #include "run/uv_animation.h"
 #include "run/view_clearance.h"
@@ -229,6 +230,46 @@ TEST_F(CameraTest, ARoadObjectNeverCoversTheScreenFromBetweenTheCameraAndTheRunn
         ASSERT_TRUE(span.has_value());
         EXPECT_EQ(mesh->Enabled(), c.drawn) << c.where;
         EXPECT_LT(ScreenShare(*camera, *car, screen), 0.25f) << c.where;
+    }
+}
+
+/// A road object of no kind in particular.
+class PlainItem : public RoadItem {};
+
+TEST_F(CameraTest, APartOfARoadObjectThatComesInTheWayIsLeftOutHoweverItGotThere) {
+    // A road object far ahead with a part on an arm; the part's mesh stands at the arm's end.
+    // Each case changes only something below the object's root after frames judged it clear.
+    const float eye = CameraPosition().x;
+    const float runner = RunnerPosition().x;
+    const float reach = (runner + eye) / 2 - (runner - 8);  // from far ahead to just passed
+    struct Case {
+        const char* change;
+        glm::vec3 partAt;  // the camera looks along -x: -x is away from it
+        std::function<void(engine::Transform& arm, engine::Transform& part)> apply;
+    };
+    const Case cases[] = {
+        {"the part moved towards the camera", {-1, 0, 0},
+         [&](engine::Transform&, engine::Transform& part) { part.SetLocalPosition({reach, 0, 0}); }},
+        {"the arm turned round", {-reach, 0, 0},
+         [](engine::Transform& arm, engine::Transform&) { arm.SetLocalEulerAngles({0, 180, 0}); }},
+        {"the arm stretched", {1, 0, 0},
+         [&](engine::Transform& arm, engine::Transform&) { arm.SetLocalScale({reach, 1, 1}); }},
+    };
+    for (const auto& c : cases) {
+        auto item = engine().CreateObject("item");
+        item->AddComponent<PlainItem>();
+        auto arm = engine().CreateObject("arm", item.get());
+        auto part = engine().CreateObject("part", arm.get());
+        part->GetTransform().SetLocalPosition(c.partAt);
+        const auto mesh = part->AddComponent<engine::MeshRenderer>();
+        item->GetTransform().SetPosition({runner - 8, kRoadY + 1, 0});
+        engine().RunFrames(2);
+        EXPECT_TRUE(mesh->Enabled()) << c.change << ": far ahead";
+        c.apply(arm->GetTransform(), part->GetTransform());
+        engine().RunFrame();
+        EXPECT_FALSE(mesh->Enabled()) << c.change;
+        item->Destroy();
+        engine().RunFrame();
     }
 }
 

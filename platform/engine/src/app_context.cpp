@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
@@ -28,6 +30,11 @@ AppContext& AppContext::Current() {
         std::abort();
     }
     return *current;
+}
+
+std::size_t AppContext::SlotOf(const std::type_info& type) {
+    static auto& slots = *new std::unordered_map<std::type_index, std::size_t>;  // never destroyed
+    return slots.try_emplace(std::type_index(type), slots.size()).first->second;
 }
 
 bool AppContext::HasCurrent() { return current != nullptr; }

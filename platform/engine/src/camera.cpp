@@ -83,10 +83,14 @@ glm::vec3 Camera::ToScreen(glm::vec3 world) const {
     const Screen screen = ScreenOf();
     const glm::vec2 size = screen.Size();
     const glm::vec4 clip = ProjectionMatrix(screen.Aspect()) * ViewMatrix() * glm::vec4(world, 1);
-    const float depth = glm::dot(world - GetTransform().Position(), GetTransform().Forward());
+    const float depth = Depth(world);
     if (clip.w == 0) return {size.x / 2, size.y / 2, depth};
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     return {(ndc.x + 1) / 2 * size.x, (1 - ndc.y) / 2 * size.y, depth};
+}
+
+float Camera::Depth(glm::vec3 world) const {
+    return glm::dot(world - GetTransform().Position(), GetTransform().Forward());
 }
 
 Camera* Camera::Main() {

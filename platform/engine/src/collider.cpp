@@ -50,7 +50,19 @@ ComponentRegistry::Registration<T> RegisterCollider(ComponentRegistry& registry,
 }  // namespace
 
 Bounds Collider::WorldBounds() const {
-    return shapes::BoundsOf(Shape());
+    return shapes::BoundsOf(CurrentShape());
+}
+
+const WorldShape& Collider::CurrentShape() const {
+    const std::uint64_t stamp = GetTransform().WorldStamp();
+    const glm::vec4 sizes = Sizes();
+    if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) {
+        shape_ = Shape();
+        shapeStamp_ = stamp;
+        shapeCenter_ = center;
+        shapeSizes_ = sizes;
+    }
+    return shape_;
 }
 
 void Collider::OnEnable() {
@@ -76,6 +88,8 @@ WorldShape BoxCollider::Shape() const {
     return shape;
 }
 
+glm::vec4 BoxCollider::Sizes() const { return {size, 0}; }
+
 void BoxCollider::Register(ComponentRegistry& registry) {
     RegisterCollider<BoxCollider>(registry, "BoxCollider").Field("size", &BoxCollider::size);
 }
@@ -85,6 +99,8 @@ WorldShape SphereCollider::Shape() const {
     const float scale = std::max({frame.scale.x, frame.scale.y, frame.scale.z});
     return shapes::Sphere(WorldCenter(frame, center), std::abs(radius) * scale);
 }
+
+glm::vec4 SphereCollider::Sizes() const { return {radius, 0, 0, 0}; }
 
 void SphereCollider::Register(ComponentRegistry& registry) {
     RegisterCollider<SphereCollider>(registry, "SphereCollider").Field("radius", &SphereCollider::radius);
@@ -104,6 +120,8 @@ WorldShape CapsuleCollider::Shape() const {
     shape.b = shape.center + offset;
     return shape;
 }
+
+glm::vec4 CapsuleCollider::Sizes() const { return {radius, height, static_cast<float>(direction), 0}; }
 
 void CapsuleCollider::Register(ComponentRegistry& registry) {
     RegisterCollider<CapsuleCollider>(registry, "CapsuleCollider")

@@ -1,11 +1,28 @@
 #include "engine/component.h"
 
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 
 namespace engine {
+
+int Component::IndexOfClass(const std::type_info& type) {
+    // One table for the whole process (this library's), whichever library asks; never destroyed,
+    // so that lookups from static destructors stay safe.
+    static auto& indices = *new std::unordered_map<std::type_index, int>;
+    const auto [it, added] = indices.try_emplace(std::type_index(type), static_cast<int>(indices.size()));
+    return it->second;
+}
+
+unsigned char& Component::LackingOfClass(int index) {
+    static auto& lacking = *new std::vector<unsigned char>;
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= lacking.size()) lacking.resize(at + 1, 0);
+    return lacking[at];
+}
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 

@@ -56,6 +56,7 @@ std::shared_ptr<SceneObject> Engine::CreateObject(std::string name, SceneObject*
         object->parent_ = parent;
         object->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(object);
+        parent->NoteExtentChanged();
     } else {
         AddRoot(object);
     }
@@ -144,33 +145,33 @@ void Engine::CallHook(Component& component, std::string_view hook, void (Compone
 }
 
 void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
+    component->order_ = nextOrder_++;
     components_.push_back(component);
     unstarted_.push_back(component);
-    updaters_.push_back(component.get());
-    lateUpdaters_.push_back(component.get());
-    debugGuis_.push_back(component.get());
 }
 
-void Engine::CallEach(std::vector<Component*>& list, bool Component::*none, std::string_view hook,
+void Engine::CallEach(HookList& list, Component::Lacking lacking, std::string_view hook,
                       void (Component::*method)()) {
-    // Components added during the walk are appended and not yet started: walk by index.
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = list[i];
-        if (component->*none || !component->started_ || !component->IsActiveAndEnabled()) continue;
-        CallHook(*component, hook, method);
-        if (component->*none) hookListsDirty_ = true;
-    }
+    list.Walk([&](Component& component) {
+        // The list holds what is active and enabled; a hook earlier in this walk may have
+        // changed that, and its change of the list is seen, but the test costs little.
+        if (!component.started_ || !component.IsActiveAndEnabled()) return;
+        CallHook(component, hook, method);
+        if (component.Lacks(lacking)) list.Remove(component);
+    });
 }
 
-void Engine::DropFromHookLists() {
-    const auto drop = [](std::vector<Component*>& list, bool Component::*none) {
-        std::erase_if(list, [none](const Component* c) { return c->destroyed_ || c->*none; });
-    };
-    drop(updaters_, &Component::noUpdate_);
-    drop(lateUpdaters_, &Component::noLateUpdate_);
-    drop(debugGuis_, &Component::noDebugGui_);
-    hookListsDirty_ = false;
+void Engine::JoinHookLists(Component& component) {
+    if (!component.started_ || !component.IsActiveAndEnabled()) return;
+    if (!component.Lacks(Component::kLacksUpdate)) updaters_.Add(component);
+    if (!component.Lacks(Component::kLacksLateUpdate)) lateUpdaters_.Add(component);
+    if (!component.Lacks(Component::kLacksDebugGui)) debugGuis_.Add(component);
+}
+
+void Engine::LeaveHookLists(const Component& component) {
+    updaters_.Remove(component);
+    lateUpdaters_.Remove(component);
+    debugGuis_.Remove(component);
 }
 
 void Engine::CreateComponent(Component& component) {
@@ -182,12 +183,15 @@ void Engine::CreateComponent(Component& component) {
 void Engine::EnableComponent(Component& component) {
     if (!component.created_ || component.enabledCalled_ || !component.IsActiveAndEnabled()) return;
     component.enabledCalled_ = true;
+    // Before the hook, which may disable it again.
+    JoinHookLists(component);
     CallHook(component, "enable hook", &Component::OnEnable);
 }
 
 void Engine::DisableComponent(Component& component) {
     if (!component.enabledCalled_) return;
     component.enabledCalled_ = false;
+    LeaveHookLists(component);
     CallHook(component, "disable hook", &Component::OnDisable);
 }
 
@@ -203,6 +207,7 @@ void Engine::StartPending() {
             continue;
         }
         component->started_ = true;
+        JoinHookLists(*component);
         CallHook(*component, "start hook", &Component::OnStart);
     }
     startPending_.clear();
@@ -220,6 +225,7 @@ void Engine::QueueDestroy(SceneObject& object) {
 
 void Engine::QueueDestroy(Component& component) {
     component.destroyRequested_ = true;
+    LeaveHookLists(component);
     componentsToDestroy_.push_back(component.shared_from_this());
     routines_.StopAllOwnedBy(&component);
 }
@@ -242,7 +248,6 @@ void Engine::DestroyQueued() {
         componentsToDestroy_.clear();
         for (const auto& component : components) DestroyComponentNow(*component);
     }
-    if (componentsDirty_ || hookListsDirty_) DropFromHookLists();
     if (componentsDirty_) {
         std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
         std::erase_if(unstarted_, [](const auto& c) { return c->destroyed_; });
@@ -269,6 +274,7 @@ void Engine::DestroyNow(SceneObject& object) {
         const auto components = current->components_;
         for (const auto& component : components) DestroyComponentNow(*component);
     }
+    if (object.parent_ != nullptr) object.parent_->NoteExtentChanged();
     object.DetachFromParent();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         (*it)->destroyed_ = true;
@@ -287,7 +293,9 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component.created_) CallHook(component, "destroy hook", &Component::OnDestroy);
     routines_.StopAllOwnedBy(&component);  // the destroy hook may have started one
     component.destroyed_ = true;
+    LeaveHookLists(component);
     std::erase_if(component.owner_->components_, [&component](const auto& c) { return c.get() == &component; });
+    component.owner_->NoteExtentChanged();
     componentsDirty_ = true;
 }
 
@@ -325,9 +333,9 @@ void Engine::RunTickUntilDrawing() {
     RunPhase(FramePhase::Physics);
     StartPending();
 
-    CallEach(updaters_, &Component::noUpdate_, "per-frame hook", &Component::OnUpdate);
+    CallEach(updaters_, Component::kLacksUpdate, "per-frame hook", &Component::OnUpdate);
     routines_.Step();
-    CallEach(lateUpdaters_, &Component::noLateUpdate_, "late per-frame hook", &Component::OnLateUpdate);
+    CallEach(lateUpdaters_, Component::kLacksLateUpdate, "late per-frame hook", &Component::OnLateUpdate);
     RunPhase(FramePhase::Ui);
 }
 
@@ -337,17 +345,15 @@ void Engine::Draw(float blend) {
     inFrame_ = true;
     drawBlend_ = std::clamp(blend, 0.0f, 1.0f);
     if (debugGui_ != nullptr) {
-        const std::size_t count = debugGuis_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* component = debugGuis_[i];
-            if (component->noDebugGui_ || !component->started_ || !component->IsActiveAndEnabled()) continue;
+        debugGuis_.Walk([&](Component& component) {
+            if (!component.started_ || !component.IsActiveAndEnabled()) return;
             try {
-                component->OnDebugGui(*debugGui_);
+                component.OnDebugGui(*debugGui_);
             } catch (const std::exception& e) {
                 log_.Error(std::string("debug-GUI hook failed: ") + e.what());
             }
-            if (component->noDebugGui_) hookListsDirty_ = true;
-        }
+            if (component.Lacks(Component::kLacksDebugGui)) debugGuis_.Remove(component);
+        });
     }
     RunPhase(FramePhase::Draw);
     drawBlend_ = 1;

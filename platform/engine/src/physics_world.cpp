@@ -18,6 +18,7 @@ struct PhysicsWorld::Entry {
     RigidBody* body;  // the body the collider moves with (on its object or an ancestor), or null
     WorldShape shape;
     Bounds bounds;
+    bool trigger;  // the collider's, at hand for the walks over every pair
 };
 
 namespace {
@@ -42,10 +43,6 @@ bool InPlay(const Component& component) {
         if (object->IsDestroyRequested()) return false;
     }
     return true;
-}
-
-bool Solid(const Collider& collider) {
-    return !collider.trigger;
 }
 
 bool Dynamic(const RigidBody* body) {
@@ -182,7 +179,7 @@ void PhysicsWorld::GatherEntries() {
                 }
             }
         }
-        Entry entry{collider, body, collider->Shape(), {}};
+        Entry entry{collider, body, collider->CurrentShape(), {}, collider->trigger};
         entry.bounds = shapes::BoundsOf(entry.shape);
         entries_.push_back(entry);
     }
@@ -204,12 +201,11 @@ void PhysicsWorld::ResolveSolids() {
             if (normal.y > 0.5f) body->grounded_ = true;
         };
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].body != body || !Solid(*entries_[i].collider)) continue;
+            if (entries_[i].body != body || entries_[i].trigger) continue;
             for (const Entry& fixed : entries_) {
-                if (Dynamic(fixed.body) || !Solid(*fixed.collider)) continue;
                 const Entry& moving = entries_[i];
-                if (!moving.bounds.Overlaps(fixed.bounds) || !shapes::Overlap(moving.shape, fixed.shape))
-                    continue;
+                if (!moving.bounds.Overlaps(fixed.bounds) || fixed.trigger || Dynamic(fixed.body)) continue;
+                if (!shapes::Overlap(moving.shape, fixed.shape)) continue;
                 const glm::vec3 delta = PushOut(moving.bounds, fixed.bounds);
                 if (delta != glm::vec3(0)) push(delta);
             }
@@ -217,7 +213,7 @@ void PhysicsWorld::ResolveSolids() {
         if (groundHeight_) {
             float lowest = std::numeric_limits<float>::max();
             for (const Entry& entry : entries_) {
-                if (entry.body == body && Solid(*entry.collider))
+                if (entry.body == body && !entry.trigger)
                     lowest = std::min(lowest, entry.bounds.min.y);
             }
             if (lowest == std::numeric_limits<float>::max()) lowest = body->GetTransform().Position().y;
@@ -249,24 +245,44 @@ void PhysicsWorld::FindContacts() {
     }
     sweep_.clear();
     for (std::size_t index : order_) sweep_.push_back(entries_[index].collider);
+    // A contact needs a body on at least one side (and two different bodies), so a collider
+    // without one is swept against the ones with a body only. Both walks go through the later
+    // colliders in sweep order, so the contacts are found in the same order as by testing every
+    // later collider.
+    bodied_.clear();
+    for (std::size_t position = 0; position < order_.size(); ++position) {
+        if (entries_[order_[position]].body != nullptr) bodied_.push_back(position);
+    }
     nowTouching_.clear();
+    auto test = [&](const Entry& first, const Entry& second) {
+        if (first.body == second.body) return;  // also: neither has a body
+        if (!first.trigger && !second.trigger) return;
+        if (&first.collider->Object() == &second.collider->Object()) return;
+        if (!first.bounds.Overlaps(second.bounds) || !shapes::Overlap(first.shape, second.shape)) return;
+        const std::uint64_t key = PairKey(first.collider->id_, second.collider->id_);
+        nowTouching_.push_back(key);
+        if (std::binary_search(touching_.begin(), touching_.end(), key)) return;
+        const bool firstIsOlder = first.collider->id_ < second.collider->id_;
+        Collider& older = firstIsOlder ? *first.collider : *second.collider;
+        Collider& newer = firstIsOlder ? *second.collider : *first.collider;
+        pending_.push_back({SharedOf(older), SharedOf(newer)});
+    };
+    std::size_t nextBodied = 0;  // the first of bodied_ after position ii
     for (std::size_t ii = 0; ii < order_.size(); ++ii) {
         const Entry& first = entries_[order_[ii]];
-        for (std::size_t jj = ii + 1; jj < order_.size(); ++jj) {
-            const Entry& second = entries_[order_[jj]];
-            if (second.bounds.min.x > first.bounds.max.x) break;
-            if (!first.collider->trigger && !second.collider->trigger) continue;
-            if (first.body == second.body) continue;  // also: neither has a body
-            if (&first.collider->Object() == &second.collider->Object()) continue;
-            if (!first.bounds.Overlaps(second.bounds) || !shapes::Overlap(first.shape, second.shape))
-                continue;
-            const std::uint64_t key = PairKey(first.collider->id_, second.collider->id_);
-            nowTouching_.push_back(key);
-            if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
-            const bool firstIsOlder = first.collider->id_ < second.collider->id_;
-            Collider& older = firstIsOlder ? *first.collider : *second.collider;
-            Collider& newer = firstIsOlder ? *second.collider : *first.collider;
-            pending_.push_back({SharedOf(older), SharedOf(newer)});
+        while (nextBodied < bodied_.size() && bodied_[nextBodied] <= ii) ++nextBodied;
+        if (first.body != nullptr) {
+            for (std::size_t jj = ii + 1; jj < order_.size(); ++jj) {
+                const Entry& second = entries_[order_[jj]];
+                if (second.bounds.min.x > first.bounds.max.x) break;
+                test(first, second);
+            }
+        } else {
+            for (std::size_t b = nextBodied; b < bodied_.size(); ++b) {
+                const Entry& second = entries_[order_[bodied_[b]]];
+                if (second.bounds.min.x > first.bounds.max.x) break;
+                test(first, second);
+            }
         }
     }
     std::sort(nowTouching_.begin(), nowTouching_.end());
@@ -321,7 +337,7 @@ std::optional<RayHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance, s
     for (Collider* collider : colliders_) {
         if (!InPlay(*collider) || (collider->trigger && !hitTriggers)) continue;
         if ((mask & Layers::Bit(collider->Object().Layer())) == 0) continue;
-        const auto entry = shapes::CastRay(collider->Shape(), unit, bestEntry.distance);
+        const auto entry = shapes::CastRay(collider->CurrentShape(), unit, bestEntry.distance);
         if (entry && (best == nullptr || entry->distance < bestEntry.distance)) {
             best = collider;
             bestEntry = *entry;
@@ -354,7 +370,7 @@ void PhysicsWorld::QuerySphere(glm::vec3 center, float radius, std::vector<std::
     for (Collider* collider : colliders_) {
         if (!InPlay(*collider) || (collider->trigger && !hitTriggers)) continue;
         if ((mask & Layers::Bit(collider->Object().Layer())) == 0) continue;
-        const WorldShape shape = collider->Shape();
+        const WorldShape& shape = collider->CurrentShape();
         if (shapes::BoundsOf(shape).Overlaps(bounds) && shapes::Overlap(shape, sphere))
             found.push_back(SharedOf(*collider));
     }

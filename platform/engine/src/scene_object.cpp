@@ -29,6 +29,11 @@ SceneObject* SceneObject::FindByPath(std::string_view path) const {
     return const_cast<SceneObject*>(current);
 }
 
+void SceneObject::NoteExtentChanged() {
+    const std::uint64_t stamp = ++lastExtentStamp_;
+    for (SceneObject* object = this; object != nullptr; object = object->parent_) object->extentStamp_ = stamp;
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     if (destroyed_ || parent == parent_) return;
     for (const SceneObject* p = parent; p != nullptr; p = p->parent_) {
@@ -41,6 +46,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const glm::vec3 worldPosition = transform_.Position();
     const glm::quat worldRotation = transform_.Rotation();
     auto self = shared_from_this();
+    if (parent_ != nullptr) parent_->NoteExtentChanged();
     DetachFromParent();
     parent_ = parent;
     if (parent != nullptr) {
@@ -49,6 +55,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         engine_.AddRoot(self);
     }
     transform_.MarkChanged();  // a new parent moves it in the world
+    NoteExtentChanged();
     if (keepWorldPose) {
         transform_.SetPosition(worldPosition);
         transform_.SetRotation(worldRotation);
@@ -103,6 +110,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component, bool runHooks) {
     if (destroyed_ || destroyRequested_ || !component || component->owner_) return;
     component->owner_ = shared_from_this();
     components_.push_back(component);
+    NoteExtentChanged();
     engine_.RegisterComponent(component);
     if (runHooks && awake_) {
         engine_.CreateComponent(*component);

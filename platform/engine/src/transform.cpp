@@ -38,12 +38,20 @@ void Transform::SetPosition(glm::vec3 position) {
     const Transform* parent = ParentTransform();
     KeepTickStartPose();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
-    MarkChanged();
+    MarkMoved();
 }
 
 glm::quat Transform::Rotation() const {
     const Transform* parent = ParentTransform();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    if (parent == nullptr) {
+        rotationDirty_ = false;  // what is below may keep a rotation made from this one
+        return localRotation_;
+    }
+    if (rotationDirty_) {
+        worldRotation_ = parent->Rotation() * localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
@@ -71,14 +79,33 @@ std::uint64_t Transform::ChainStamp() const {
     return newest;
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    const std::uint64_t chain = ChainStamp();
-    if (chain != worldStamp_) {
-        const Transform* parent = ParentTransform();
-        world_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
-        worldStamp_ = chain;
+void Transform::MarkMoved() {
+    MarkChanged();
+    owner_.NoteExtentChanged();
+}
+
+void Transform::MarkWorldChanged() {
+    if (worldDirty_ && rotationDirty_) return;
+    worldDirty_ = true;
+    rotationDirty_ = true;
+    for (const auto& child : owner_.Children()) child->GetTransform().MarkWorldChanged();
+}
+
+void Transform::UpdateWorld() const {
+    const Transform* parent = ParentTransform();
+    world_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    worldDirty_ = false;
+    inverseDirty_ = true;
+    worldStamp_ = ++lastWorldStamp_;
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+    const glm::mat4& world = LocalToWorld();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(world);
+        inverseDirty_ = false;
     }
-    return world_;
+    return worldToLocal_;
 }
 
 glm::mat4 Transform::BlendedLocalToWorld(float blend) const {

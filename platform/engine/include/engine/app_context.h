@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -34,8 +34,8 @@ public:
     /// AppContext&, else default-constructed.
     template <class T>
     T& Single() {
-        auto found = singles_.find(std::type_index(typeid(T)));
-        if (found != singles_.end()) return *static_cast<T*>(found->second);
+        static const std::size_t slot = SlotOf(typeid(T));
+        if (slot < singles_.size() && singles_[slot] != nullptr) return *static_cast<T*>(singles_[slot]);
         // Constructed before it is entered: a constructor may reach other single instances.
         std::shared_ptr<T> instance;
         if constexpr (std::is_constructible_v<T, AppContext&>) {
@@ -44,18 +44,24 @@ public:
             instance = std::make_shared<T>();
         }
         T& ref = *instance;
-        singles_.emplace(std::type_index(typeid(T)), &ref);
+        if (slot >= singles_.size()) singles_.resize(slot + 1, nullptr);
+        singles_[slot] = &ref;
         creationOrder_.push_back(std::move(instance));
         return ref;
     }
     template <class T>
     bool HasSingle() const {
-        return singles_.contains(std::type_index(typeid(T)));
+        static const std::size_t slot = SlotOf(typeid(T));
+        return slot < singles_.size() && singles_[slot] != nullptr;
     }
 
 private:
+    /// A small number for each type, the same in every context and library: the place of its
+    /// single instance in singles_.
+    static std::size_t SlotOf(const std::type_info& type);
+
     std::unique_ptr<Engine> engine_;
-    std::unordered_map<std::type_index, void*> singles_;  // owned by creationOrder_
+    std::vector<void*> singles_;  // by SlotOf; owned by creationOrder_
     std::vector<std::shared_ptr<void>> creationOrder_;
     AppContext* previous_ = nullptr;
 };

@@ -46,6 +46,8 @@ public:
     /// Where a world point appears: x and y in pixels (origin top left, y down), z its depth
     /// in world units in front of the camera (negative: behind it, and x, y mean nothing).
     glm::vec3 ToScreen(glm::vec3 world) const;
+    /// ToScreen's z alone, without the projection: world units in front of the camera.
+    float Depth(glm::vec3 world) const;
 
     /// The first active, enabled camera marked main in the current application context, in the
     /// order they were enabled; nullptr when there is none.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/component.h"
 
@@ -55,14 +56,24 @@ public:
 
     /// The shape in world space, from the object's current transform.
     virtual WorldShape Shape() const = 0;
+    /// Shape() kept from the last call while the object's world matrix and the collider's sizes
+    /// stay as they were: for the physics steps and the queries that ask every frame.
+    const WorldShape& CurrentShape() const;
     Bounds WorldBounds() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// The sizes of the shape's own (beside `center`), packed into four numbers.
+    virtual glm::vec4 Sizes() const = 0;
 
 private:
     friend class PhysicsWorld;
+    // CurrentShape's, under the world stamp and the sizes it was computed from.
+    mutable WorldShape shape_;
+    mutable std::uint64_t shapeStamp_ = 0;
+    mutable glm::vec3 shapeCenter_{0, 0, 0};
+    mutable glm::vec4 shapeSizes_{0, 0, 0, 0};
     PhysicsWorld* world_ = nullptr;  // set while registered
     std::uint32_t id_ = 0;           // unique per registration, for contact pairs
     int entry_ = -1;                 // its place among the step's entries; -1: not in play
@@ -75,6 +86,9 @@ public:
     glm::vec3 size{1, 1, 1};
     WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
+
+protected:
+    glm::vec4 Sizes() const override;
 };
 
 class SphereCollider : public Collider {
@@ -82,6 +96,9 @@ public:
     float radius = 0.5f;
     WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
+
+protected:
+    glm::vec4 Sizes() const override;
 };
 
 /// A capsule standing along local axis `direction` (0 x, 1 y, 2 z); `height` is its full
@@ -93,6 +110,9 @@ public:
     int direction = 1;
     WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
+
+protected:
+    glm::vec4 Sizes() const override;
 };
 
 /// Registers RigidBody and the three colliders for templates.

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/routine.h"
 #include "engine/routine_scheduler.h"
@@ -28,8 +33,9 @@ class Transform;
 /// - OnDebugGui: during drawing, for immediate-mode labels.
 /// - OnDestroy: once, at the end of the frame in which the component or its object was destroyed.
 /// Hooks read time from the engine's Clock, never from the OS. The per-frame, late per-frame
-/// and debug-GUI hooks here do nothing but tell the engine that a component has none of its
-/// own, so that later frames pass it by: an override never calls them.
+/// and debug-GUI hooks here do nothing but tell the engine that the component's class has none
+/// of its own, so that later frames pass every component of the class by: an override never
+/// calls them.
 class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component() = default;
@@ -39,6 +45,8 @@ public:
     /// The object this component is on; stays valid (and inert once destroyed) for the
     /// component's whole life.
     SceneObject& Object() const { return *owner_; }
+    /// False only between construction and attachment to an object.
+    bool IsAttached() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
 
@@ -58,6 +66,29 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    /// This component as a T (its class or one it derives from), or nullptr: what a dynamic_cast
+    /// gives, found by one dynamic_cast per class and T and an array look-up after that.
+    template <class T>
+    T* As() {
+        static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+            return this;
+        } else {
+            // Per T, by class number: 0 not asked yet, 1 a T, 2 not a T (main thread only).
+            // Never destroyed, so that lookups from static destructors stay safe.
+            static std::vector<unsigned char>& known = *new std::vector<unsigned char>;
+            const auto index = static_cast<std::size_t>(ClassIndex());
+            if (index >= known.size()) known.resize(index + 1, 0);
+            unsigned char& answer = known[index];
+            if (answer == 0) answer = dynamic_cast<T*>(this) != nullptr ? 1 : 2;
+            return answer == 1 ? static_cast<T*>(this) : nullptr;
+        }
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
+
 protected:
     Component() = default;
 
@@ -65,29 +96,43 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() { noUpdate_ = true; }
-    virtual void OnLateUpdate() { noLateUpdate_ = true; }
+    virtual void OnUpdate() { NoteLacking(kLacksUpdate); }
+    virtual void OnLateUpdate() { NoteLacking(kLacksLateUpdate); }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnDebugGui(DebugGui& /*gui*/) { noDebugGui_ = true; }
+    virtual void OnDebugGui(DebugGui& /*gui*/) { NoteLacking(kLacksDebugGui); }
     virtual void OnDestroy() {}
 
 private:
     friend class Engine;
+    friend class HookList;
     friend class PhysicsWorld;  // delivers OnTriggerEnter
     friend class SceneObject;
     friend class Templates;
 
+    /// A small number of this component's class, the same for every component of the class.
+    int ClassIndex() const {
+        if (classIndex_ < 0) classIndex_ = IndexOfClass(typeid(*this));
+        return classIndex_;
+    }
+    static int IndexOfClass(const std::type_info& type);
+
+    // The per-frame hooks a class is known to lack, found out the first time the engine calls
+    // one on a component of the class (see above): its other components are passed by at once.
+    enum Lacking : unsigned char { kLacksUpdate = 1, kLacksLateUpdate = 2, kLacksDebugGui = 4 };
+    bool Lacks(Lacking hook) const { return (LackingOfClass(ClassIndex()) & hook) != 0; }
+    void NoteLacking(Lacking hook) { LackingOfClass(ClassIndex()) |= hook; }
+    static unsigned char& LackingOfClass(int index);
+
     std::shared_ptr<SceneObject> owner_;
+    mutable int classIndex_ = -1;
+    std::uint64_t order_ = 0;  // place in creation order, given when attached
     bool enabled_ = true;
     bool created_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
-    // Found out the first time the engine calls the hook (see above).
-    bool noUpdate_ = false;
-    bool noLateUpdate_ = false;
-    bool noDebugGui_ = false;
+
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/clock.h"
 #include "engine/component_registry.h"
 #include "engine/data_folder.h"
+#include "engine/hook_list.h"
 #include "engine/layers.h"
 #include "engine/local_date.h"
 #include "engine/log.h"
@@ -150,10 +151,13 @@ private:
     void AddRoot(std::shared_ptr<SceneObject> object);
     void RemoveRoot(SceneObject& object);
     void CallHook(Component& component, std::string_view hook, void (Component::*method)());
-    /// Runs `method` of every started, active and enabled component of `list` that has it.
-    void CallEach(std::vector<Component*>& list, bool Component::*none, std::string_view hook,
-                  void (Component::*method)());
-    void DropFromHookLists();
+    /// Runs `method` of every component of `list` (started, active and enabled); one found to
+    /// have no such hook of its own leaves the list.
+    void CallEach(HookList& list, Component::Lacking lacking, std::string_view hook, void (Component::*method)());
+    /// A started component that became active and enabled joins the lists of the hooks it may
+    /// have; one that stopped being so leaves them.
+    void JoinHookLists(Component& component);
+    void LeaveHookLists(const Component& component);
 
     Log log_;
     Clock clock_;
@@ -172,11 +176,12 @@ private:
     std::vector<std::shared_ptr<Component>> components_;  // every attached component, in creation order
     std::vector<std::shared_ptr<Component>> unstarted_;
     std::vector<std::shared_ptr<Component>> startPending_;  // StartPending's own list, kept for its room
-    // The components that may have each hook, in creation order; owned through components_.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<Component*> debugGuis_;
-    bool hookListsDirty_ = false;
+    // The started, active and enabled components that may have each hook, in creation order;
+    // owned through components_.
+    HookList updaters_;
+    HookList lateUpdaters_;
+    HookList debugGuis_;
+    std::uint64_t nextOrder_ = 1;
     std::vector<std::shared_ptr<SceneObject>> objectsToDestroy_;
     std::vector<std::shared_ptr<Component>> componentsToDestroy_;
     bool componentsDirty_ = false;

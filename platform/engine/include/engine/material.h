@@ -89,6 +89,7 @@ public:
     /// Adds "MeshRenderer" and its fields to `registry`.
     static void Register(ComponentRegistry& registry);
 
+    /// A change once attached changes the object's extent: tell it with SceneObject::NoteExtentChanged.
     MeshKind mesh = MeshKind::Cube;
     /// Resource path of a shared material; empty: a material of its own from `color` and `texture`.
     std::string material;

@@ -43,6 +43,8 @@ private:
 /// its skin's joints when it has one.
 class ModelMeshRenderer : public Component {
 public:
+    /// Changing the model or mesh once attached changes the object's extent: tell it with
+    /// SceneObject::NoteExtentChanged.
     std::shared_ptr<const Model> model;
     int mesh = -1;
     int skin = -1;  // -1: drawn rigidly

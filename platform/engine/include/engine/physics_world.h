@@ -128,6 +128,7 @@ private:
     // The colliders in play in the last step, by the lower x of their bounds: the next step's
     // sweep starts from this order, which the road's steady motion hardly changes.
     std::vector<Collider*> sweep_;
+    std::vector<std::size_t> bodied_;  // places in the sweep order of the colliders with a body
     std::vector<std::uint64_t> touching_;  // pairs overlapping after the last step, sorted
     std::vector<std::uint64_t> nowTouching_;
     std::vector<Contact> pending_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,16 @@ public:
     SceneObject* FindByPath(std::string_view path) const;
     std::shared_ptr<SceneObject> Shared() { return shared_from_this(); }
 
+    /// Changes whenever how far this object's subtree reaches from its origin may have changed:
+    /// an object of it (itself included) moved or was scaled (turning about its own origin does
+    /// not count), objects or components came or went, or NoteExtentChanged was called. A
+    /// subtree's extent kept under one stamp holds while the stamp does; activation does not
+    /// change it, so such an extent counts inactive objects too.
+    std::uint64_t ExtentStamp() const { return extentStamp_; }
+    /// Gives this object and its ancestors a new extent stamp; needed after changing what a
+    /// renderer of the subtree draws (its mesh or model).
+    void NoteExtentChanged();
+
     // --- activation ---
     bool ActiveSelf() const { return activeSelf_; }
     /// Active itself and every ancestor active.
@@ -78,12 +89,22 @@ public:
         return component;
     }
 
+    /// The first live component of type T (or derived from it), or nullptr; for code that looks
+    /// every frame and keeps nothing.
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& c : components_) {
+            if (c->destroyRequested_) continue;
+            if (T* typed = c->template As<T>()) return typed;
+        }
+        return nullptr;
+    }
     /// The first component of type T (or derived from it), or nullptr.
     template <class T>
     std::shared_ptr<T> GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyRequested_) continue;
-            if (auto typed = std::dynamic_pointer_cast<T>(c)) return typed;
+            if (T* typed = c->template As<T>()) return std::shared_ptr<T>(c, typed);
         }
         return nullptr;
     }
@@ -92,7 +113,7 @@ public:
         std::vector<std::shared_ptr<T>> found;
         for (const auto& c : components_) {
             if (c->destroyRequested_) continue;
-            if (auto typed = std::dynamic_pointer_cast<T>(c)) found.push_back(std::move(typed));
+            if (T* typed = c->template As<T>()) found.push_back(std::shared_ptr<T>(c, typed));
         }
         return found;
     }
@@ -102,7 +123,7 @@ public:
     void ForEachComponent(Visit&& visit) const {
         for (const auto& c : components_) {
             if (c->destroyRequested_) continue;
-            if (auto* typed = dynamic_cast<T*>(c.get())) visit(*typed);
+            if (T* typed = c->template As<T>()) visit(*typed);
         }
     }
     /// Searches this object, then its descendants depth first; inactive ones only when asked.
@@ -129,20 +150,23 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     void DetachFromParent();
 
+    // The fields the per-frame walks read come first, together.
     Engine& engine_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
-    Transform transform_{*this};
     SceneObject* parent_ = nullptr;
-    std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::vector<std::shared_ptr<SceneObject>> children_;
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awake_ = true;  // false while a template is still being built: no hooks yet
     bool keptAcrossScenes_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    static inline std::uint64_t lastExtentStamp_ = 0;  // main thread only
+    std::uint64_t extentStamp_ = ++lastExtentStamp_;
+    Transform transform_{*this};
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 }  // namespace engine

@@ -14,7 +14,8 @@ enum class Space { Self, World };
 
 /// Position, rotation and scale of a scene object relative to its parent. The axes are +x right,
 /// +y up, +z forward; Euler angles are in degrees and apply roll (z), then pitch (x), then yaw (y).
-/// World values are computed through the parents on every call.
+/// World values are kept once computed and computed again only after this transform or one of
+/// its ancestors has changed: a change marks the transform and everything below it.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -25,7 +26,7 @@ public:
     void SetLocalPosition(glm::vec3 position) {
         KeepTickStartPose();
         localPosition_ = position;
-        MarkChanged();
+        MarkMoved();
     }
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat rotation) {
@@ -37,7 +38,7 @@ public:
     void SetLocalScale(glm::vec3 scale) {
         KeepTickStartPose();
         localScale_ = scale;
-        MarkChanged();
+        MarkMoved();
     }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
@@ -54,8 +55,17 @@ public:
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    const glm::mat4& LocalToWorld() const {
+        if (worldDirty_) UpdateWorld();
+        return world_;
+    }
+    const glm::mat4& WorldToLocal() const;
+    /// Changes whenever the world matrix is computed anew (after a change of this transform or
+    /// an ancestor): what is derived from the matrix and kept under one stamp holds while it does.
+    std::uint64_t WorldStamp() const {
+        if (worldDirty_) UpdateWorld();
+        return worldStamp_;
+    }
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
@@ -79,15 +89,24 @@ public:
     static void BeginTick() { tickStartStamp_ = lastStamp_; }
     static constexpr float kSnapDistance = 4.0f;
 
-    /// Drops the cached matrices of this transform and, through its stamp, of everything below
-    /// it; the local setters call it, and so does a change of parent.
+    /// Drops the kept matrices of this transform and the world values of everything below it;
+    /// the local setters call it, and so do a change of parent and destruction.
     void MarkChanged() {
         stamp_ = ++lastStamp_;
         localDirty_ = true;
+        MarkWorldChanged();
     }
 
 private:
     const Transform* ParentTransform() const;
+    /// MarkChanged for a change of position or scale, which also changes the extent of the
+    /// object's subtree and its ancestors' (SceneObject::ExtentStamp); a turn does not.
+    void MarkMoved();
+    /// Marks the world values of this transform and its descendants out of date. A transform
+    /// whose world matrix (or rotation) is out of date has descendants whose matrices (or
+    /// rotations) are too, so the walk stops where both already are.
+    void MarkWorldChanged();
+    void UpdateWorld() const;
     /// The newest stamp of this transform and its ancestors: the world matrix cached under an
     /// older one is out of date.
     std::uint64_t ChainStamp() const;
@@ -106,13 +125,15 @@ private:
     // Every change takes a new stamp from one counter, so stamps only grow (main thread only).
     static inline std::uint64_t lastStamp_ = 0;
     static inline std::uint64_t tickStartStamp_ = 0;
+    static inline std::uint64_t lastWorldStamp_ = 0;
+
+    // What every change and every read of a pose touches first, together; the kept matrices after.
+    SceneObject& owner_;
     std::uint64_t stamp_ = ++lastStamp_;
     mutable bool localDirty_ = true;
-    mutable glm::mat4 local_{1.0f};
-    mutable glm::mat4 world_{1.0f};
-    mutable std::uint64_t worldStamp_ = 0;
-
-    SceneObject& owner_;
+    mutable bool worldDirty_ = true;  // world_ and worldToLocal_ out of date
+    mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;  // worldRotation_ out of date
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
@@ -122,6 +143,11 @@ private:
     glm::vec3 tickStartPosition_{0, 0, 0};
     glm::quat tickStartRotation_{1, 0, 0, 0};
     glm::vec3 tickStartScale_{1, 1, 1};
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 local_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
 };
 
 }  // namespace engine
