@@ -63,6 +63,7 @@ SwapRecord Play(benchmark::State& state, const std::filesystem::path& data, doub
     engine::AppContext context(config);
     backend::WindowOptions options;
     options.audio = false;
+    options.sceneOnceBuilt = true;  // as the game's window
     std::string error;
     auto window = backend::Window::Open(context, options, error);
     if (!window) {

@@ -27,6 +27,7 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
     options.width = store.Get().windowWidth;
     options.height = store.Get().windowHeight;
     options.fullscreen = store.Get().fullscreen;
+    options.sceneOnceBuilt = true;  // the splash at once, the street behind it a few frames on
     if (store.Get().windowX && store.Get().windowY) options.position = glm::ivec2(*store.Get().windowX, *store.Get().windowY);
     auto window = backend::Window::Open(context, options, error);
     if (!window) {
