@@ -174,6 +174,8 @@ HttpClient::~HttpClient() {
     if (core_->multi != nullptr) core_->curl->multiCleanup(core_->multi);
 }
 
+void HttpClient::Prepare() { detail::LoadCurlSoon(); }
+
 HttpRequest HttpClient::Get(std::string url) { return Start(Method::Get, std::move(url), {}); }
 
 HttpRequest HttpClient::Post(std::string url, FormFields form) {
