@@ -25,7 +25,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_poster_images import Canvas  # noqa: E402
+from gen_poster_images import Canvas, write_pictures  # noqa: E402
 
 RING_STEPS = 24
 RING_SIZE = 96
@@ -188,12 +188,7 @@ def main():
     common = os.path.join(args.out, "Game", "UI", "Common")
     files[os.path.join(common, "sparkle.png")] = sparkle()
     files[os.path.join(common, "glow.png")] = glow()
-    os.makedirs(base, exist_ok=True)
-    for name, data in files.items():
-        path = os.path.join(base, name)
-        with open(path, "wb") as f:
-            f.write(data)
-        print(path)
+    write_pictures(base, files)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_poster_images import Canvas  # noqa: E402
+from gen_poster_images import Canvas, write_pictures  # noqa: E402
 
 WHITE = (255, 255, 255)
 EDGE = (20, 30, 70)
@@ -102,12 +102,7 @@ def main():
         "glyph_promo.png": twice(promo),
         "logo_plate.png": logo_plate(),
     }
-    os.makedirs(base, exist_ok=True)
-    for name, data in files.items():
-        path = os.path.join(base, name)
-        with open(path, "wb") as f:
-            f.write(data)
-        print(path)
+    write_pictures(base, files)
 
 
 if __name__ == "__main__":

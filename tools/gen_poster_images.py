@@ -26,6 +26,16 @@ def over(dst, src, alpha):
     return tuple(dst[i] + (src[i] - dst[i]) * alpha for i in range(3))
 
 
+def write_pictures(base, files):
+    """Writes each picture of `files` (a name under `base`, or a path of its own, to PNG bytes)."""
+    for name, data in files.items():
+        path = os.path.join(base, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        print(path)
+
+
 class Canvas:
     def __init__(self, w, h, fill=(0, 0, 0, 0)):
         self.w, self.h = w, h
@@ -109,12 +119,7 @@ def main():
     files[os.path.join(ad, "btn_prev.png")] = button(72, 72, (255, 170, 60), (220, 110, 30), "left")
     files[os.path.join(ad, "btn_next.png")] = button(72, 72, (255, 170, 60), (220, 110, 30), "right")
     files[os.path.join(ad, "btn_goto.png")] = button(200, 64, (90, 210, 110), (40, 150, 70))
-    for rel, data in files.items():
-        path = os.path.join(args.out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print(path)
+    write_pictures(args.out, files)
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_main_icons import twice  # noqa: E402
+from gen_poster_images import write_pictures  # noqa: E402
 
 BUTTON_BLUE = (60, 110, 220)
 
@@ -57,12 +58,8 @@ def main():
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
     args = parser.parse_args()
     base = os.path.join(args.out, "Game", "UI", "Main")
-    os.makedirs(base, exist_ok=True)
-    for name, draw in (("glyph_daily.png", daily), ("glyph_race.png", race), ("glyph_watch.png", watch)):
-        path = os.path.join(base, name)
-        with open(path, "wb") as f:
-            f.write(twice(draw))
-        print(path)
+    write_pictures(base, {name: twice(draw) for name, draw in
+                          (("glyph_daily.png", daily), ("glyph_race.png", race), ("glyph_watch.png", watch))})
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_poster_images import Canvas, button  # noqa: E402
+from gen_poster_images import Canvas, button, write_pictures  # noqa: E402
 
 
 def plate(w, h, radius, fill, edge):
@@ -73,12 +73,7 @@ def main():
         "bar_track.png": bar(270, 16, (226, 200, 160), (240, 224, 196)),
         "bar_fill.png": bar(270, 16, (255, 150, 30), (255, 214, 120)),
     }
-    for name, data in files.items():
-        path = os.path.join(args.out, base, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print(path)
+    write_pictures(os.path.join(args.out, base), files)
 
 
 if __name__ == "__main__":
