@@ -73,12 +73,7 @@ TEST_F(WindowFrame, DrawsTheSceneAndAPanelIntoAScreenshotOfTheWindowsSize) {
 
 TEST_F(WindowFrame, AWindowThatShowsItsSceneOnceBuiltDrawsTheUiAloneUntilTheScenesProgramsAreReady) {
     window.reset();
-    backend::WindowOptions options;
-    options.width = 720;
-    options.height = 1280;
-    options.vsync = false;
-    options.frameCap = false;
-    options.audio = false;
+    auto options = Options();
     options.sceneOnceBuilt = true;
     std::string error;
     window = backend::Window::Open(context(), options, error);
