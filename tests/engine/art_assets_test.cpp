@@ -138,4 +138,28 @@ TEST(ArtAssetsTest, EveryRoleShowsARunnerThatFillsTheCapsuleTheRunIsTunedFor) {
     EXPECT_GE(roles, 5);
 }
 
+// A picture is only seen through texture coordinates: a model exported without them (or with
+// every corner on one texel) shows its picture as one flat colour.
+TEST(ArtAssetsTest, EveryModelWithAPictureSpreadsItsTextureCoordinatesOverIt) {
+    int textured = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {
+        if (entry.path().extension() != ".glb") continue;
+        const auto& model = Load("Game/Models/" + entry.path().stem().string());
+        for (const auto& mesh : model.meshes) {
+            for (const auto& primitive : mesh.primitives) {
+                if (primitive.material < 0 || model.materials[primitive.material].baseColorImage < 0) continue;
+                ++textured;
+                glm::vec2 low(1e9f), high(-1e9f);
+                for (const auto& vertex : primitive.vertices) {
+                    low = glm::min(low, vertex.uv);
+                    high = glm::max(high, vertex.uv);
+                }
+                EXPECT_GT(high.x - low.x, 0.1f) << entry.path().filename() << " " << mesh.name;
+                EXPECT_GT(high.y - low.y, 0.1f) << entry.path().filename() << " " << mesh.name;
+            }
+        }
+    }
+    EXPECT_GE(textured, 12) << "the road, the skyline and every building show a picture";
+}
+
 }  // namespace

@@ -189,23 +189,29 @@ def save_picture(image, path):
 
 def value_noise(seed, size, cells):
     """A tiling value-noise field of `size` x `size` samples from a `cells` x `cells` lattice."""
+    return value_noise_rect(seed, size, size, cells, cells)
+
+
+def value_noise_rect(seed, width, height, cells_x, cells_y):
+    """A tiling value-noise field of `height` rows of `width` samples, from a lattice of
+    `cells_x` x `cells_y` cells (rows of the field: field[y][x])."""
     rng = random.Random(seed)
-    lattice = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    lattice = [[rng.random() for _ in range(cells_x)] for _ in range(cells_y)]
 
     def smooth(t):
         return t * t * (3 - 2 * t)
 
     field = []
-    for y in range(size):
+    for y in range(height):
         row = []
-        for x in range(size):
-            fx, fy = x * cells / size, y * cells / size
+        for x in range(width):
+            fx, fy = x * cells_x / width, y * cells_y / height
             ix, iy = int(fx), int(fy)
             tx, ty = smooth(fx - ix), smooth(fy - iy)
-            a = lattice[iy % cells][ix % cells]
-            b = lattice[iy % cells][(ix + 1) % cells]
-            c = lattice[(iy + 1) % cells][ix % cells]
-            d = lattice[(iy + 1) % cells][(ix + 1) % cells]
+            a = lattice[iy % cells_y][ix % cells_x]
+            b = lattice[iy % cells_y][(ix + 1) % cells_x]
+            c = lattice[(iy + 1) % cells_y][ix % cells_x]
+            d = lattice[(iy + 1) % cells_y][(ix + 1) % cells_x]
             row.append((a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty)
         field.append(row)
     return field

@@ -7,11 +7,13 @@
 # wheel tracks, four dashes a segment so that segments join without a seam.
 #
 #   blender --background --factory-startup --python tools/art/models/street_road.py -- OUT.glb
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _street import block, export, shade, join_all, picture, post, reset_scene, save_picture, uv_all, value_noise  # noqa: E402
+from _street import (block, export, join_all, picture, post, reset_scene, save_picture, shade, uv_all,  # noqa: E402
+                     value_noise, value_noise_rect)
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -22,19 +24,20 @@ KERB = (1.2, 1.32)
 WALK = (1.32, 2.32)
 KERB_TOP = 0.1
 
-# The model's picture: 48 columns of pavement tiles, 16 of white; 128 rows along one period.
-WIDTH, HEIGHT = 64, 128
-WALK_U = (0, 48 / WIDTH)
-WHITE_U = 56 / WIDTH
+# The model's picture: 96 columns of pavement slabs, 32 of white; 256 rows along one period.
+WIDTH, HEIGHT = 128, 256
+WALK_U = (0, 96 / WIDTH)
+WHITE_U = 112 / WIDTH
 # The asphalt's picture, as the surface box's top face shows it: columns along the whole segment
 # (the box's x), rows across the road.
-ASPHALT_W, ASPHALT_H = 512, 96
+ASPHALT_W, ASPHALT_H = 1024, 256
 ROAD_PICTURE = os.path.join(os.path.dirname(OUT), "..", "Scene1", "Textures", "road.png")
 
-ASPHALT = (0.30, 0.285, 0.28)
-LINE = (0.94, 0.93, 0.88)
-SLAB = (0.86, 0.80, 0.71)
-GROUT = (0.70, 0.64, 0.57)
+ASPHALT = (0.47, 0.45, 0.42)
+LINE = (0.96, 0.95, 0.90)
+SLAB = (0.87, 0.81, 0.72)
+GROUT = (0.66, 0.61, 0.55)
+SETT = (0.72, 0.70, 0.68)
 
 KERB_STONE = (0.60, 0.58, 0.57, 1)
 KERB_EDGE = (0.74, 0.72, 0.68, 1)
@@ -42,42 +45,109 @@ WHITE = (1, 1, 1, 1)
 IRON = (0.20, 0.27, 0.40, 1)
 LAMP = (1.0, 0.93, 0.70, 1)
 
-fine = value_noise(7, HEIGHT, 32)
+fine = value_noise(7, HEIGHT, 64)
 coarse = value_noise(11, HEIGHT, 6)
+blotches = value_noise_rect(13, ASPHALT_W, ASPHALT_H, 16, 4)
+mottle = value_noise_rect(17, ASPHALT_W, ASPHALT_H, 128, 32)
+ALONG_PIXEL = LENGTH / ASPHALT_W
+ACROSS_PIXEL = 2 * ROAD / ASPHALT_H
+
+
+def grain(x, y, seed):
+    """A repeatable random number in 0..1 for one pixel."""
+    n = (x * 374761393 + y * 668265263 + seed * 1442695041) & 0xFFFFFFFF
+    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
+    return (n ^ (n >> 16)) / 4294967296.0
+
+
+def cover(distance, half_width, pixel):
+    """How much of a pixel a stripe of `half_width` covers at `distance` from its middle."""
+    return max(0.0, min(1.0, (half_width - abs(distance)) / pixel + 0.5))
+
+
+# Sealed cracks across the asphalt (start along, its drift across the road, how far it reaches)
+# and a patched repair: what makes a road look driven on.
+CRACKS = ((3.1, 0.35, (-1.2, -0.1)), (11.7, -0.5, (-0.4, 1.2)), (19.4, 0.25, (-1.2, 0.5)))
+PATCH = (14.6, 16.1, -0.86, -0.36)
+GRATES = ((5.0, 1), (17.4, 1), (11.2, -1), (23.1, -1))
+IRON_GRATE = (0.26, 0.26, 0.27)
 
 
 def asphalt(px, py):
-    along = (px + 0.5) / ASPHALT_W * LENGTH
-    z = -ROAD + 2 * ROAD * (py + 0.5) / ASPHALT_H
-    n = fine[py % HEIGHT][(px * 2) % HEIGHT] * 0.6 + coarse[py % HEIGHT][(px // 4) % HEIGHT] * 0.4 - 0.5
-    c = [channel * (1 + n * 0.18) for channel in ASPHALT]
-    # Darker wheel tracks in each lane and a gutter at the kerbs.
+    along = (px + 0.5) * ALONG_PIXEL
+    z = -ROAD + (py + 0.5) * ACROSS_PIXEL
+    g = grain(px, py, 1)
+    n = (blotches[py][px] - 0.5) * 0.10 + (mottle[py][px] - 0.5) * 0.10 + (g - 0.5) * 0.10
+    if g > 0.965:
+        n += 0.10  # a light chip of stone
+    elif g < 0.03:
+        n -= 0.10
+    # Polished wheel tracks in each lane, and the darker gutters by the kerbs.
     for lane in (-0.6, 0.0, 0.6):
-        for track in (-0.15, 0.15):
-            if abs(z - lane - track) < 0.05:
-                c = [channel * 0.92 for channel in c]
-    if abs(z) > ROAD - 0.06:
-        c = [channel * 0.78 for channel in c]
-    dash = along % REPEAT < REPEAT * 0.45
-    line = (abs(abs(z) - 0.3) < 0.035 and dash) or abs(abs(z) - 1.04) < 0.03
-    if line:
-        wear = 0.93 + fine[(py * 3) % HEIGHT][(px * 5) % HEIGHT] * 0.07
-        c = [channel * wear for channel in LINE]
+        for track in (-0.16, 0.16):
+            n -= 0.05 * cover(z - lane - track, 0.05, 0.04)
+    n -= 0.16 * cover(abs(z) - ROAD, 0.09, 0.03)
+    x0, x1, z0, z1 = PATCH
+    # The patch's outline wanders a little, as a repair's does.
+    wobble = (blotches[(py * 7) % ASPHALT_H][(px * 5) % ASPHALT_W] - 0.5) * 0.12
+    if x0 + wobble < along < x1 - wobble and z0 - wobble < z < z1 + wobble:
+        edge = min(along - x0 - wobble, x1 - wobble - along, z - z0 + wobble, z1 + wobble - z)
+        n -= 0.03 + (0.06 if edge < 0.015 else 0.0)
+    for start, drift, (lo, hi) in CRACKS:
+        if lo < z < hi:
+            middle = start + drift * z + 0.05 * math.sin(z * 23.0 + start)
+            n -= 0.22 * cover(along - middle, 0.012, ALONG_PIXEL)
+    c = [channel * (1 + n) for channel in ASPHALT]
+    for at, side in GRATES:
+        a, b = along - at, side * z - 1.135
+        if abs(a) < 0.16 and abs(b) < 0.05:
+            # A drain grate in the gutter: an iron frame round slots across the flow.
+            inside = abs(a) < 0.14 and abs(b) < 0.035
+            slot = inside and (a + 0.14) % 0.04 < 0.022
+            c = list(IRON_GRATE if not slot else (0.10, 0.10, 0.11))
+            if not inside:
+                c = [channel * 1.35 for channel in IRON_GRATE]
+    dash = along % REPEAT
+    lane_line = cover(abs(z) - 0.3, 0.036, ACROSS_PIXEL) * min(cover(dash - REPEAT * 0.225, REPEAT * 0.225,
+                                                                     ALONG_PIXEL), 1.0)
+    edge_line = cover(abs(z) - 1.04, 0.03, ACROSS_PIXEL)
+    paint = max(lane_line, edge_line)
+    if paint > 0:
+        wear = 0.92 + 0.08 * grain(px, py, 2) - (0.06 if g < 0.08 else 0.0)
+        c = [a * (1 - paint) + b * wear * paint for a, b in zip(c, LINE)]
     return tuple(c)
 
 
 def paint(px, py):
     along = (py + 0.5) / HEIGHT * REPEAT
+    if px >= 96:
+        return (1.0, 1.0, 1.0)
+    across = (px + 0.5) / 96 * (WALK[1] - WALK[0])
+    g = grain(px, py, 3)
     n = fine[py][px % HEIGHT] * 0.6 + coarse[py][px % HEIGHT] * 0.4 - 0.5
-    if px < 48:
-        across = (px + 0.5) / 48 * (WALK[1] - WALK[0])
-        grout = across % 0.25 < 0.016 or along % 0.26 < 0.016
-        if grout:
-            return GROUT
-        # Each slab a little lighter or darker than the next.
-        slab = value_noise_cell(int(across / 0.25), int(along / 0.26))
-        return tuple(channel * (0.95 + 0.08 * slab + n * 0.04) for channel in SLAB)
-    return (1.0, 1.0, 1.0)
+    if across < 0.14:
+        # A band of small granite setts along the kerb.
+        cell_a, cell_b = across % 0.14, along % (REPEAT / 52)
+        if cell_a < 0.014 or cell_b < 0.012:
+            return tuple(channel * 0.85 for channel in GROUT)
+        tone = 0.92 + 0.12 * value_noise_cell(int(along / (REPEAT / 52)), 7) + (g - 0.5) * 0.08
+        return tuple(channel * tone for channel in SETT)
+    # Slabs three across and half a unit long, every other column shifted by half a slab.
+    across -= 0.14
+    column = int(across / 0.2867)
+    length = REPEAT / 12
+    shifted = along + (length / 2 if column % 2 else 0.0)
+    a, b = across % 0.2867, shifted % length
+    if a < 0.012 or b < 0.012:
+        return GROUT
+    slab = value_noise_cell(column, int(shifted / length) % 12)
+    tone = 0.94 + 0.09 * slab + n * 0.05 + (g - 0.5) * 0.05
+    # A softly rounded slab: its edges a shade lighter on one side and darker on the other.
+    if a < 0.024 or b < 0.024:
+        tone += 0.04
+    elif a > 0.2867 - 0.012 or b > length - 0.012:
+        tone -= 0.05
+    return tuple(channel * tone for channel in SLAB)
 
 
 def value_noise_cell(i, j):

@@ -1,8 +1,8 @@
 # The city far away at the end of the street: a wide band of towers in hazy blues and lilacs,
 # lighter towards the top as air thickens with distance, a few with stepped tops, spires and
-# rows of lit windows, standing on a base that reaches below the road so that no gap shows
-# under it. World units; the band runs across the view along Blender y, its faces towards -x
-# (the camera), 110 wide and up to 34 tall.
+# a grid of windows from a small repeating picture, standing on a base that reaches below the
+# road so that no gap shows under it. World units; the band runs across the view along Blender
+# y, its faces towards -x (the camera), 110 wide and up to 34 tall.
 #
 #   blender --background --factory-startup --python tools/art/models/street_skyline.py -- OUT.glb
 import os
@@ -10,13 +10,35 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _street import block, export, join_all, mix, reset_scene  # noqa: E402
+from _street import block, export, join_all, mix, picture, reset_scene, uv_all  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
 HAZE = (0.74, 0.82, 0.94, 1)
 TONES = [(0.52, 0.60, 0.80, 1), (0.60, 0.58, 0.82, 1), (0.48, 0.66, 0.78, 1), (0.66, 0.66, 0.84, 1)]
-WINDOW = (0.86, 0.90, 0.98, 1)
+# The picture repeats every FLOOR up and BAY across: four bays and four floors of windows, a few
+# of them lit, on a white wall that the towers' vertex colours tint.
+TILE = 64
+BAY, FLOOR = 1.3, 1.6
+LIT = {(1, 2), (3, 0), (0, 3), (2, 1)}
+
+
+def windows(px, py):
+    bay, floor = px // 16, py // 16
+    x, y = px % 16, py % 16
+    if 4 <= x < 12 and 4 <= y < 13:
+        return (1.0, 0.92, 0.78) if (bay, floor) in LIT else (0.80, 0.86, 0.98)
+    return (0.97, 0.97, 0.97)
+
+
+def mapping(x, y, z, normal):
+    # Every face turned to the camera above the road shows the window grid; the others (tops,
+    # sides, the base) a point of plain wall.
+    if normal.x < -0.5 and z > 0.5:
+        return (y / (4 * BAY), z / (4 * FLOOR))
+    return (1 / TILE, 1 / TILE)
+
+
 
 rng = random.Random(24)
 reset_scene()
@@ -35,9 +57,9 @@ for row, (depth, haze, tall) in enumerate(((8.0, 0.55, 0.7), (0.0, 0.25, 1.0))):
             block("step", (x, y + width / 2, height + 1.5), (2.2, width * 0.6, 3.0), mix(tone, HAZE, 0.1))
             if rng.random() < 0.5:
                 block("spire", (x, y + width / 2, height + 4.5), (0.3, 0.3, 3.0), mix(tone, HAZE, 0.15))
-        if row == 1 and rng.random() < 0.6:
-            for level in range(2, int(height) - 1, 3):
-                block("lights", (x - 1.52, y + width / 2, level + 0.5), (0.04, width * 0.7, 0.45), mix(WINDOW, tone, 0.35))
+        if row == 1:
+            rng.random()  # a front-row tower's draw for its lights: the layout stays as drawn
         y += width + rng.uniform(0.2, 1.2)
-join_all("Skyline", 0.9, ground_shade=(1.0, 1.0), unseen=(1, 0, 0))
-export(OUT)
+skyline = join_all("Skyline", 0.9, ground_shade=(1.0, 1.0), unseen=(1, 0, 0), image=picture("windows", TILE, TILE, windows))
+uv_all(skyline, mapping)
+export(OUT, texcoords=True)
