@@ -19,6 +19,7 @@ struct Loader {
     std::once_flag started;
     std::thread thread;
     CurlLibrary library;
+    decltype(&curl_global_init) globalInit = nullptr;
     bool loaded = false;
     std::string error;
 
@@ -58,18 +59,23 @@ struct Loader {
         find(l.urlGet, "curl_url_get");
         find(l.urlCleanup, "curl_url_cleanup");
         find(l.urlStrerror, "curl_url_strerror");
-        decltype(&curl_global_init) globalInit = nullptr;
         find(globalInit, "curl_global_init");
         if (!complete) {
             error = std::string(kLibraryName) + " lacks some of the functions the HTTP client calls";
             return;
         }
-        // Process-wide and never undone: contexts come and go (one per test), libcurl's globals stay.
-        if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            error = "libcurl's global set-up failed";
-            return;
-        }
         loaded = true;
+    }
+
+    /// On the thread that waited for the load. Not on the loading thread: the set-up registers
+    /// the TLS library's clean-up to run at exit, which must never run while the set-up is still
+    /// under way on another thread (a process that ends at once would crash in it).
+    void SetUp() {
+        // Process-wide and never undone: contexts come and go (one per test), libcurl's globals stay.
+        if (loaded && globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            loaded = false;
+            error = "libcurl's global set-up failed";
+        }
     }
 };
 
@@ -97,6 +103,7 @@ const CurlLibrary* Curl(std::string& error) {
     static std::once_flag joined;
     std::call_once(joined, [&loader] {
         if (loader.thread.joinable()) loader.thread.join();
+        loader.SetUp();
     });
     if (!loader.loaded) {
         error = loader.error;

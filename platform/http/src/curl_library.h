@@ -33,12 +33,13 @@ struct CurlLibrary {
     decltype(&curl_url_strerror) urlStrerror = nullptr;
 };
 
-/// Starts loading libcurl (and its global set-up) in the background, once a process; later calls
-/// do nothing. Cheap: the caller never waits.
+/// Starts loading libcurl in the background, once a process; later calls do nothing. Cheap: the
+/// caller never waits.
 void LoadCurlSoon();
 
 /// libcurl, loaded and set up: waits for the load started by LoadCurlSoon (starting it first if
-/// nobody has). nullptr when it could not be loaded; then `error` says why.
+/// nobody has), then runs curl's global set-up on the calling thread. nullptr when it could not
+/// be loaded or set up; then `error` says why.
 const CurlLibrary* Curl(std::string& error);
 
 }  // namespace http::detail
