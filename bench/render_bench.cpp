@@ -191,6 +191,7 @@ void GameRunFrame(benchmark::State& state) {
     const auto& stats = setup.window->GetRenderer().Stats();
     state.counters["meshes"] = stats.sceneInstances;
     state.counters["drawCalls"] = stats.DrawCalls();
+    state.counters["triangles"] = stats.triangles;
     state.counters["skinnedMeshes"] = stats.skinnedMeshes;
     auto gameMgr = parkour::GameData::Instance().GetGameMgr();
     state.counters["stillRunning"] = gameMgr && gameMgr->isStart ? 1 : 0;

@@ -58,6 +58,11 @@ std::optional<int> PrepareReplay(Settings& settings, parkour::Replay& replay) {
     auto read = parkour::ReadReplay(text.str(), {});
     if (const auto* why = std::get_if<std::string>(&read)) return Refuse(settings.replay, *why);
     replay = std::get<parkour::Replay>(std::move(read));
+    if (!replay.startClock) {
+        return Refuse(settings.replay,
+                      "the replay was made at another run clock speed by an earlier game, which did not record "
+                      "when it changed");
+    }
     // A window plays ticks of its own length: a replay made with others plays headless.
     if (!settings.headless && replay.tickSeconds != engine::FixedStep::kTickSeconds) {
         std::fprintf(stderr, "parkour: a replay of other ticks than the window's plays headless\n");
@@ -80,7 +85,7 @@ int PlayReplayInWindow(engine::AppContext& context, const parkour::Replay& repla
     const auto folder = context.GetEngine().GetDataFolder().Path();
     const RemoveFolderOnExit removeFolder{folder};
     if (auto refused = RefuseOtherTables(replay)) return *refused;
-    context.Single<parkour::RunInputs>().Play(replay.inputs, replay.seed);
+    context.Single<parkour::RunInputs>().Play(replay.inputs, replay.seed, *replay.startClock);
     parkour::StartAutoplay(context).steer = false;
     // The run is watched as a run watched again is; its end (or the skip) ends the program.
     int status = 1;
@@ -106,7 +111,7 @@ int PlayReplay(engine::AppContext& context, const parkour::Replay& replay) {
 
     if (auto refused = RefuseOtherTables(replay)) return *refused;
     auto& inputs = context.Single<parkour::RunInputs>();
-    inputs.Play(replay.inputs, replay.seed);
+    inputs.Play(replay.inputs, replay.seed, *replay.startClock);
     auto& bot = parkour::StartAutoplay(context);
     bot.steer = false;
 
@@ -121,8 +126,6 @@ int PlayReplay(engine::AppContext& context, const parkour::Replay& replay) {
     if (!started) return Refuse("file", "the game never reached a run");
     auto manager = gameMgr();
     if (manager->speed != replay.speed) return Refuse("file", "the replay was made with another game speed");
-    // Every run plays at full speed here; a slower run's factor cannot be set yet.
-    if (replay.clockFactor != 1.0) return Refuse("file", "the replay was made at another run clock speed");
     while (inputs.Tick() < replay.result.ticks) engine.RunFrame();
 
     // Taken where the run ended, as the recording's was: a coin touched later in that tick

@@ -68,7 +68,13 @@ void EditerView::OnStart() {
     GameDriver::Create(GetEngine());
     if (testRun) {
         auto panel = testRun->Object().GetComponent<ui::UiPanel>();
-        if (!panel || !panel->CreateUi()) GetEngine().GetLog().Error("EditerView: the test run has no panel to show");
+        if (!panel || !panel->CreateUi()) {
+            GetEngine().GetLog().Error("EditerView: the test run has no panel to show");
+        } else if (auto* stop = panel->UiShared()->GetChildAs<ui::UiComponent>("n1")) {
+            stop->OnClick().Set([run = std::weak_ptr<LayoutTestRun>(testRun)] {
+                if (auto running = run.lock()) running->Stop();
+            });
+        }
     }
     InitUI();
     InitEditer();
@@ -140,9 +146,13 @@ void EditerView::EndTestRun(const TestRunResult& result) {
     ShowEditor(true);
     lastTestRun = result;
     // The result holds for the layout it was played on: it stays until the next edit.
-    ShowNote(result.survived ? editor_texts::TestRunSurvived(result.factor)
-                             : editor_texts::TestRunFailed(result.row, result.column, result.hazard, result.factor),
-             0, !result.survived);
+    if (result.stopped) {
+        ShowNote(editor_texts::TestRunStopped(result.factor), 0, false);
+    } else {
+        ShowNote(result.survived ? editor_texts::TestRunSurvived(result.factor)
+                                 : editor_texts::TestRunFailed(result.row, result.column, result.hazard, result.factor),
+                 0, !result.survived);
+    }
     // The cell whose hazard ended the run stands out until the grid next changes.
     if (!result.survived && result.row >= 0 && result.row < ROWS && result.column >= 0 && result.column < MAX) {
         const auto& cube = cubes[result.row][result.column];

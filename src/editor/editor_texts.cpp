@@ -77,6 +77,8 @@ std::string TestRunFailed(int row, int column, const std::string& hazard, float 
     return Tr("editor.testRunFailed", {{"factor", Factor(factor)}, {"what", what}});
 }
 
+std::string TestRunStopped(float factor) { return Tr("editor.testRunStopped", {{"factor", Factor(factor)}}); }
+
 std::string TestRunNotStarted() { return Tr("editor.testRunNotStarted"); }
 
 }  // namespace parkour::editor_texts

@@ -34,6 +34,8 @@ std::string TestRunSurvived(float factor);
 /// "Test run failed: hit the car in lane 2, column 6 at speed factor 1.5"; `hazard` is "car",
 /// "barrier" or "monster"; without a cell (a row of -1) it says "an obstacle".
 std::string TestRunFailed(int row, int column, const std::string& hazard, float factor);
+/// "Test run stopped at speed factor 1.5": the author stopped it early.
+std::string TestRunStopped(float factor);
 /// "The test run could not start; see the log".
 std::string TestRunNotStarted();
 

@@ -6,9 +6,11 @@
 
 #include "data/game_data.h"
 #include "data/json_config.h"
+#include "engine/app_context.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/scene_object.h"
 #include "run/game_mgr.h"
 #include "run/guai.h"
@@ -176,8 +178,25 @@ void LayoutTestRun::FindHazard() {
     }
 }
 
+void LayoutTestRun::Stop() {
+    if (!running_) return;
+    // Stopped while its crash shows: the failure stands.
+    if (failed_) {
+        Finish();
+        return;
+    }
+    result_.stopped = true;
+    result_.distance = static_cast<int32_t>(gameMgr_->dis);
+    result_.coins = gameMgr_->glod;
+    Finish();
+}
+
 void LayoutTestRun::OnUpdate() {
     if (!running_) return;
+    if (engine::AppContext::Current().Single<engine::Input>().KeyPressed("escape")) {
+        Stop();
+        return;
+    }
     if (failed_) {
         if (bot_) {
             bot_->Destroy();
@@ -211,8 +230,9 @@ void LayoutTestRun::Finish() {
     role_->Object().SetActive(false);
     gameMgr_->Object().SetActive(false);
     if (runCamera_ != nullptr) runCamera_->SetActive(false);
-    GetEngine().GetLog().Info(result_.survived ? "LayoutTestRun: the runner got through"
-                                               : "LayoutTestRun: the run failed at the " + result_.hazard);
+    GetEngine().GetLog().Info(result_.stopped    ? "LayoutTestRun: the run was stopped"
+                              : result_.survived ? "LayoutTestRun: the runner got through"
+                                                 : "LayoutTestRun: the run failed at the " + result_.hazard);
     auto done = std::move(done_);
     done_ = nullptr;
     if (done) done(result_);

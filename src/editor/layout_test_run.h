@@ -29,12 +29,15 @@ struct TestRunResult {
     std::string hazard;
     int32_t distance = 0;
     int coins = 0;
+    /// The author stopped it (Escape, or the bar's stop button) before it came to an end.
+    bool stopped = false;
 };
 
 /// Plays one layout as a run: the game's own run scene and runner, with the layout on the
 /// segment ahead and nothing on the others, the distance factor held at the chosen speed
 /// factor, and the autoplay bot steering. It ends when the runner has gone past the segment
-/// (survived) or at the first hazard that fails the run, a second later so that the crash shows.
+/// (survived) or at the first hazard that fails the run, a second later so that the crash shows,
+/// or when the author stops it (Escape).
 ///
 /// The run scene is built on the first test run and kept, hidden, between runs; whoever starts a
 /// run hides its own scene first (the runner takes the main camera it finds when it is made).
@@ -50,6 +53,9 @@ public:
     /// when a run is under way, the factor is out of range or the run scene cannot be built.
     bool Begin(const std::string& layout, float factor, std::function<void(const TestRunResult&)> done);
     bool Running() const { return running_; }
+    /// Ends the run under way at once, as stopped (a failure whose crash is showing stays a
+    /// failure); the editor stands again.
+    void Stop();
     /// The factor of the run under way, or of the last one.
     float Factor() const { return result_.factor; }
 

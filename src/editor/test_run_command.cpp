@@ -25,6 +25,7 @@ nlohmann::ordered_json TestRunToJson(const TestRunResult& result) {
     value["hazard"] = told ? nlohmann::ordered_json(result.hazard) : nullptr;
     value["distance"] = result.distance;
     value["coins"] = result.coins;
+    value["stopped"] = result.stopped;
     return value;
 }
 

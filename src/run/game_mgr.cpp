@@ -112,7 +112,10 @@ void GameMgr::StartGame() {
     auto& context = engine::AppContext::Current();
     auto& inputs = context.Single<RunInputs>();
     inputs.StartRun();
-    if (inputs.Playing()) nextRunSeed = inputs.PlaybackSeed();
+    if (inputs.Playing()) {
+        nextRunSeed = inputs.PlaybackSeed();
+        clockScale = inputs.PlaybackClock();
+    }
     runSeed = nextRunSeed.value_or(static_cast<std::uint64_t>(GetEngine().GetRandom().Range(1, INT32_MAX)));
     nextRunSeed.reset();
     runRandom_.Seed(runSeed);
@@ -136,6 +139,7 @@ void GameMgr::StartGame() {
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TIME_NUM, 0);
     isStart = true;
     slowestClock = 1;
+    startClock = clockScale;
     ApplyClock();
 }
 

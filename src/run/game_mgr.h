@@ -97,10 +97,13 @@ public:
     static std::uint64_t DailySeed(int yyyymmdd);
     /// How fast the run's clock goes while the run moves (1 normal, 0.7 for a slower game): the
     /// road, jumps, lane changes, power-up timers and the distance alike. Off the run (paused,
-    /// failed, menus) the clock runs at 1. Takes effect at the next frame.
+    /// failed, menus) the clock runs at 1. Takes effect at the next frame. Set before a run
+    /// starts, and in a run only through its Clock inputs, so that a replay plays it so too.
     float clockScale = 1;
     /// The slowest clock this run has moved at; below 1 the run was played slower.
     float slowestClock = 1;
+    /// The clock factor the run started with; later changes are Clock inputs of the run.
+    float startClock = 1;
 
     /// Until the view manager exists this is how the result pop-up is opened; when set it
     /// receives the result instead of the view manager.

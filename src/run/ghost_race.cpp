@@ -36,10 +36,11 @@ GhostRace::GhostRace(engine::AppContext& context) : context_(context) {
 // The figure is the scene's, which goes with the engine.
 GhostRace::~GhostRace() { context_.GetEngine().RemoveFrameHook(hook_); }
 
-void GhostRace::Follow(std::vector<TrackPoint> track, std::uint64_t seed, RunKind kind) {
+void GhostRace::Follow(std::vector<TrackPoint> track, std::uint64_t seed, RunKind kind, std::string runner) {
     track_ = std::move(track);
     seed_ = seed;
     kind_ = kind;
+    runner_ = std::move(runner);
 }
 
 void GhostRace::Stop() {
@@ -83,9 +84,23 @@ void GhostRace::OnFrame() {
 void GhostRace::Show(const GameMgr& gameMgr) {
     auto role = GameData::Instance().GetRole();
     auto& engine = context_.GetEngine();
+    // The recorded run's runner, else the player's.
+    const std::string wanted = runner_.empty() ? std::string(role->Object().Name()) : runner_;
+    if (figure_ && !figure_->IsDestroyed() && figureOf_ != wanted) {
+        figure_->Destroy();
+        figure_.reset();
+    }
     if (!figure_ || figure_->IsDestroyed()) {
-        // The runner's own template, with nothing of it that plays: only its look and its run cycle.
-        figure_ = engine.GetTemplates().Instantiate(UrlUtil::GetRolebUrl(role->Object().Name()));
+        // The runner's template with nothing of it that plays: only its look and its run cycle.
+        auto& templates = engine.GetTemplates();
+        figureOf_ = wanted;
+        figure_ = templates.Instantiate(UrlUtil::GetRolebUrl(wanted));
+        if (!figure_ && !runner_.empty()) {
+            engine.GetLog().Error("GhostRace: no runner template " + runner_ + "; the ghost wears the current runner");
+            runner_.clear();
+            figureOf_ = role->Object().Name();
+            figure_ = templates.Instantiate(UrlUtil::GetRolebUrl(figureOf_));
+        }
         if (!figure_) {
             track_.clear();
             engine.GetLog().Error("GhostRace: no runner template " + role->Object().Name() + "; the race has no ghost");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -26,8 +27,9 @@ public:
     GhostRace(const GhostRace&) = delete;
     GhostRace& operator=(const GhostRace&) = delete;
 
-    /// The next run of `kind` on `seed` races the run of `track`.
-    void Follow(std::vector<TrackPoint> track, std::uint64_t seed, RunKind kind);
+    /// The next run of `kind` on `seed` races the run of `track`, whose runner was the model
+    /// `runner` ("M1S0"; the current runner's when empty or when there is no such model).
+    void Follow(std::vector<TrackPoint> track, std::uint64_t seed, RunKind kind, std::string runner = {});
     /// Puts the ghost away and forgets its run.
     void Stop();
     /// False: no ghost is shown (the player's setting); a race still takes its road.
@@ -46,6 +48,8 @@ public:
     static constexpr float kAlpha = 0.45f;
 
     bool Shown() const;
+    /// The runner model the ghost wears ("M1S0"), empty before it was first shown.
+    const std::string& Wears() const { return figureOf_; }
     Place Current() const { return place_; }
 
 private:
@@ -58,7 +62,9 @@ private:
     std::vector<TrackPoint> track_;
     std::uint64_t seed_ = 0;
     RunKind kind_ = RunKind::Free;
+    std::string runner_;
     std::shared_ptr<engine::SceneObject> figure_;
+    std::string figureOf_;  ///< the runner model the figure was made from
     Place place_;
 };
 

@@ -34,19 +34,25 @@ int Centimetres(float metres) { return static_cast<int>(std::lround(metres * 100
 
 json Body(const Replay& replay) {
     json inputs = json::array();
-    for (const auto& input : replay.inputs) inputs.push_back({input.tick, RunInputName(input.input)});
+    for (const auto& input : replay.inputs) inputs.push_back(InputJson(input));
     json track = json::array();
     for (const auto& at : replay.track) track.push_back({Centimetres(at.dis), Centimetres(at.z), Centimetres(at.y)});
-    return {{"simulationVersion", replay.simulationVersion},
-            {"contentHash", replay.contentHash},
-            {"seed", replay.seed},
-            {"date", replay.date},
-            {"tickSeconds", replay.tickSeconds},
-            {"options", {{"speed", replay.speed}, {"clockFactor", replay.clockFactor}}},
-            {"inputs", std::move(inputs)},
-            {"result", ResultJson(replay.result)},
-            {"track", std::move(track)}};
+    json options{{"speed", replay.speed}, {"clockFactor", replay.clockFactor}};
+    if (replay.startClock) options["startClock"] = *replay.startClock;
+    json body{{"simulationVersion", replay.simulationVersion},
+              {"contentHash", replay.contentHash},
+              {"seed", replay.seed},
+              {"date", replay.date},
+              {"tickSeconds", replay.tickSeconds},
+              {"options", std::move(options)},
+              {"inputs", std::move(inputs)},
+              {"result", ResultJson(replay.result)},
+              {"track", std::move(track)}};
+    if (replay.role > 0) body["runner"] = {{"role", replay.role}, {"skin", replay.skin}};
+    return body;
 }
+
+bool ClockInRange(double factor) { return factor > 0 && factor <= 1; }
 
 Replay FromBody(const json& body) {
     Replay replay;
@@ -58,6 +64,14 @@ Replay FromBody(const json& body) {
     const auto& options = body.at("options");
     replay.speed = options.at("speed").get<float>();
     replay.clockFactor = options.value("clockFactor", 1.0);
+    if (!ClockInRange(replay.clockFactor)) throw std::invalid_argument("a clock factor out of range");
+    // A file of an earlier game kept only the slowest factor: it is known for runs at full speed.
+    if (options.contains("startClock")) {
+        replay.startClock = options.at("startClock").get<float>();
+        if (!ClockInRange(*replay.startClock)) throw std::invalid_argument("a clock factor out of range");
+    } else if (replay.clockFactor != 1.0) {
+        replay.startClock.reset();
+    }
     int lastTick = 0;
     for (const auto& entry : body.at("inputs")) {
         const auto name = entry.at(1).get<std::string>();
@@ -66,7 +80,20 @@ Replay FromBody(const json& body) {
         if (!input) throw std::invalid_argument("an unknown input \"" + name + "\"");
         if (tick < lastTick) throw std::invalid_argument("inputs out of tick order");
         lastTick = tick;
-        replay.inputs.push_back({tick, *input});
+        TimedInput timed{tick, *input};
+        if (*input == RunInput::Clock) {
+            timed.clock = entry.at(2).get<float>();
+            if (!ClockInRange(timed.clock)) throw std::invalid_argument("a clock factor out of range");
+        } else if (entry.size() != 2) {
+            throw std::invalid_argument("an input \"" + name + "\" with a value");
+        }
+        replay.inputs.push_back(timed);
+    }
+    if (body.contains("runner")) {
+        const auto& runner = body.at("runner");
+        replay.role = runner.at("role").get<int>();
+        replay.skin = runner.at("skin").get<int>();
+        if (replay.role <= 0 || replay.skin < 0) throw std::invalid_argument("a runner out of range");
     }
     if (body.contains("track")) {
         for (const auto& at : body.at("track")) {
@@ -77,12 +104,17 @@ Replay FromBody(const json& body) {
     replay.result = {result.at("distance").get<int>(), result.at("coins").get<int>(),
                      result.at("revivals").get<int>(), result.at("ticks").get<int>()};
     if (!(replay.tickSeconds > 0 && replay.tickSeconds <= 1)) throw std::invalid_argument("a tick length out of range");
-    if (!(replay.clockFactor > 0 && replay.clockFactor <= 1)) throw std::invalid_argument("a clock factor out of range");
     if (replay.result.ticks < lastTick || replay.result.ticks < 0) throw std::invalid_argument("inputs after its end");
     return replay;
 }
 
 }  // namespace
+
+json InputJson(const TimedInput& input) {
+    json entry{input.tick, RunInputName(input.input)};
+    if (input.input == RunInput::Clock) entry.push_back(input.clock);
+    return entry;
+}
 
 std::string ReplayToText(const Replay& replay) {
     const json body = Body(replay);

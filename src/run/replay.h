@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,15 +35,26 @@ struct Replay {
     int date = 0;  ///< yyyyMMdd, the local date of the run
     double tickSeconds = 1.0 / 60.0;
     float speed = 5;  ///< the run manager's base speed
-    /// How fast the run's clock went against game time (1: full speed; a slower game runs
-    /// below 1). A replay plays at its own factor.
+    /// The slowest the run's clock went against game time (1: full speed all along; a slower
+    /// game runs below 1).
     double clockFactor = 1.0;
+    /// The clock factor the run started with; its changes are among the inputs. Unknown only in
+    /// a file of an earlier game that kept no more than the slowest factor of a slowed run,
+    /// which cannot be played again.
+    std::optional<float> startClock = 1.0f;
+    /// The runner the run was played with (GameActorConfig's id and skin); 0 when not recorded.
+    int role = 0;
+    int skin = 0;
     std::vector<TimedInput> inputs;
     RunResult result;
     /// Where the runner was as the run went (GameMgr::track), to the centimetre: what a ghost
     /// of the run follows. Not needed to play the run again.
     std::vector<TrackPoint> track;
 };
+
+/// One input as a replay file and `dump replay` write it: [TICK, "name"], a Clock input with its
+/// factor as a third element.
+nlohmann::json InputJson(const TimedInput& input);
 
 /// The file's text: the replay's fields and a check over them, so that a changed or cut file
 /// is found out.

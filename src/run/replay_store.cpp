@@ -8,6 +8,7 @@
 #include "engine/durable_file.h"
 #include "engine/engine.h"
 #include "run/game_mgr.h"
+#include "run/role.h"
 
 namespace parkour {
 
@@ -20,11 +21,16 @@ Replay ReplayStore::Record(const GameMgr& gameMgr) const {
     replay.contentHash = ContentTablesHash();
     replay.seed = gameMgr.runSeed;
     replay.date = gameMgr.runDate != 0 ? gameMgr.runDate : engine.GetLocalDate().Today();
-    replay.tickSeconds = engine.GetClock().DeltaSeconds();
+    // The frame's own length: a slower run's clock stretches game time, not ticks.
+    replay.tickSeconds = engine.GetClock().UnscaledDeltaSeconds();
     replay.speed = gameMgr.speed;
-    // A run played slower (at any time) is recorded so and refused by a replay, which plays
-    // at full speed.
+    // The clock it started at; its changes are Clock inputs.
     replay.clockFactor = gameMgr.slowestClock;
+    replay.startClock = gameMgr.startClock;
+    if (const auto runner = gameMgr.role()) {
+        replay.role = runner->actorConfig.id;
+        replay.skin = runner->skinId;
+    }
     replay.inputs = inputs.Recorded();
     replay.result = {static_cast<int>(gameMgr.dis), gameMgr.glod, gameMgr.resurrectionTimes, inputs.Tick()};
     replay.track = gameMgr.track;

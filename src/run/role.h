@@ -73,6 +73,8 @@ public:
     std::shared_ptr<engine::SceneObject> fxStars;     ///< stars around a revival
     /// The role's row; whoever creates the runner sets it before ReSet.
     GameActorConfig actorConfig;
+    /// The skin_id of the model within its role, set with actorConfig.
+    int32_t skinId = 0;
     /// World z of the three lanes.
     float leftPos = -0.6f;
     float centerPos = 0;

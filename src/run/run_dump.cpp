@@ -10,6 +10,7 @@
 #include "run/game_mgr.h"
 #include "run/ghost_race.h"
 #include "run/pool_mgr.h"
+#include "run/replay.h"
 #include "run/road.h"
 #include "run/run_inputs.h"
 #include "engine/app_context.h"
@@ -74,7 +75,7 @@ nlohmann::ordered_json DumpPools(const PoolMgr& pools) {
 nlohmann::ordered_json DumpReplay(const GameMgr* gameMgr) {
     const auto& inputs = engine::AppContext::Current().Single<RunInputs>();
     auto list = nlohmann::ordered_json::array();
-    for (const auto& input : inputs.Recorded()) list.push_back({input.tick, RunInputName(input.input)});
+    for (const auto& input : inputs.Recorded()) list.push_back(nlohmann::ordered_json(InputJson(input)));
     return {{"seed", gameMgr ? gameMgr->runSeed : 0}, {"ticks", inputs.Tick()}, {"inputs", std::move(list)},
             {"playing", inputs.Playing()}, {"kind", RunKindName(gameMgr ? gameMgr->runKind : RunKind::Free)}};
 }
@@ -90,7 +91,7 @@ const char* RunKindName(RunKind kind) {
 
 nlohmann::ordered_json DumpGhost(const GhostRace& ghost) {
     const auto place = ghost.Current();
-    return {{"shown", ghost.Shown()}, {"position", Vec(place.at)}, {"alpha", place.alpha}};
+    return {{"shown", ghost.Shown()}, {"position", Vec(place.at)}, {"alpha", place.alpha}, {"runner", ghost.Wears()}};
 }
 
 void AddRunDumpKeys(driver::ScriptDriver& driver) {

@@ -13,12 +13,13 @@
 namespace parkour {
 
 namespace {
-constexpr std::array<std::pair<RunInput, const char*>, 6> kNames{{{RunInput::Left, "left"},
+constexpr std::array<std::pair<RunInput, const char*>, 7> kNames{{{RunInput::Left, "left"},
                                                                    {RunInput::Right, "right"},
                                                                    {RunInput::Jump, "jump"},
                                                                    {RunInput::Pause, "pause"},
                                                                    {RunInput::Resume, "resume"},
-                                                                   {RunInput::Revive, "revive"}}};
+                                                                   {RunInput::Revive, "revive"},
+                                                                   {RunInput::Clock, "clock"}}};
 }  // namespace
 
 const char* RunInputName(RunInput input) {
@@ -44,8 +45,16 @@ RunInputs::~RunInputs() { context_.GetEngine().RemoveFrameHook(hook_); }
 void RunInputs::Submit(RunInput input) {
     if (playing_) return;
     // One revival a tick: a host that reports one ad twice revives once.
-    if (input == RunInput::Revive && std::find(pending_.begin(), pending_.end(), input) != pending_.end()) return;
-    pending_.push_back(input);
+    if (input == RunInput::Revive &&
+        std::ranges::any_of(pending_, [](const TimedInput& pending) { return pending.input == RunInput::Revive; })) {
+        return;
+    }
+    pending_.push_back({0, input});
+}
+
+void RunInputs::SubmitClock(float factor) {
+    if (playing_) return;
+    pending_.push_back({0, RunInput::Clock, factor});
 }
 
 void RunInputs::StartRun() {
@@ -55,8 +64,9 @@ void RunInputs::StartRun() {
     nextPlayed_ = 0;
 }
 
-void RunInputs::Play(std::vector<TimedInput> inputs, std::uint64_t seed) {
+void RunInputs::Play(std::vector<TimedInput> inputs, std::uint64_t seed, float startClock) {
     playbackSeed_ = seed;
+    playbackClock_ = startClock;
     std::stable_sort(inputs.begin(), inputs.end(),
                      [](const TimedInput& a, const TimedInput& b) { return a.tick < b.tick; });
     playback_ = std::move(inputs);
@@ -74,23 +84,25 @@ void RunInputs::StopPlaying() {
 
 void RunInputs::OnTick() {
     if (inRun_) ++tick_;
-    std::vector<RunInput> now;
+    std::vector<TimedInput> now;
     if (playing_) {
         while (inRun_ && nextPlayed_ < playback_.size() && playback_[nextPlayed_].tick <= tick_) {
-            now.push_back(playback_[nextPlayed_++].input);
+            now.push_back(playback_[nextPlayed_++]);
         }
     } else {
         now.swap(pending_);
     }
-    for (RunInput input : now) {
-        if (inRun_) recorded_.push_back({tick_, input});
+    for (TimedInput& input : now) {
+        input.tick = tick_;
+        if (inRun_) recorded_.push_back(input);
         Apply(input);
     }
 }
 
-void RunInputs::Apply(RunInput input) {
+void RunInputs::Apply(const TimedInput& timed) {
     auto& data = GameData::Instance();
     auto gameMgr = data.GetGameMgr();
+    const RunInput input = timed.input;
     switch (input) {
         case RunInput::Left:
         case RunInput::Right:
@@ -109,6 +121,9 @@ void RunInputs::Apply(RunInput input) {
             break;
         case RunInput::Revive:
             if (gameMgr) gameMgr->Resurrection();
+            break;
+        case RunInput::Clock:
+            if (gameMgr) gameMgr->clockScale = timed.clock;
             break;
     }
 }

@@ -15,6 +15,8 @@
 #include "engine/regular_file.h"
 #include "frame/presentation_prefs.h"
 #include "run/game_mgr.h"
+#include "run/ghost_race.h"
+#include "run/run_inputs.h"
 #include "ui/text_metrics.h"
 #include "ui/ui_root.h"
 
@@ -202,14 +204,21 @@ fs::path GameSettingsStore::PathIn(const fs::path& dataFolder) { return dataFold
 
 void GameSettingsStore::Set(const GameSettings& settings) {
     if (settings == settings_) return;
+    const bool clockChanged = settings.runSpeed != settings_.runSpeed;
     settings_ = settings;
-    Apply();
+    ApplySound();
+    ApplyPresentation();
+    context_.Single<GhostRace>().enabled = settings_.ghost;
+    // A change of clock in the middle of a run is one of its inputs, so that a replay plays it
+    // on the same tick.
+    if (clockChanged) context_.Single<RunInputs>().SubmitClock(settings_.RunClockScale());
     SaveGameSettings(path_, settings_, context_.GetEngine().GetLog());
 }
 
 void GameSettingsStore::Apply() const {
     ApplySound();
     ApplyPresentation();
+    context_.Single<GhostRace>().enabled = settings_.ghost;
     if (auto gameMgr = GameData::Instance().GetGameMgr()) gameMgr->clockScale = settings_.RunClockScale();
 }
 

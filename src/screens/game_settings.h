@@ -88,11 +88,12 @@ class GameSettingsStore {
     static std::filesystem::path PathIn(const std::filesystem::path& dataFolder);
 
     const GameSettings& Get() const { return settings_; }
-    /// Takes new settings: applies them at once and writes the file.
+    /// Takes new settings: applies them at once (a new clock factor as the run's input) and
+    /// writes the file.
     void Set(const GameSettings& settings);
-    /// Puts every setting where it acts: the sound into the UI root's sources, motion and
-    /// colours into the presentation preferences, the clock factor into the run manager and the
-    /// text size into the text measure.
+    /// Puts every setting where it acts, before any run: the sound into the UI root's sources,
+    /// motion and colours into the presentation preferences, the clock factor into the run
+    /// manager and the text size into the text measure.
     void Apply() const;
     /// Puts the sound settings into the UI root's sources.
     void ApplySound() const;

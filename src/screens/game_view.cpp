@@ -203,6 +203,7 @@ void GameView::ChangeRole() {
     }
     // A run started with this runner resets it from its role record.
     role->actorConfig = actor;
+    role->skinId = (*list)[currentSkin].skin_id;
     model->SetActive(true);
     model->GetTransform().SetLocalPosition(kRolePosition);
     auto& data = GameData::Instance();

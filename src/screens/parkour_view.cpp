@@ -93,6 +93,7 @@ void ParkourView::InitData() {
     auto role = model ? model->GetComponent<Role>() : nullptr;
     if (role) {
         role->actorConfig = choice.actor;
+        role->skinId = choice.skin_id;
         model->GetTransform().SetLocalPosition(kRolePosition);
         if (auto previous = data.GetRole()) previous->Object().SetActive(false);
         data.SetRole(role);

@@ -1,5 +1,6 @@
 #include "screens/replay_entries.h"
 
+#include <string>
 #include <utility>
 
 #include "data/game_data.h"
@@ -8,7 +9,7 @@
 #include "run/game_mgr.h"
 #include "run/ghost_race.h"
 #include "run/replay_store.h"
-#include "screens/game_settings.h"
+#include "screens/role_choice.h"
 #include "ui/ui_object.h"
 #include "view/base_view.h"
 
@@ -19,12 +20,10 @@ namespace {
 constexpr const char* kDailyButton = "n40";
 constexpr const char* kRaceButton = "n41";
 
-GhostRace& Ghost() {
-    auto& context = engine::AppContext::Current();
-    auto& ghost = context.Single<GhostRace>();
-    ghost.enabled = context.Single<GameSettingsStore>().Get().ghost;
-    return ghost;
-}
+GhostRace& Ghost() { return engine::AppContext::Current().Single<GhostRace>(); }
+
+/// The runner model the replay's run was played with; empty when the replay does not say.
+std::string RunnerOf(const Replay& replay) { return replay.role > 0 ? RoleModelKey(replay.role, replay.skin) : ""; }
 
 }  // namespace
 
@@ -66,7 +65,7 @@ void ReplayEntries::PrepareDailyRun() {
     // The day's best so far runs beside it.
     auto& store = context.Single<ReplayStore>();
     if (auto best = store.Load(store.DailyPath(today)); best && best->seed == seed) {
-        Ghost().Follow(std::move(best->track), seed, RunKind::Daily);
+        Ghost().Follow(std::move(best->track), seed, RunKind::Daily, RunnerOf(*best));
     } else {
         Ghost().Stop();
     }
@@ -80,7 +79,7 @@ bool ReplayEntries::PrepareRace() {
     if (!gameMgr || !best) return false;
     gameMgr->nextRunSeed = best->seed;
     gameMgr->nextRunKind = RunKind::Race;
-    Ghost().Follow(std::move(best->track), best->seed, RunKind::Race);
+    Ghost().Follow(std::move(best->track), best->seed, RunKind::Race, RunnerOf(*best));
     return true;
 }
 

@@ -79,6 +79,7 @@ void SettingsWindow::InitEvent() {
     on("a6", [](SettingsWindow& w) { w.NextRunSpeed(); });
     on("a8", [](SettingsWindow& w) { w.NextTextSize(); });
     on("a10", [](SettingsWindow& w) { w.TogglePauseOnFocusLoss(); });
+    on("a12", [](SettingsWindow& w) { w.ToggleGhost(); });
     for (const std::string action : GameSettings::kActions) {
         on("kb_" + action, [action](SettingsWindow& w) { w.Rebind(action, false); });
         on("kp_" + action, [action](SettingsWindow& w) { w.Rebind(action, true); });
@@ -154,6 +155,10 @@ void SettingsWindow::NextTextSize() {
 
 void SettingsWindow::TogglePauseOnFocusLoss() {
     Change([](GameSettings& s, float) { s.pauseOnFocusLoss = !s.pauseOnFocusLoss; }, 0);
+}
+
+void SettingsWindow::ToggleGhost() {
+    Change([](GameSettings& s, float) { s.ghost = !s.ghost; }, 0);
 }
 
 void SettingsWindow::Rebind(const std::string& action, bool pad) {
@@ -249,6 +254,7 @@ void SettingsWindow::Refresh() {
     title("a6", Local("access.percent", {{"n", std::to_string(s.runSpeed)}}));
     title("a8", Local("access.percent", {{"n", std::to_string(s.textSize)}}));
     title("a10", OnOff(s.pauseOnFocusLoss));
+    title("a12", OnOff(s.ghost));
 
     for (const std::string action : GameSettings::kActions) {
         for (const bool pad : {false, true}) {

@@ -48,6 +48,8 @@ class SettingsWindow : public BaseWindow {
     /// The next of the offered text sizes (100, 125, 150 %).
     void NextTextSize();
     void TogglePauseOnFocusLoss();
+    /// The ghost of the run raced, shown or not (at once, in a race too).
+    void ToggleGhost();
     /// Waits for a key (or a controller button) for `action`; pressed again, stops waiting.
     void Rebind(const std::string& action, bool pad);
     void ResetKeys();

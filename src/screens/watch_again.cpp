@@ -32,7 +32,8 @@ bool WatchAgain::Watching() const { return context_.Single<RunInputs>().Playing(
 
 void WatchAgain::Start(const Replay& replay) {
     auto& inputs = context_.Single<RunInputs>();
-    inputs.Play(replay.inputs, replay.seed);
+    // The run in hand is always this game's recording, whose start clock is known.
+    inputs.Play(replay.inputs, replay.seed, replay.startClock.value_or(1.0f));
     speed_ = 1;
     finishAt_ = -1;
     context_.GetEngine().SetRealTimeRate(speed_);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include "engine/model_instance.h"
 #include "engine/particles.h"
 #include "engine/render_report.h"
+#include "glb_file.h"
 #include "window_fixture.h"
 
 namespace {
@@ -82,6 +86,60 @@ TEST_F(ModelWindow, SolidPrimitivesCastTheSunsShadowUnlessTheyAreToldNot) {
         }
         caster->Destroy();
         engine().RunFrame();
+    }
+}
+
+// A square glowing red, with simpler versions glowing green (level 1) and blue (level 2).
+std::string SquareWithSimplerVersions() {
+    using nlohmann::json;
+    const std::string positions = testing_support::FloatBytes({-0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 1, 0, -0.5f, 1, 0});
+    const std::uint16_t corners[6] = {0, 1, 2, 0, 2, 3};
+    const std::string indices(reinterpret_cast<const char*>(corners), sizeof corners);
+    json document = {{"asset", {{"version", "2.0"}}},
+                     {"buffers", {{{"byteLength", 60}}}},
+                     {"bufferViews", {{{"buffer", 0}, {"byteLength", 48}}, {{"buffer", 0}, {"byteOffset", 48}, {"byteLength", 12}}}},
+                     {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 4}, {"type", "VEC3"},
+                                     {"min", {-0.5, 0, 0}}, {"max", {0.5, 1, 0}}},
+                                    {{"bufferView", 1}, {"componentType", 5123}, {"count", 6}, {"type", "SCALAR"}}}},
+                     {"scenes", {{{"nodes", {0, 1, 2}}}}}};
+    const char* names[] = {"Square", "Square_lod1", "Square_lod2"};
+    for (int level = 0; level < 3; ++level) {
+        json glow = {0, 0, 0};
+        glow[level] = 1;
+        document["materials"].push_back({{"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 0, 1}}}},
+                                         {"emissiveFactor", glow}, {"doubleSided", true}});
+        document["meshes"].push_back(
+            {{"name", names[level]}, {"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", level}}}}});
+        document["nodes"].push_back({{"name", names[level]}, {"mesh", level}});
+    }
+    return testing_support::MakeGlb(document, positions + indices);
+}
+
+TEST_F(ModelWindow, AModelSeenSmallIsDrawnAsItsSimplerVersions) {
+    figure->Destroy();
+    assets.Write("Game/Models/square.glb", SquareWithSimplerVersions());
+    assets.Write("Square.json", R"({"model": "Game/Models/square"})");
+    auto square = engine().GetTemplates().Instantiate("Square");
+    ASSERT_TRUE(square);
+    // Straight along the level view, over the ground, at distances where the square's bounding
+    // sphere spans these shares of the view's height.
+    camera->Object().GetTransform().SetLocalEulerAngles({0, 0, 0});
+    const glm::vec3 eye = camera->Object().GetTransform().Position();
+    const glm::vec3 ahead = camera->Object().GetTransform().Forward();
+    const float radius = std::sqrt(2.0f) / 2;
+    const float cotangent = 1.0f / std::tan(glm::radians(camera->fieldOfView) / 2);
+    struct Case {
+        float seen;
+        int channel;  // 0 red, 1 green, 2 blue
+    };
+    for (const Case c : {Case{0.3f, 0}, Case{0.9f * engine::kSimplerBelow[0], 1}, Case{1.1f * engine::kSimplerBelow[1], 1},
+                         Case{0.9f * engine::kSimplerBelow[1], 2}}) {
+        const glm::vec3 centre = eye + ahead * (radius * cotangent / c.seen);
+        square->GetTransform().SetPosition(centre - glm::vec3(0, 0.5f, 0));
+        const glm::ivec3 colour = At(Frame(), centre);
+        EXPECT_GT(colour[c.channel], 150) << "seen at " << c.seen << " of the height: " << colour.r << " " << colour.g
+                                          << " " << colour.b;
+        EXPECT_LT(colour[(c.channel + 1) % 3] + colour[(c.channel + 2) % 3], 80) << "seen at " << c.seen;
     }
 }
 

@@ -198,6 +198,35 @@ TEST(MapEditorE2e, ATestRunReportsWhereItFailedAndTheEditorComesBackToEditAndRun
     EXPECT_EQ(editor.Wait(), 0);
 }
 
+// Escape, or the stop button on the run's bar, ends a test run at once: the editor stands again
+// with the layout as it was, the note says the run was stopped, and the next run plays whole.
+TEST(MapEditorE2e, EscapeOrTheStopButtonEndsATestRunAndTheEditorStandsAgain) {
+    for (const char* stop : {"key escape 0.05", "click TestRun/n1"}) {
+        SCOPED_TRACE(stop);
+        testing_support::TempDir data;
+        ChildProcess editor({MAP_EDITOR_EXE, "--headless", "--data-dir", data.Path().string(), "--load",
+                             "0,0,0,0,0,3,0,0,0,0;0,0,0,0,0,0,0,0,0,0;0,0,0,0,0,0,0,0,0,0;", "--script", "-"});
+        editor.Write("click EditerView/n17\nwait 0.5\nvisible EditerView/n10\n" + std::string(stop) + "\nstep\n");
+        EXPECT_FALSE(NextOfKind(editor, "ui")["visible"].get<bool>()) << "the run plays";
+        const json stopped = NextOfKind(editor, "test-run");
+        ASSERT_TRUE(stopped.is_object());
+        EXPECT_TRUE(stopped["stopped"].get<bool>());
+        EXPECT_FALSE(stopped["survived"].get<bool>());
+        EXPECT_EQ(stopped["hazard"], nullptr);
+        editor.Write("dump editor\nvisible EditerView/n10\ntext EditerView/n11\ndump run\n");
+        const json state = NextOfKind(editor, "state")["value"];
+        EXPECT_EQ(state["map"][0][5], 3);
+        EXPECT_TRUE(NextOfKind(editor, "ui")["visible"].get<bool>()) << "the editor stands again";
+        EXPECT_EQ(NextOfKind(editor, "ui")["text"], "试跑已停止：速度系数 1.0");
+        EXPECT_FALSE(NextOfKind(editor, "state")["value"]["isStart"].get<bool>());
+
+        editor.Write("test-run\n");
+        EXPECT_FALSE(NextOfKind(editor, "test-run")["stopped"].get<bool>());
+        editor.CloseInput();
+        EXPECT_EQ(editor.Wait(), 0);
+    }
+}
+
 TEST(MapEditorE2e, ATestRunRefusesASpeedFactorOutsideOneToTwo) {
     for (const char* line : {"test-run 2.5", "test-run 0.9", "test-run fast", "test-run 1 2"}) {
         SCOPED_TRACE(line);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,18 @@ protected:
     }
 };
 
+/// A replay file of `body` with its check (FNV-1a 64 over the body's text), as the game writes it.
+std::string SignedReplay(const json& body) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char c : body.dump()) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return json{{"replay", body}, {"check", hex}}.dump() + "\n";
+}
+
 TEST_F(RaceAndDailyE2eTest, ADailyRunKeepsTheDaysBestAndItsResultShowsIt) {
     auto game = Game();
     game->Do("click MainView/n40\nstep");
@@ -108,14 +121,70 @@ TEST_F(RaceAndDailyE2eTest, TheRaceTakesTheBestRunsRoadWithItsGhostUnlessTurnedO
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_NEAR(ghost["position"][axis].get<double>(), runner["position"][axis].get<double>(), 0.05) << axis;
     }
+    EXPECT_EQ(ghost["runner"], "M1S0") << "the runner of the best run";
     game->Quit();
 
-    // Turned off in the settings: the same race, no ghost.
-    data.Write("settings.json", R"({"ghost": false})");
+    // With another runner chosen since, the ghost still wears the best run's.
+    e2e_testing::WriteSave(data, R"({"privacyType":1,"actorId":2,"skinId":20021,"getActor":"1,2","getSkin":"20010,20021"})");
+    auto other = Game();
+    other->Do("click MainView/n41\nstep 2");
+    EXPECT_TRUE(other->State("ghost")["shown"].get<bool>());
+    EXPECT_EQ(other->State("ghost")["runner"], "M1S0");
+    EXPECT_EQ(other->State("runner")["model"], "M2S1");
+
+    // Turned off on the settings' access tab in the middle of the race: gone at once, the race
+    // goes on on its road, and the next race has no ghost either.
+    other->Do("key escape 0.1\nwait 0.5\nclick ParkourFailView/n40\nwait 1\nclick SettingsWindow/t1\nstep");
+    EXPECT_EQ(other->Text("SettingsWindow/a11"), "挑战幽灵");
+    EXPECT_EQ(other->Text("SettingsWindow/a12/title"), "开");
+    other->Do("click SettingsWindow/a12\nstep\nclick SettingsWindow/n0\nwait 1\nclick ParkourFailView/n29\nstep 2");
+    EXPECT_EQ(other->Text("SettingsWindow/a12/title"), "关");
+    EXPECT_TRUE(other->State("run")["isStart"].get<bool>());
+    EXPECT_FALSE(other->State("ghost")["shown"].get<bool>());
+    EXPECT_EQ(other->State("replay")["seed"], bestSeed);
+    other->Quit();
+    std::ifstream settings(data.Path() / "settings.json");
+    EXPECT_EQ(json::parse(settings)["ghost"], false);
+
     auto again = Game();
     again->Do("click MainView/n41\nstep 2");
     EXPECT_EQ(again->State("replay")["seed"], bestSeed);
     EXPECT_FALSE(again->State("ghost")["shown"].get<bool>());
+}
+
+// A best run kept by an earlier game names no runner, and one may name a runner this game lacks:
+// either way the ghost wears the player's runner.
+TEST_F(RaceAndDailyE2eTest, AGhostOfARunWithoutAKnownRunnerWearsThePlayersRunner) {
+    {
+        auto game = Game();
+        RunAndCollect(*game, "n4");
+        game->Quit();
+    }
+    const auto best = data.Path() / "replays" / "best.replay";
+    json body;
+    {
+        std::ifstream file(best);
+        body = json::parse(file)["replay"];
+    }
+    ASSERT_EQ(body["runner"], (json{{"role", 1}, {"skin", 0}}));
+    e2e_testing::WriteSave(data, R"({"privacyType":1,"actorId":2,"skinId":20021,"getActor":"1,2","getSkin":"20010,20021"})");
+    for (const json& runner : {json(nullptr), json{{"role", 99}, {"skin", 0}}}) {
+        SCOPED_TRACE(runner.dump());
+        json changed = body;
+        if (runner.is_null()) {
+            changed.erase("runner");
+        } else {
+            changed["runner"] = runner;
+        }
+        std::ofstream(best, std::ios::trunc) << SignedReplay(changed);
+        auto game = Game();
+        if (!runner.is_null()) game->ExpectLogError({"M99S0"});
+        game->Do("click MainView/n41\nstep 2");
+        EXPECT_EQ(game->State("replay")["seed"], body["seed"]) << "the race takes the file";
+        EXPECT_TRUE(game->State("ghost")["shown"].get<bool>());
+        EXPECT_EQ(game->State("ghost")["runner"], "M2S1");
+        game->Quit();
+    }
 }
 
 }  // namespace

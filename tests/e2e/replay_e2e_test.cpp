@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "game_session.h"
+#include "save_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -27,11 +29,12 @@ std::string ReadText(const std::filesystem::path& path) {
 
 /// The bot plays short runs (it stops steering 3 s into each life and takes one revival by ad,
 /// whose pause and resume follow) until its run `run` has ended; returns that run's
-/// replay as the game kept it, read while the game waits for its next command.
-std::string RecordRun(const TempDir& data, int seed, int run) {
+/// replay as the game kept it, read while the game waits for its next command. `commands` run
+/// first, beside the bot.
+std::string RecordRun(const TempDir& data, int seed, int run, const std::string& commands = {}) {
     ChildProcess game({PARKOUR_EXE, "--headless", "--autoplay", "--seed", std::to_string(seed), "--today",
                        "20260305", "--ad-delay", "0.5", "--data-dir", data.Path().string(), "--script", "-"});
-    game.Write("autoplay revivals 1\nautoplay careless 3\n");
+    game.Write("autoplay revivals 1\nautoplay careless 3\n" + commands);
     const std::string ended = "autoplay: run " + std::to_string(run) + " ended";
     bool done = false;
     for (int second = 0; !done && second < 600; ++second) {
@@ -68,6 +71,16 @@ Played Replay(const std::filesystem::path& file, std::vector<std::string> more =
     return {lines, game.Wait()};
 }
 
+/// The result line a replay of `recorded` (a replay's fields) prints when it plays exactly.
+json ResultLineOf(const json& recorded) {
+    const json& result = recorded["result"];
+    return {{"kind", "replay"},
+            {"distance", result["distance"]},
+            {"coins", result["coins"]},
+            {"revivals", result["revivals"]},
+            {"ticks", result["ticks"]}};
+}
+
 struct RecordedRun {
     int seed;
     int run;  ///< of the session: later runs start after others have used the pools and the clock
@@ -93,12 +106,7 @@ TEST_P(ReplayOfAnAutoplayRun, ComesToTheRecordedDistanceCoinsAndRevivals) {
     const auto played = Replay(file);
     EXPECT_EQ(played.status, 0);
     ASSERT_EQ(played.lines.size(), 1u);
-    const json& result = recorded["result"];
-    EXPECT_EQ(json::parse(played.lines[0]), (json{{"kind", "replay"},
-                                                  {"distance", result["distance"]},
-                                                  {"coins", result["coins"]},
-                                                  {"revivals", result["revivals"]},
-                                                  {"ticks", result["ticks"]}}));
+    EXPECT_EQ(json::parse(played.lines[0]), ResultLineOf(recorded));
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "replays" / "best.replay"));
 }
 
@@ -124,6 +132,66 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ReplayOfAnAutoplayRun, testing::ValuesIn(Runs())
                          [](const testing::TestParamInfo<RecordedRun>& info) {
                              return "seed" + std::to_string(info.param.seed) + "run" + std::to_string(info.param.run);
                          });
+
+/// The clock factors a replay's Clock inputs set, in order.
+std::vector<float> ClockChanges(const json& recorded) {
+    std::vector<float> changes;
+    for (const auto& input : recorded["inputs"]) {
+        if (input[1] == "clock") changes.push_back(input[2].get<float>());
+    }
+    return changes;
+}
+
+// A slower game's run replays at its own clock: the factor it started at, and each change of it
+// on the tick it took effect.
+TEST(ReplayOfASlowedRunTest, PlaysAtTheRecordedClockFromItsStartAndThroughEachChange) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float startClock;
+        std::vector<float> changes;
+    };
+    std::vector<Case> cases;
+    {
+        TempDir data;
+        data.Write("settings.json", R"({"runSpeed":70})");
+        cases.push_back({"the bot's run, slowed from its start", RecordRun(data, 3, 1), 0.7f, {}});
+    }
+    {
+        // Steered by hand: two steps of the speed in one visit of the pause page's settings
+        // (100 to 85 to 70), a revival, and on its pause page two more (to 100, then 85), so
+        // that the last life, which the result comes from, runs at a changed clock.
+        TempDir data;
+        e2e_testing::WriteSave(data, R"({"privacyType":1})");
+        e2e_testing::GameSession game(data, "http://127.0.0.1:9/");
+        game.ToMainScreen();
+        const std::string nextSpeed = "click ParkourFailView/n40\nwait 1\nclick SettingsWindow/t1\nclick SettingsWindow/a6\n";
+        const std::string carryOn = "click SettingsWindow/n0\nwait 1\nclick ParkourFailView/n29\nwait 1\n";
+        game.Do("click MainView/n4\nwait 1.5\nkey escape 0.1\nwait 0.5\n" + nextSpeed + "step\nclick SettingsWindow/a6\n" +
+                carryOn + "key left 0.1");
+        for (int second = 0; second < 90 && game.State("run")["isStart"].get<bool>(); ++second) game.Do("wait 1");
+        game.Do("click ParkourFailView/n25\nhost onCompleteSeeAd\nstep 2\n" + nextSpeed + "step\nclick SettingsWindow/a6\n" +
+                carryOn + "key right 0.1");
+        for (int second = 0; second < 90 && game.State("run")["isStart"].get<bool>(); ++second) game.Do("wait 1");
+        EXPECT_EQ(game.Quit(), 0);
+        cases.push_back({"a run slowed and sped up in its pauses", ReadText(data.Path() / "replays" / "last.replay"),
+                         1.0f, {0.85f, 0.7f, 1.0f, 0.85f}});
+    }
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.text.empty()) << c.what;
+        const json recorded = json::parse(c.text)["replay"];
+        EXPECT_FLOAT_EQ(recorded["options"]["startClock"].get<float>(), c.startClock) << c.what;
+        EXPECT_EQ(ClockChanges(recorded), c.changes) << c.what;
+        EXPECT_EQ(recorded["result"]["revivals"], 1) << c.what;
+        EXPECT_GT(recorded["result"]["coins"], 0) << c.what;
+
+        TempDir elsewhere;
+        const auto played = Replay(elsewhere.Write("run.replay", c.text));
+        EXPECT_EQ(played.status, 0) << c.what;
+        ASSERT_EQ(played.lines.size(), 1u) << c.what;
+        EXPECT_EQ(json::parse(played.lines[0]), ResultLineOf(recorded)) << c.what;
+    }
+}
 
 TEST(ReplayDumpTest, TheRecordingOfTheRunInPlayIsItsSeedTicksAndInputs) {
     TempDir data;

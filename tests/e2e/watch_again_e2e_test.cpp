@@ -14,19 +14,25 @@ namespace {
 using nlohmann::json;
 using testing_support::TempDir;
 
-class WatchAgainE2eTest : public testing::Test {
+/// Whether the run watched was slowed on its revival's pause page (the settings' speed, 100 to 85).
+class WatchAgainE2eTest : public testing::TestWithParam<bool> {
 protected:
     TempDir data;
 
     void SetUp() override { e2e_testing::WriteSave(data, R"({"privacyType":1,"glod":10})"); }
 
     /// A run with a lane change and one revival, failed again and on the collect page.
-    std::unique_ptr<e2e_testing::GameSession> Collecting() {
+    std::unique_ptr<e2e_testing::GameSession> Collecting(bool slowedOnRevival = false) {
         auto game = std::make_unique<e2e_testing::GameSession>(data, "http://127.0.0.1:9/");
         game->ToMainScreen();
         game->Do("click MainView/n4\nstep\nkey left 0.1");
         UntilFailed(*game);
-        game->Do("click ParkourFailView/n25\nhost onCompleteSeeAd\nstep 2\nclick ParkourFailView/n29\nstep");
+        game->Do("click ParkourFailView/n25\nhost onCompleteSeeAd\nstep 2");
+        if (slowedOnRevival) {
+            game->Do("click ParkourFailView/n40\nwait 1\nclick SettingsWindow/t1\nclick SettingsWindow/a6\n"
+                     "click SettingsWindow/n0\nwait 1");
+        }
+        game->Do("click ParkourFailView/n29\nstep");
         UntilFailed(*game);
         game->Do("click ParkourFailView/n31\nstep");
         return game;
@@ -43,8 +49,8 @@ protected:
     }
 };
 
-TEST_F(WatchAgainE2eTest, TheRunPlaysAgainToWhereItEndedAndPaysOnce) {
-    auto game = Collecting();
+TEST_P(WatchAgainE2eTest, TheRunPlaysAgainToWhereItEndedAndPaysOnce) {
+    auto game = Collecting(GetParam());
     const json ended = game->State("run");
     ASSERT_EQ(ended["resurrectionTimes"], 1);
     const auto lastBefore = std::filesystem::last_write_time(data.Path() / "replays" / "last.replay");
@@ -65,6 +71,8 @@ TEST_F(WatchAgainE2eTest, TheRunPlaysAgainToWhereItEndedAndPaysOnce) {
     EXPECT_FALSE(popUp);
     ASSERT_TRUE(game->Shown("MainView"));
     const json watched = game->State("run");
+    // To the last bit: a slowed run plays at the clocks it had, though it starts at 100 % while
+    // the player's speed is 85 % by then.
     EXPECT_EQ(watched["dis"], ended["dis"]);
     EXPECT_EQ(watched["glod"], ended["glod"]);
     EXPECT_EQ(watched["resurrectionTimes"], 1);
@@ -72,6 +80,11 @@ TEST_F(WatchAgainE2eTest, TheRunPlaysAgainToWhereItEndedAndPaysOnce) {
     EXPECT_FALSE(game->State("replay")["playing"].get<bool>());
     EXPECT_EQ(std::filesystem::last_write_time(data.Path() / "replays" / "last.replay"), lastBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clock, WatchAgainE2eTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("SlowedOnItsRevival") : std::string("AtFullSpeed");
+                         });
 
 TEST_F(WatchAgainE2eTest, TheSkipLeavesForTheMainScreenAtOnce) {
     auto game = Collecting();

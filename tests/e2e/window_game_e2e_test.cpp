@@ -184,8 +184,34 @@ TEST_F(WindowGameTest, TallSquareAndWideWindowsShowTheWholeDesignAndFillTheirEdg
     }
 }
 
-// The larger text sizes on every screen, measured with the window's fonts: no text is cut and
-// nothing is cut that the normal size does not cut already, while the texts do grow.
+/// The texts whose fields overlap a glyph of the same button (`dump ui` objects), as "TEXT over
+/// GLYPH": a text is drawn within its field at any size, so apart fields keep it off the icon.
+std::vector<std::string> TextsOverGlyphs(const json& objects) {
+    auto parent = [](const std::string& path) { return path.substr(0, path.rfind('/')); };
+    auto overlap = [](const json& a, const json& b) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const double a0 = a[axis].get<double>(), a1 = a0 + a[axis + 2].get<double>();
+            const double b0 = b[axis].get<double>(), b1 = b0 + b[axis + 2].get<double>();
+            if (a1 <= b0 || b1 <= a0) return false;
+        }
+        return true;
+    };
+    std::vector<std::string> over;
+    for (const auto& glyph : objects) {
+        const auto glyphPath = glyph["path"].get<std::string>();
+        if (glyph["kind"] != "image" || !glyphPath.ends_with("/glyph")) continue;
+        for (const auto& text : objects) {
+            const auto textPath = text["path"].get<std::string>();
+            if (text["kind"] != "text" || parent(textPath) != parent(glyphPath) || text.value("text", "").empty()) continue;
+            if (overlap(text["rect"], glyph["rect"])) over.push_back(textPath + " over " + glyphPath);
+        }
+    }
+    return over;
+}
+
+// The larger text sizes on every screen, measured with the window's fonts: no text is cut,
+// nothing is cut that the normal size does not cut already, and no text lies over its button's
+// icon, while the texts do grow.
 TEST_F(WindowGameTest, EveryScreenTakesTheLargerTextSizesWithNothingCut) {
     std::string tour = "step\nclick PrivacyView/n14\nwait 2\ndump ui\n";
     tour += "click MainView/n11\nwait 1\ndump ui\nclick TaskWindow/n0\nwait 1\n";
@@ -213,6 +239,7 @@ TEST_F(WindowGameTest, EveryScreenTakesTheLargerTextSizesWithNothingCut) {
         ASSERT_THAT(Of(lines, "error"), testing::IsEmpty()) << name;
         std::set<std::string> seen;
         for (const auto& state : Of(lines, "state")) {
+            EXPECT_THAT(TextsOverGlyphs(state["value"]["objects"]), testing::IsEmpty()) << name;
             for (const auto& object : state["value"]["objects"]) {
                 const auto path = object["path"].get<std::string>();
                 seen.insert(path.substr(0, path.find('/')));

@@ -3,6 +3,7 @@
 // sees still fills the capsule the run is tuned for.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -61,12 +62,31 @@ const engine::Model& Load(const std::string& path) {
     return cache.emplace(path, std::move(model)).first->second;
 }
 
+std::size_t Triangles(const engine::ModelMesh& mesh) {
+    std::size_t count = 0;
+    for (const auto& primitive : mesh.primitives) count += primitive.indices.size() / 3;
+    return count;
+}
+
+// Of the meshes in the node tree, not their simpler versions.
 std::size_t Triangles(const engine::Model& model) {
     std::size_t count = 0;
-    for (const auto& mesh : model.meshes) {
-        for (const auto& primitive : mesh.primitives) count += primitive.indices.size() / 3;
+    std::vector<int> tree = model.roots;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const auto& node = model.nodes[static_cast<std::size_t>(tree[i])];
+        if (node.mesh >= 0) count += Triangles(model.meshes[static_cast<std::size_t>(node.mesh)]);
+        tree.insert(tree.end(), node.children.begin(), node.children.end());
     }
     return count;
+}
+
+std::pair<glm::vec3, glm::vec3> Bounds(const engine::ModelMesh& mesh) {
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const auto& primitive : mesh.primitives) {
+        low = glm::min(low, primitive.min);
+        high = glm::max(high, primitive.max);
+    }
+    return {low, high};
 }
 
 TEST(ArtAssetsTest, EveryNamedModelLoadsWithItsPicturesAndTheClipsItsControllerPlays) {
@@ -136,6 +156,65 @@ TEST(ArtAssetsTest, EveryRoleShowsARunnerThatFillsTheCapsuleTheRunIsTunedFor) {
         EXPECT_TRUE(model.FindClip("jump")) << "the jump reads through a clip of its own";
     }
     EXPECT_GE(roles, 5);
+}
+
+// What a frame of the run may draw holds only while each kind of model keeps to its share: the
+// triangles of the model itself (seen near) and of its simpler versions, drawn instead while it
+// is seen small (engine::kSimplerBelow). The things the road is full of must have them.
+TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHaveSimplerVersions) {
+    struct Budget {
+        const char* prefix;  // of the file names under Game/Models
+        std::size_t full, level1, level2;
+        bool simpler;  // must have both simpler versions
+    };
+    const Budget budgets[] = {
+        {"coin", 800, 350, 100, true},          {"car_", 5000, 2000, 1200, true},
+        {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 600, true},
+        {"runner_", 4000, 0, 0, false},         {"monster", 4000, 1800, 1400, true},
+        {"street_building_", 900, 300, 300, false}, {"street_prop_", 600, 300, 300, false},
+        {"street_road", 1100, 0, 0, false},     {"street_skyline", 1000, 0, 0, false},
+    };
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".glb" || name.starts_with("test_")) continue;
+        SCOPED_TRACE(name);
+        const auto budget = std::find_if(std::begin(budgets), std::end(budgets),
+                                         [&](const Budget& b) { return name.starts_with(b.prefix); });
+        ASSERT_NE(budget, std::end(budgets)) << "a model of no kind: give its kind a budget here";
+        ++checked;
+        const engine::Model& model = Load("Game/Models/" + name);
+        EXPECT_LE(Triangles(model), budget->full);
+        for (const auto& mesh : model.meshes) {
+            if (mesh.simpler.empty()) continue;
+            std::size_t finer = Triangles(mesh);
+            const auto [low, high] = Bounds(mesh);
+            for (std::size_t level = 0; level < mesh.simpler.size(); ++level) {
+                if (mesh.simpler[level] < 0) continue;
+                const auto& simpler = model.meshes[static_cast<std::size_t>(mesh.simpler[level])];
+                const std::size_t count = Triangles(simpler);
+                EXPECT_LE(count, level == 0 ? budget->level1 : budget->level2) << simpler.name;
+                EXPECT_LE(count, finer) << simpler.name << " is no simpler than the level before it";
+                finer = count;
+                // Inside the model's own outline, so that it neither grows nor casts past it.
+                const auto [simplerLow, simplerHigh] = Bounds(simpler);
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(simplerLow, low - 0.01f)) &&
+                            glm::all(glm::lessThanEqual(simplerHigh, high + 0.01f)))
+                    << simpler.name;
+                EXPECT_GT(glm::length(simplerHigh - simplerLow), 0.9f * glm::length(high - low))
+                    << simpler.name << " keeps the model's size";
+            }
+        }
+        if (budget->simpler) {
+            for (const auto& node : model.nodes) {
+                if (node.mesh < 0 || node.name.find("_lod") != std::string::npos) continue;
+                const auto& mesh = model.meshes.at(static_cast<std::size_t>(node.mesh));
+                EXPECT_EQ(mesh.simpler.size(), std::size(engine::kSimplerBelow)) << node.name;
+                EXPECT_THAT(mesh.simpler, testing::Each(testing::Ge(0))) << node.name;
+            }
+        }
+    }
+    EXPECT_GE(checked, 30);
 }
 
 // A picture is only seen through texture coordinates: a model exported without them (or with

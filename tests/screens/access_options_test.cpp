@@ -200,7 +200,7 @@ TEST_F(AccessOptionsTest, TheControllerAndTheKeyboardReachEveryOptionOnEveryTab)
     };
     const std::vector<std::set<std::string>> tabs = {
         {"n0", "t0", "t1", "t2", "n1", "n2", "n4", "n5", "n7", "n8", "n10"},
-        {"n0", "t0", "t1", "t2", "a2", "a4", "a6", "a8", "a10"},
+        {"n0", "t0", "t1", "t2", "a2", "a4", "a6", "a8", "a10", "a12"},
         {"n0", "t0", "t1", "t2", "kb_left", "kp_left", "kb_right", "kp_right", "kb_jump", "kp_jump", "kb_pause",
          "kp_pause", "k_reset"},
     };

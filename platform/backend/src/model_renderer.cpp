@@ -12,6 +12,7 @@
 #include "engine/model_instance.h"
 #include "engine/scene_object.h"
 #include "engine/view_volume.h"
+#include "scene_texture.h"
 
 namespace backend {
 namespace {
@@ -23,7 +24,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
-uniform mat4 uModel;
+layout(location = 6) in mat4 iModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 #ifdef SKINNED
@@ -32,11 +33,13 @@ layout(std140) uniform Joints { mat4 uJoints[64]; };
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vShadow;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out float vDistance;
 void main() {
-    mat4 m = uModel;
+    mat4 m = iModel;
 #ifdef SKINNED
     m = m * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +
              aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);
@@ -47,7 +50,9 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(m) * aNormal;
     vShadow = uShadowMatrix * world;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor;
     vDistance = length(eye.xyz);
 }
@@ -58,7 +63,9 @@ const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vShadow;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
 in float vDistance;
 uniform vec4 uBaseColor;
@@ -71,7 +78,11 @@ void main() {
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
 #endif
+#ifdef MASKED
+    // Only where it can cut: a program that may discard is depth-tested after it shades, so a
+    // software rasteriser would shade every hidden pixel of every opaque model.
     if (base.a < uAlphaCutoff) discard;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
@@ -83,13 +94,13 @@ const char* kDepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
-uniform mat4 uModel;
+layout(location = 6) in mat4 iModel;
 uniform mat4 uLightViewProjection;
 #ifdef SKINNED
 layout(std140) uniform Joints { mat4 uJoints[64]; };
 #endif
 void main() {
-    mat4 m = uModel;
+    mat4 m = iModel;
 #ifdef SKINNED
     m = m * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +
              aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);
@@ -103,10 +114,38 @@ void main() {}
 )";
 
 constexpr GLuint kJointBinding = 0;
+constexpr GLuint kInstanceLocation = 6;
 
-std::string Source(const char* body, bool skinned, bool textured, bool lit) {
-    const std::string_view defines = skinned ? (textured ? "#define SKINNED 1\n#define TEXTURED 1\n" : "#define SKINNED 1\n")
-                                             : (textured ? "#define TEXTURED 1\n" : "");
+// The attributes of engine::ModelVertex from the bound vertex buffer, into the bound array.
+void PointModelVertices() {
+    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    constexpr GLsizei stride = sizeof(engine::ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+    // Each instance's transform, four columns from the instance buffer (PointInstances).
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kInstanceLocation + column);
+        glVertexAttribDivisor(kInstanceLocation + column, 1);
+    }
+}
+
+std::string Source(const char* body, bool skinned, bool textured, bool masked, bool lit) {
+    std::string defines;
+    for (const auto& [on, line] : {std::pair{skinned, std::string_view("#define SKINNED 1\n")},
+                                   std::pair{textured, std::string_view("#define TEXTURED 1\n")},
+                                   std::pair{masked, std::string_view("#define MASKED 1\n")}}) {
+        if (on) defines.append(line);
+    }
     if (lit) return LitSource(defines, body);
     std::string source = "#version 330 core\n";
     source += defines;
@@ -133,16 +172,16 @@ ModelRenderer::~ModelRenderer() {
         if (texture != 0) glDeleteTextures(1, &texture);
     }
     if (jointBuffer_ != 0) glDeleteBuffers(1, &jointBuffer_);
+    if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     if (warmUpVao_ != 0) glDeleteVertexArrays(1, &warmUpVao_);
     if (warmUpVertices_ != 0) glDeleteBuffers(1, &warmUpVertices_);
 }
 
-bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, std::string& error) {
-    const std::string vertex = Source(kVertexShader, skinned, textured, true);
-    const std::string fragment = Source(kFragmentShader, skinned, textured, true);
+bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, bool masked, std::string& error) {
+    const std::string vertex = Source(kVertexShader, skinned, textured, masked, true);
+    const std::string fragment = Source(kFragmentShader, skinned, textured, masked, true);
     if (!p.program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     const GlProgram& g = p.program;
-    p.model = g.Uniform("uModel");
     p.view = g.Uniform("uView");
     p.projection = g.Uniform("uProjection");
     p.baseColor = g.Uniform("uBaseColor");
@@ -157,21 +196,21 @@ bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, std::s
 bool ModelRenderer::Init(std::string& error) {
     for (int skinned = 0; skinned < 2; ++skinned) {
         for (int textured = 0; textured < 2; ++textured) {
-            if (!BuildProgram(programs_[skinned * 2 + textured], skinned != 0, textured != 0, error)) {
+            if (!BuildProgram(programs_[skinned * 2 + textured], skinned != 0, textured != 0, false, error)) {
                 error = "model program: " + error;
                 return false;
             }
         }
-        const std::string vertex = Source(kDepthVertexShader, skinned != 0, false, false);
-        const std::string fragment = Source(kDepthFragmentShader, false, false, false);
+        const std::string vertex = Source(kDepthVertexShader, skinned != 0, false, false, false);
+        const std::string fragment = Source(kDepthFragmentShader, false, false, false, false);
         if (!depthPrograms_[skinned].Build(vertex.c_str(), fragment.c_str(), error)) {
             error = "shadow program: " + error;
             return false;
         }
-        depthUniforms_[skinned][0] = depthPrograms_[skinned].Uniform("uModel");
-        depthUniforms_[skinned][1] = depthPrograms_[skinned].Uniform("uLightViewProjection");
+        depthLightViewProjection_[skinned] = depthPrograms_[skinned].Uniform("uLightViewProjection");
         BindJointBlock(depthPrograms_[skinned].Id());
     }
+    glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &jointBuffer_);
     glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)), nullptr,
@@ -181,7 +220,7 @@ bool ModelRenderer::Init(std::string& error) {
     return true;
 }
 
-const std::vector<ModelRenderer::GpuPrimitive>& ModelRenderer::Upload(const std::shared_ptr<const engine::Model>& model,
+const ModelRenderer::Primitives& ModelRenderer::Upload(const std::shared_ptr<const engine::Model>& model,
                                                                       int mesh) {
     const auto key = std::make_pair(model.get(), mesh);
     if (auto found = meshes_.find(key); found != meshes_.end()) return found->second;
@@ -207,20 +246,7 @@ const std::vector<ModelRenderer::GpuPrimitive>& ModelRenderer::Upload(const std:
         glBindBuffer(GL_ARRAY_BUFFER, p.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices.size() * sizeof(engine::ModelVertex)),
                      source.vertices.data(), GL_STATIC_DRAW);
-        const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-        constexpr GLsizei stride = sizeof(engine::ModelVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
-        glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+        PointModelVertices();
         glGenBuffers(1, &p.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
@@ -246,18 +272,8 @@ GLuint ModelRenderer::ImageTexture(const std::shared_ptr<const engine::Model>& m
         log_.Error("model image " + std::to_string(image) + " does not decode (" + IMG_GetError() + "): drawn untextured");
         return texture = 0;
     }
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     // A model's texture coordinates start at the picture's top row, which goes in first.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    texture = MakeSceneTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
     SDL_FreeSurface(rgba);
     return texture;
 }
@@ -278,20 +294,7 @@ GLuint ModelRenderer::WarmUpTriangle() {
     glGenBuffers(1, &warmUpVertices_);
     glBindBuffer(GL_ARRAY_BUFFER, warmUpVertices_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-    constexpr GLsizei stride = sizeof(engine::ModelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride, at(offsetof(engine::ModelVertex, joints)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+    PointModelVertices();
     glBindVertexArray(0);
     return warmUpVao_;
 }
@@ -299,14 +302,7 @@ GLuint ModelRenderer::WarmUpTriangle() {
 void ModelRenderer::WarmUp(GLuint shadowMap) {
     const GLuint vao = WarmUpTriangle();
     const std::uint8_t texel[4] = {255, 255, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLuint texture = MakeSceneTexture(1, 1, texel);
     const glm::mat4 identity(1.0f);
     const glm::vec4 white(1);
     const glm::vec3 black(0);
@@ -314,14 +310,16 @@ void ModelRenderer::WarmUp(GLuint shadowMap) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glBindVertexArray(vao);
+    UploadInstances({identity});
+    PointInstances(0);
     glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
     for (const GLuint map : {0u, shadowMap}) {
         SceneLighting lighting;
         lighting.fog = true;
         lighting.shadowMap = map;
         for (auto& p : programs_) {
+            if (p.program.Id() == 0) continue;
             glUseProgram(p.program.Id());
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
             glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(identity));
             glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform4fv(p.baseColor, 1, glm::value_ptr(white));
@@ -349,12 +347,13 @@ void ModelRenderer::WarmUp(GLuint shadowMap) {
 
 void ModelRenderer::WarmUpDepth() {
     glBindVertexArray(WarmUpTriangle());
-    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
     const glm::mat4 identity(1.0f);
+    UploadInstances({identity});
+    PointInstances(0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBuffer_);
     for (int variant = 0; variant < 2; ++variant) {
         glUseProgram(depthPrograms_[variant].Id());
-        glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix4fv(depthUniforms_[variant][1], 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(depthLightViewProjection_[variant], 1, GL_FALSE, glm::value_ptr(identity));
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(0);
@@ -384,8 +383,15 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             const auto& primitives = Upload(renderer->model, renderer->mesh);
             if (primitives.empty()) continue;
             if (renderer->alpha <= 0) continue;
-            Item item{renderer->model, &primitives, object.GetTransform().BlendedLocalToWorld(blend_), -1,
+            Item item{renderer->model, {&primitives}, 0, object.GetTransform().BlendedLocalToWorld(blend_), -1,
                       renderer->castShadows && renderer->alpha >= 1, renderer->alpha};
+            const auto& simpler = renderer->model->meshes[static_cast<std::size_t>(renderer->mesh)].simpler;
+            for (int level = 1; level < kLevels; ++level) {
+                const int mesh = static_cast<std::size_t>(level - 1) < simpler.size() ? simpler[level - 1] : -1;
+                const Primitives* found = mesh >= 0 ? &Upload(renderer->model, mesh) : nullptr;
+                // A missing or empty level is drawn as the next finer one.
+                item.levels[level] = found != nullptr && !found->empty() ? found : item.levels[level - 1];
+            }
             const MeshBounds& bounds = boundsOf_.at(std::make_pair(renderer->model.get(), renderer->mesh));
             item.centre = glm::vec3(item.world * glm::vec4(bounds.centre, 1));
             item.radius = bounds.radius * std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
@@ -429,6 +435,23 @@ void ModelRenderer::BindJoints(const Item& item) const {
                       static_cast<GLsizeiptr>(engine::kMaxSkinJoints * sizeof(glm::mat4)));
 }
 
+const ModelRenderer::Primitives& ModelRenderer::Item::Drawn(int shift) const {
+    return *levels[std::min(level + shift, kLevels - 1)];
+}
+
+void ModelRenderer::ChooseDetail(const glm::mat4& view, const glm::mat4& projection) {
+    // The share of the view's height that a sphere of radius r at distance d spans is
+    // r / d * cot(half the field of view), and projection[1][1] holds that cotangent.
+    const glm::vec3 eye(glm::inverse(view)[3]);
+    const float scale = std::abs(projection[1][1]);
+    for (Item& item : items_) {
+        const float distance = glm::length(item.centre - eye);
+        const float seen = distance > item.radius ? item.radius * scale / distance : 1.0f;
+        item.level = 0;
+        while (item.level + 1 < kLevels && seen < engine::kSimplerBelow[item.level]) ++item.level;
+    }
+}
+
 bool ModelRenderer::Visible(const Item& item, const engine::ViewVolume& volume) {
     return item.joints >= 0 || volume.Contains(item.centre, item.radius);
 }
@@ -444,11 +467,23 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     const Program* inUse = nullptr;
     UploadJoints();
     const engine::ViewVolume volume(projection * view);
+    // Solid meshes near to far, so that what a nearer one hides fails the depth test before it
+    // is shaded; see-through ones far to near, so that each blends over what lies behind it.
+    const glm::vec3 eye(glm::inverse(view)[3]);
+    const bool farFirst = only == Pass::Blended;
+    order_.clear();
     for (const Item& item : items_) {
         if (!Visible(item, volume)) continue;
+        const float distance = glm::length(item.centre - eye);
+        order_.emplace_back(farFirst ? -distance : distance, &item);
+    }
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    MakeRuns(only == Pass::Opaque, 0);
+    for (const Run& run : runs_) {
+        const Item& item = *run.item;
         const bool skinned = item.joints >= 0;
         if (skinned) BindJoints(item);
-        for (const auto& primitive : *item.primitives) {
+        for (const auto& primitive : item.Drawn()) {
             const engine::ModelMaterial fallback;
             const engine::ModelMaterial& material =
                 primitive.material >= 0 ? item.model->materials[static_cast<std::size_t>(primitive.material)] : fallback;
@@ -457,7 +492,8 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
             if (only && (*only == Pass::Blended) != blended) continue;
             GLuint texture = 0;
             if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
-            const Program& p = programs_[(skinned && primitive.skinned ? 2 : 0) + (texture != 0 ? 1 : 0)];
+            const Program& p = ProgramFor(skinned && primitive.skinned, texture != 0,
+                                          material.alphaMode == engine::AlphaMode::Mask);
             if (inUse != &p) {
                 // Uniforms stay with their program: what is the same for every mesh goes in once.
                 glUseProgram(p.program.Id());
@@ -467,7 +503,6 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
                 p.lighting.Set(lighting);
                 inUse = &p;
             }
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
             p.lighting.SetAlpha(alpha);
             glUniform4fv(p.baseColor, 1, glm::value_ptr(material.baseColor));
             glUniform3fv(p.emissive, 1, glm::value_ptr(material.emissive));
@@ -485,14 +520,73 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
                 glEnable(GL_CULL_FACE);
             }
             glBindVertexArray(primitive.vao);
-            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+            PointInstances(run.first);
+            glDrawElementsInstanced(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr, run.count);
             ++drawCalls_;
-            triangles_ += primitive.indexCount / 3;
+            triangles_ += primitive.indexCount / 3 * run.count;
         }
     }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void ModelRenderer::MakeRuns(bool merge, int shift) {
+    runs_.clear();
+    runOf_.clear();
+    runIndex_.clear();
+    for (const auto& [key, item] : order_) {
+        std::size_t index = runs_.size();
+        // Skinned meshes have joints of their own, see-through ones an opacity of their own.
+        if (merge && item->joints < 0 && item->alpha >= 1) index = runOf_.try_emplace(&item->Drawn(shift), index).first->second;
+        if (index == runs_.size()) runs_.push_back({item, 0, 0});
+        ++runs_[index].count;
+        runIndex_.push_back(index);
+    }
+    std::size_t first = 0;
+    for (Run& run : runs_) {
+        run.first = first;
+        first += static_cast<std::size_t>(run.count);
+        run.count = 0;
+    }
+    instances_.resize(first);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Run& run = runs_[runIndex_[i]];
+        instances_[run.first + static_cast<std::size_t>(run.count++)] = order_[i].second->world;
+    }
+    UploadInstances(instances_);
+}
+
+void ModelRenderer::UploadInstances(const std::vector<glm::mat4>& transforms) {
+    // Fresh storage each time: writing into storage that queued draws still read would make a
+    // software GL finish them first.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(transforms.size(), 1) * sizeof(glm::mat4)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(transforms.size() * sizeof(glm::mat4)), transforms.data());
+}
+
+void ModelRenderer::PointInstances(std::size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(kInstanceLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(first * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
+    }
+}
+
+const ModelRenderer::Program& ModelRenderer::ProgramFor(bool skinned, bool textured, bool masked) {
+    const int plain = (skinned ? 2 : 0) + (textured ? 1 : 0);
+    if (!masked) return programs_[plain];
+    // No model of the game cuts holes by alpha: these programs are built when first needed.
+    Program& p = programs_[4 + plain];
+    if (p.program.Id() == 0 && !maskFailed_) {
+        std::string error;
+        if (!BuildProgram(p, skinned, textured, true, error)) {
+            log_.Error("model program for masked materials: " + error + ": drawn without their cut-outs");
+            maskFailed_ = true;
+        }
+    }
+    return p.program.Id() != 0 ? p : programs_[plain];
 }
 
 bool ModelRenderer::HasCasters() const {
@@ -502,17 +596,29 @@ bool ModelRenderer::HasCasters() const {
 void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
     UploadJoints();
     const engine::ViewVolume volume(lightViewProjection);
+    order_.clear();
     for (const Item& item : items_) {
-        if (!item.castShadows || !Visible(item, volume)) continue;
+        if (item.castShadows && Visible(item, volume)) order_.emplace_back(0.0f, &item);
+    }
+    MakeRuns(true, 1);
+    for (const Run& run : runs_) {
+        const Item& item = *run.item;
         const bool skinned = item.joints >= 0;
         if (skinned) BindJoints(item);
-        for (const auto& primitive : *item.primitives) {
+        for (const auto& primitive : item.Drawn(1)) {
             const int variant = skinned && primitive.skinned ? 1 : 0;
+            const bool doubleSided =
+                primitive.material >= 0 && item.model->materials[static_cast<std::size_t>(primitive.material)].doubleSided;
+            if (doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
             glUseProgram(depthPrograms_[variant].Id());
-            glUniformMatrix4fv(depthUniforms_[variant][0], 1, GL_FALSE, glm::value_ptr(item.world));
-            glUniformMatrix4fv(depthUniforms_[variant][1], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniformMatrix4fv(depthLightViewProjection_[variant], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
             glBindVertexArray(primitive.vao);
-            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+            PointInstances(run.first);
+            glDrawElementsInstanced(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr, run.count);
             ++drawCalls_;
         }
     }

@@ -173,6 +173,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         const glm::mat4 projection = camera->ProjectionMatrix(static_cast<float>(drawable.x) / drawable.y);
         SceneLighting sceneLighting = lighting;
         sceneLighting.cameraPosition = glm::vec3(glm::inverse(view)[3]);
+        models.ChooseDetail(view, projection);
         if (parts_->shadows.Ready() && (models.HasCasters() || scene.HasCasters())) {
             const glm::mat4 sun = engine::FitShadowVolume(view, projection, kShadowDistance, lighting.lightDirection,
                                                           ShadowMap::kSize);

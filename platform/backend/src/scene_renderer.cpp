@@ -12,6 +12,7 @@
 
 #include "backend/meshes.h"
 #include "engine/scene_object.h"
+#include "scene_texture.h"
 #include "texture_cache.h"
 
 namespace backend {
@@ -206,15 +207,7 @@ void SceneRenderer::GatherWarmUp(GLuint texture) {
 void SceneRenderer::WarmUp(GLuint shadowMap) {
     // A mipmapped, repeating sRGB picture as the scene's textures are.
     const std::uint8_t texels[4 * 4] = {255, 255, 255, 255, 200, 200, 200, 255, 200, 200, 200, 255, 255, 255, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLuint texture = MakeSceneTexture(2, 2, texels);
     for (const GLuint map : {0u, shadowMap}) {
         GatherWarmUp(texture);
         SceneLighting lighting;
@@ -283,6 +276,7 @@ void SceneRenderer::Upload(const glm::mat4& view) {
 void SceneRenderer::PointInstances(const Batch& batch) const {
     const Mesh& mesh = meshes_[static_cast<int>(batch.mesh)];
     glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);  // the models' passes bind their own between ours
     const auto at = [&](std::size_t member) { return reinterpret_cast<void*>(batch.first * sizeof(Instance) + member); };
     for (int column = 0; column < 4; ++column) {
         glVertexAttribPointer(static_cast<GLuint>(3 + column), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -301,12 +295,14 @@ void SceneRenderer::DrawDepth(const glm::mat4& view, const glm::mat4& lightViewP
     Upload(view);
     glUseProgram(depthProgram_.Id());
     glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glEnable(GL_CULL_FACE);  // every solid shape is closed
     for (const auto& batch : batches_) {
         if (!batch.casts) continue;
         PointInstances(batch);
         glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(batch.mesh)].indexCount, GL_UNSIGNED_INT,
                                 nullptr, static_cast<GLsizei>(batch.instances.size()));
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

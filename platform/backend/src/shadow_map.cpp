@@ -42,6 +42,11 @@ void ShadowMap::Begin() {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // The sun's view is not mirrored as the camera's is, so here a face turned to the sun winds
+    // anticlockwise. Of a closed mesh only those faces can be nearest the sun: the renderers
+    // cull the others of every one-sided mesh, half its triangles.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     // Pushes depths back a little, so that a surface does not shadow itself in stripes.
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -50,6 +55,7 @@ void ShadowMap::Begin() {
 
 void ShadowMap::End(int viewportWidth, int viewportHeight) {
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewportWidth, viewportHeight);
 }

@@ -32,7 +32,10 @@ void main() {
     float up = clamp(d.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, pow(up, 0.6));
     float towards = max(dot(d, uSunDirection), 0.0);
-    sky += uSun * (pow(towards, 400.0) * 0.9 + pow(towards, 12.0) * 0.18);
+    // towards^400 and towards^12 by squaring: pow costs a logarithm and an exponential a pixel.
+    float t2 = towards * towards, t4 = t2 * t2, t8 = t4 * t4, t16 = t8 * t8;
+    float t32 = t16 * t16, t64 = t32 * t32, t128 = t64 * t64, t256 = t128 * t128;
+    sky += uSun * (t256 * t128 * t16 * 0.9 + t8 * t4 * 0.18);
     fragColor = vec4(min(sky, vec3(1.0)), 1.0);
 }
 )";

@@ -482,6 +482,40 @@ void ReadClips(const tinygltf::Model& gltf, ModelDetail detail, Model& model, st
     }
 }
 
+// A node NAME_lod1 or NAME_lod2 holds a simpler version of the mesh of its sibling NAME (the
+// same parent, or both roots): it becomes one of that mesh's levels and leaves the tree, so that
+// no object is made for it. A skinned level takes its sibling's skin.
+void ReadDetailLevels(Model& model, std::vector<std::string>& problems) {
+    constexpr std::string_view kMark = "_lod";
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const ModelNode& node = model.nodes[i];
+        const std::size_t mark = node.name.rfind(kMark);
+        const std::string_view number = mark == std::string::npos ? std::string_view{}
+                                                                   : std::string_view(node.name).substr(mark + kMark.size());
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        std::vector<int>& siblings =
+            node.parent >= 0 ? model.nodes[static_cast<std::size_t>(node.parent)].children : model.roots;
+        const auto self = std::find(siblings.begin(), siblings.end(), static_cast<int>(i));
+        if (self == siblings.end()) continue;  // a root outside the scene
+        const std::string_view base = std::string_view(node.name).substr(0, mark);
+        const auto owner = std::find_if(siblings.begin(), siblings.end(), [&](int other) {
+            const ModelNode& candidate = model.nodes[static_cast<std::size_t>(other)];
+            return candidate.name == base && candidate.mesh >= 0;
+        });
+        const std::size_t level = number.size() == 1 ? static_cast<std::size_t>(number[0] - '0') : 0;
+        if (owner == siblings.end() || node.mesh < 0 || !node.children.empty() || level < 1 ||
+            level > std::size(kSimplerBelow)) {
+            problems.push_back("node '" + node.name + "' is no simpler level of a mesh (levels 1 to " +
+                               std::to_string(std::size(kSimplerBelow)) + " of a sibling's mesh): left out");
+        } else {
+            auto& simpler = model.meshes[static_cast<std::size_t>(model.nodes[static_cast<std::size_t>(*owner)].mesh)].simpler;
+            simpler.resize(std::size(kSimplerBelow), -1);
+            simpler[level - 1] = node.mesh;
+        }
+        siblings.erase(self);
+    }
+}
+
 glm::mat4 LocalMatrix(const ModelNode& node) {
     return glm::translate(glm::mat4(1), node.translation) * glm::mat4_cast(node.rotation) *
            glm::scale(glm::mat4(1), node.scale);
@@ -599,6 +633,7 @@ bool ReadModel(std::string_view bytes, ModelDetail detail, Model& model, std::st
             mesh.primitives.push_back(std::move(primitive));
         }
     }
+    ReadDetailLevels(model, problems);
     ReadSkins(gltf, model, problems);
     ReadClips(gltf, detail, model, problems);
     ComputeBounds(model);

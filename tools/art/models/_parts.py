@@ -7,6 +7,10 @@ import bpy
 
 PARTS = []
 
+# The detail level being built: 0 the model itself, 1 and 2 simpler versions of it that the game
+# shows instead while the model is seen small (see detail_levels).
+LEVEL = 0
+
 
 def reset_scene():
     bpy.ops.wm.read_factory_settings(use_empty=True)
@@ -25,11 +29,18 @@ def finish(obj, name, colour, smooth):
 
 
 def bevel(obj, width, segments):
+    """Rounds the edges of `obj`; a simpler level (LEVEL) rounds with fewer segments and leaves
+    out bevels too narrow to see at its size (False)."""
+    if LEVEL > 0:
+        segments = max(1, segments // (2 * LEVEL))
+        if width < (0.04 if LEVEL == 1 else 0.1):
+            return False
     modifier = obj.modifiers.new("bevel", "BEVEL")
     modifier.width = width
     modifier.segments = segments
     modifier.limit_method = "ANGLE"
     bpy.ops.object.modifier_apply(modifier=modifier.name)
+    return True
 
 
 def box(name, centre, size, colour, width, segments=3, taper=None):
@@ -46,13 +57,14 @@ def box(name, centre, size, colour, width, segments=3, taper=None):
                 vertex.co.y *= 1 - sides
     obj.location = centre
     bpy.ops.object.transform_apply(location=True)
-    bevel(obj, width, segments)
-    return finish(obj, name, colour, True)
+    rounded = bevel(obj, width, segments)
+    return finish(obj, name, colour, rounded)
 
 
 def cylinder(name, centre, radius, depth, colour, vertices=16, across=True, edge=0.0, smooth=True):
     """A cylinder lying across the y axis (a wheel) or standing up (across=False)."""
     rotation = (math.pi / 2, 0, 0) if across else (0, 0, 0)
+    vertices = sides(vertices)
     bpy.ops.mesh.primitive_cylinder_add(vertices=vertices, radius=radius, depth=depth, location=centre,
                                         rotation=rotation)
     obj = bpy.context.active_object
@@ -86,24 +98,59 @@ def star(name, centre, outer, inner, depth, colour, points=5):
 
 
 def torus(name, centre, major, minor, colour):
-    bpy.ops.mesh.primitive_torus_add(major_segments=20, minor_segments=8, major_radius=major, minor_radius=minor,
+    bpy.ops.mesh.primitive_torus_add(major_segments=sides(20), minor_segments=sides(8), major_radius=major, minor_radius=minor,
                                      location=centre)
     return finish(bpy.context.active_object, name, colour, True)
 
 
+def sides(count):
+    """How many sides a round part of `count` sides has at the level being built."""
+    if LEVEL == 0:
+        return count
+    return max(6, (count * 2 // 3 if LEVEL == 1 else count * 2 // 5) // 2 * 2)
+
+
+def detail_levels(build):
+    """Runs build(), which makes the parts and joins them, once for the model itself and once
+    for each simpler version: NAME_lod1 (half the bevel segments, two thirds of the sides, for
+    the model seen at less than a sixth of the screen's height) and NAME_lod2 (chamfers on the
+    larger parts only, two fifths of the sides, below a twentieth). They lie where the model lies
+    and share its material."""
+    global LEVEL
+    for LEVEL in range(3):
+        build()
+    LEVEL = 0
+
+
 def join(name, roughness, turn=0.0, glow=None):
     """Joins every part into one mesh NAME with one vertex-coloured material, turned about z;
-    `glow` (an RGB colour) is added as a faint, even emission."""
+    `glow` (an RGB colour) is added as a faint, even emission. A simpler level (detail_levels)
+    is NAME_lodN and takes NAME's material."""
     bpy.ops.object.select_all(action="DESELECT")
     for obj in PARTS:
         obj.select_set(True)
     bpy.context.view_layer.objects.active = PARTS[0]
     bpy.ops.object.join()
+    PARTS.clear()
     joined = bpy.context.active_object
+    if LEVEL > 0:
+        name = f"{name}_lod{LEVEL}"
+        joined.name = name
+        joined.data.name = name
+        joined.data.materials.append(bpy.data.materials[name.rsplit("_lod", 1)[0]])
+        # Edges left sharp by fewer segments stay sharp; the sides of round parts stay smooth.
+        joined.data.use_auto_smooth = True
+        joined.data.auto_smooth_angle = math.radians(50)
+        if turn:
+            joined.rotation_euler = (0, 0, turn)
+            bpy.ops.object.transform_apply(rotation=True)
+        return joined
     joined.name = name
     joined.data.name = name
     material = bpy.data.materials.new(name)
     material.use_nodes = True
+    # Every part is closed: its inside is never seen, and a one-sided mesh is drawn at half the cost.
+    material.use_backface_culling = True
     shader = material.node_tree.nodes["Principled BSDF"]
     shader.inputs["Roughness"].default_value = roughness
     attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")

@@ -6,6 +6,7 @@ import math
 import bpy
 from mathutils import Vector
 
+import _parts
 from _parts import export_glb
 
 FPS = 20
@@ -35,10 +36,19 @@ def finish(obj, name, colour, bone, smooth=True):
     return obj
 
 
+def fewer(count, least):
+    """How many of `count` segments a part has at the detail level being built (_parts.LEVEL):
+    all, two thirds, two fifths; at least `least`."""
+    if _parts.LEVEL == 0:
+        return count
+    return max(least, count * 2 // (3 if _parts.LEVEL == 1 else 5))
+
+
 def ball(name, centre, radii, colour, bone, segments=14, rings=10):
     # An ellipsoid built here rather than by Blender's UV sphere operator, whose vertices differ
     # in their last bits from run to run (the ico sphere's and the other primitives' do not).
     centre, radii = Vector(centre), Vector(radii)
+    segments, rings = fewer(segments, 6), fewer(rings, 4)
     verts = [(centre.x, centre.y, centre.z + radii.z)]
     for ring in range(1, rings):
         polar = math.pi * ring / rings
@@ -78,10 +88,7 @@ def box(name, centre, size, colour, bone, bevel=0.06, segments=2, tilt=None):
     if tilt:
         obj.rotation_euler = tuple(math.radians(a) for a in tilt)
     bpy.ops.object.transform_apply(location=True, scale=True)
-    modifier = obj.modifiers.new("bevel", "BEVEL")
-    modifier.width = bevel
-    modifier.segments = segments
-    bpy.ops.object.modifier_apply(modifier=modifier.name)
+    _parts.bevel(obj, bevel, segments)
     return finish(obj, name, colour, bone)
 
 
@@ -89,7 +96,7 @@ def cone(name, base, tip, radius, colour, bone, vertices=10):
     """A round-tipped cone from `base` to `tip` (a horn, a claw, a tooth)."""
     base, tip = Vector(base), Vector(tip)
     axis = tip - base
-    bpy.ops.mesh.primitive_cone_add(vertices=vertices, radius1=radius, radius2=radius * 0.18, depth=axis.length,
+    bpy.ops.mesh.primitive_cone_add(vertices=fewer(vertices, 5), radius1=radius, radius2=radius * 0.18, depth=axis.length,
                                     location=(base + tip) / 2)
     obj = bpy.context.active_object
     obj.rotation_mode = "QUATERNION"
@@ -133,6 +140,16 @@ def fix_normals(mesh):
     mesh.normals_split_custom_set_from_vertices(normals)
 
 
+def simpler_bodies(build, rig, material_name, body_name="Body"):
+    """Builds and skins the simpler versions of a body made by build() and skinned already:
+    NAME_lod1 and NAME_lod2 on the same rig, with its material (see _parts.detail_levels)."""
+    for level in (1, 2):
+        _parts.LEVEL = level
+        build()
+        join_and_skin(rig, material_name, body_name=f"{body_name}_lod{level}")
+    _parts.LEVEL = 0
+
+
 def join_and_skin(rig, material_name, roughness=0.55, body_name="Body"):
     for obj, bone in PARTS:
         group = obj.vertex_groups.new(name=bone)
@@ -142,12 +159,20 @@ def join_and_skin(rig, material_name, roughness=0.55, body_name="Body"):
         obj.select_set(True)
     bpy.context.view_layer.objects.active = PARTS[0][0]
     bpy.ops.object.join()
+    PARTS.clear()
     body = bpy.context.active_object
     body.name = body_name
     body.data.name = body_name
     fix_normals(body.data)
+    if _parts.LEVEL > 0:
+        body.data.materials.append(bpy.data.materials[material_name])
+        body.parent = rig
+        body.modifiers.new("skin", "ARMATURE").object = rig
+        return body
     material = bpy.data.materials.new(material_name)
     material.use_nodes = True
+    # Every part is closed: its inside is never seen, and a one-sided mesh is drawn at half the cost.
+    material.use_backface_culling = True
     shader = material.node_tree.nodes["Principled BSDF"]
     shader.inputs["Roughness"].default_value = roughness
     attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")

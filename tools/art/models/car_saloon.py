@@ -12,14 +12,20 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _car import saloon  # noqa: E402
-from _parts import export, join, reset_scene  # noqa: E402
+from _parts import detail_levels, export, join, reset_scene  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
 PAINT = (0.9, 0.13, 0.1, 1)
 PAINT_DARK = (0.5, 0.07, 0.08, 1)
 
+
+
+def build():
+    saloon(PAINT, PAINT_DARK)
+    join("Car", 0.35, turn=math.pi)
+
+
 reset_scene()
-saloon(PAINT, PAINT_DARK)
-join("Car", 0.35, turn=math.pi)
+detail_levels(build)
 export(OUT)

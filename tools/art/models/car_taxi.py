@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _car import saloon  # noqa: E402
-from _parts import box, export, join, reset_scene  # noqa: E402
+from _parts import box, detail_levels, export, join, reset_scene  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -30,11 +30,15 @@ def checks():
         box("check", (3.0, y, 2.12 if j % 2 else 1.84), (0.04, size, 0.3), CHECK, 0.02, 1)
 
 
+def build():
+    saloon(PAINT, PAINT_DARK)
+    checks()
+    box("signBase", (0.55, 0, 3.76), (0.5, 0.7, 0.1), CHECK, 0.03, 2)
+    box("sign", (0.55, 0, 3.98), (0.42, 0.9, 0.36), SIGN, 0.1, 3)
+    box("signStripe", (0.55, 0, 4.04), (0.44, 0.92, 0.08), PAINT_DARK, 0.03, 2)
+    join("Taxi", 0.35, turn=math.pi)
+
+
 reset_scene()
-saloon(PAINT, PAINT_DARK)
-checks()
-box("signBase", (0.55, 0, 3.76), (0.5, 0.7, 0.1), CHECK, 0.03, 2)
-box("sign", (0.55, 0, 3.98), (0.42, 0.9, 0.36), SIGN, 0.1, 3)
-box("signStripe", (0.55, 0, 4.04), (0.44, 0.92, 0.08), PAINT_DARK, 0.03, 2)
-join("Taxi", 0.35, turn=math.pi)
+detail_levels(build)
 export(OUT)

@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _car import GLASS, lights_and_bumpers, wheels  # noqa: E402
-from _parts import box, cylinder, export, join, reset_scene  # noqa: E402
+from _parts import box, cylinder, detail_levels, export, join, reset_scene  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -35,9 +35,9 @@ def build():
     box("roofLight", (-1.6, 0, 3.58), (0.25, 0.9, 0.12), (1.0, 0.75, 0.2, 1), 0.04, 2)
     lights_and_bumpers(1.6, PAINT_DARK)
     wheels((-1.9, 1.9))
+    join("Van", 0.4, turn=math.pi)
 
 
 reset_scene()
-build()
-join("Van", 0.4, turn=math.pi)
+detail_levels(build)
 export(OUT)

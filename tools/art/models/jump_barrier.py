@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _parts import box, cylinder, export, join, reset_scene  # noqa: E402
+from _parts import box, cylinder, detail_levels, export, join, reset_scene  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -28,12 +28,16 @@ def striped_board(z, height):
         box(f"stripe{i}", (0, y, z), (0.22, step * 0.98, height), RED if i % 2 == 0 else WHITE, 0.05, 2)
 
 
+def build():
+    for y in (-0.86, 0.86):
+        box("foot", (0, y, 0.07), (1.1, 0.3, 0.14), FOOT, 0.05, 2)
+        box("post", (0, y, 0.55), (0.16, 0.16, 0.95), POST, 0.05, 2)
+        cylinder("lamp", (0, y, 1.1), 0.1, 0.14, LAMP, 12, across=False, edge=0.04)
+    striped_board(0.88, 0.3)
+    striped_board(0.42, 0.2)
+    join("Barrier", 0.5)
+
+
 reset_scene()
-for y in (-0.86, 0.86):
-    box("foot", (0, y, 0.07), (1.1, 0.3, 0.14), FOOT, 0.05, 2)
-    box("post", (0, y, 0.55), (0.16, 0.16, 0.95), POST, 0.05, 2)
-    cylinder("lamp", (0, y, 1.1), 0.1, 0.14, LAMP, 12, across=False, edge=0.04)
-striped_board(0.88, 0.3)
-striped_board(0.42, 0.2)
-join("Barrier", 0.5)
+detail_levels(build)
 export(OUT)

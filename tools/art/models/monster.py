@@ -17,7 +17,8 @@ import sys
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _skinned import ball, box, build_armature, cone, export, join_and_skin, key_action, limb, reset_scene  # noqa: E402
+from _skinned import (ball, box, build_armature, cone, export, join_and_skin, key_action, limb,  # noqa: E402
+                      reset_scene, simpler_bodies)
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -195,6 +196,7 @@ def main():
     build_body()
     rig = build_armature(BONES, "Monster")
     join_and_skin(rig, "Monster", roughness=0.7)
+    simpler_bodies(build_body, rig, "Monster")
     for name, frames in (("sleep", sleep()), ("wake", wake()), ("run", run()), ("knocked", knocked())):
         key_action(rig, name, frames)
     export(OUT)

@@ -65,6 +65,7 @@ public:
     /// The frame's length and the sum of them before any time scale: the pace of what must not
     /// slow down with the game (the UI's tweens, sounds, a script's waits).
     float UnscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    double UnscaledDeltaSeconds() const { return unscaledDelta_; }
     double UnscaledTime() const { return unscaledTime_; }
 
     /// How fast game time runs against frames, from the next frame on: 1 normal, 0.7 slower.

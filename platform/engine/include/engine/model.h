@@ -33,9 +33,17 @@ struct ModelPrimitive {
     glm::vec3 min{0}, max{0};
 };
 
+/// How small a mesh is seen when a simpler version of it is drawn instead: level N (1 or 2)
+/// while the mesh's bounding sphere spans less than kSimplerBelow[N - 1] of the view's height.
+inline constexpr float kSimplerBelow[] = {1.0f / 6.0f, 1.0f / 20.0f};
+
 struct ModelMesh {
     std::string name;
     std::vector<ModelPrimitive> primitives;
+    /// Its simpler versions, meshes of the same model: [0] level 1, [1] level 2; -1 where there
+    /// is none. A file gives them as nodes NAME_lod1 and NAME_lod2 beside (siblings of) the
+    /// node NAME of this mesh; they are not part of the node tree.
+    std::vector<int> simpler;
 };
 
 enum class AlphaMode { Opaque, Mask, Blend };
