@@ -27,6 +27,7 @@
 #include "screens/autoplay.h"
 #include "screens/keyboard_play.h"
 #include "screens/main_view.h"
+#include "screens/start_preloading.h"
 #include "screens/start_scene.h"
 #include "view/ui_mgr.h"
 
@@ -63,6 +64,7 @@ SwapRecord Play(benchmark::State& state, const std::filesystem::path& data, doub
     engine::AppContext context(config);
     backend::WindowOptions options;
     options.audio = false;
+    options.sceneOnceBuilt = true;  // as the game's window
     std::string error;
     auto window = backend::Window::Open(context, options, error);
     if (!window) {
@@ -76,6 +78,7 @@ SwapRecord Play(benchmark::State& state, const std::filesystem::path& data, doub
     parkour::BuildStartScene(context);
     context.Single<parkour::KeyboardPlay>();
     parkour::StartAutoplay(context);
+    parkour::StartPreloading(context);  // as the game's window does
     record.times.reserve(static_cast<std::size_t>(seconds * 400));
     double first = -1;
     window->SetSwapObserver([&](double now) {

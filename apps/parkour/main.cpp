@@ -146,6 +146,9 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
 int main(int argc, char** argv) {
     Settings settings;
     if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
+    // The game asks its server for the config list as soon as the main screen opens: the HTTP
+    // library loads meanwhile, on a thread of its own.
+    http::HttpClient::Prepare();
     parkour::Replay replay;
     const bool replaying = !settings.replay.empty();
     if (replaying) {

@@ -6,11 +6,10 @@
 
 #include "backend/font_metrics.h"
 #include "backend/window.h"
-#include "data/game_sounds.h"
-#include "engine/audio.h"
 #include "engine/app_context.h"
 #include "screens/focus_pause.h"
 #include "screens/game_settings.h"
+#include "screens/start_preloading.h"
 #include "settings.h"
 #include "window_module.h"
 #include "window_script.h"
@@ -27,21 +26,16 @@ int RunInWindow(engine::AppContext& context, const Settings& settings) {
     options.width = store.Get().windowWidth;
     options.height = store.Get().windowHeight;
     options.fullscreen = store.Get().fullscreen;
+    options.sceneOnceBuilt = true;  // the splash at once, the street behind it a few frames on
     if (store.Get().windowX && store.Get().windowY) options.position = glm::ivec2(*store.Get().windowX, *store.Get().windowY);
     auto window = backend::Window::Open(context, options, error);
     if (!window) {
         std::fprintf(stderr, "parkour: %s\n", error.c_str());
         return 1;
     }
-    // With the window's sound device in place, every effect is decoded while the start's screens
-    // show, one a frame after the first, so that none waits for its first play and the first
-    // frame waits for none of them.
+    // With the window's sound device in place: what the start's screens read while they show.
     auto& gameEngine = context.GetEngine();
-    auto preload = std::make_shared<std::pair<int, std::size_t>>(0, 0);  // drawings seen, next sound
-    const int preloadHook = gameEngine.AddFrameHook(engine::FramePhase::Draw, [&context, preload] {
-        if (++preload->first < 2) return;
-        preload->second = parkour::GameSounds::PreloadShortSound(context.Single<engine::AudioSystem>(), preload->second);
-    });
+    const int preloadHook = parkour::StartPreloading(context);
     window->SetEventHandler([&context](backend::WindowEvent event) {
         using parkour::WindowChange;
         WindowChange change = WindowChange::Restored;

@@ -22,8 +22,8 @@ public:
     testing_support::TempDir assets;
     std::unique_ptr<backend::Window> window;
 
-    void SetUp() override {
-        engine().GetResources().SetRoots({assets.Path()});
+    /// The fixture's window: 720 x 1280, fixed size, no vsync, no frame cap, no sound.
+    static backend::WindowOptions Options() {
         backend::WindowOptions options;
         options.width = 720;
         options.height = 1280;
@@ -31,8 +31,13 @@ public:
         options.vsync = false;
         options.frameCap = false;
         options.audio = false;
+        return options;
+    }
+
+    void SetUp() override {
+        engine().GetResources().SetRoots({assets.Path()});
         std::string error;
-        window = backend::Window::Open(context(), options, error);
+        window = backend::Window::Open(context(), Options(), error);
         ASSERT_NE(window, nullptr) << error;
         auto cameraObject = engine().CreateObject("camera");
         cameraObject->GetTransform().SetPosition({0, 0, -5});

@@ -71,6 +71,34 @@ TEST_F(WindowFrame, DrawsTheSceneAndAPanelIntoAScreenshotOfTheWindowsSize) {
     EXPECT_GT(textPixels, 500) << "the title is written over the bar";
 }
 
+TEST_F(WindowFrame, AWindowThatShowsItsSceneOnceBuiltDrawsTheUiAloneUntilTheScenesProgramsAreReady) {
+    window.reset();
+    auto options = Options();
+    options.sceneOnceBuilt = true;
+    std::string error;
+    window = backend::Window::Open(context(), options, error);
+    ASSERT_NE(window, nullptr) << error;
+    Mesh(engine::MeshKind::Cube, {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1}, 2);
+    assets.Write("Test/UI/Hud.json", kHudPackage);
+    ASSERT_NE(context().Single<ui::UiPackages>().AddPackage("Test/UI/Hud"), nullptr);
+    auto panel = engine().CreateObject("hud")->AddComponent<ui::UiPanel>();
+    panel->packageName = "Hud";
+    panel->componentName = "Hud";
+    ASSERT_TRUE(panel->CreateUi());
+
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto pixels = Frame();
+        EXPECT_TRUE(Near(Rgb(pixels, 20, 20), {0x20, 0x40, 0xc0}, 3)) << "the UI from the first frame on";
+        const glm::ivec3 middle = Rgb(pixels, 360, 640);
+        if (frame < 3) {
+            EXPECT_LT(middle.r, middle.b) << "no cube while the programs are built, a part a frame";
+        } else {
+            EXPECT_GT(middle.r, middle.g + 40) << "the cube once they all are";
+        }
+    }
+}
+
 TEST_F(WindowFrame, AFrameOfManyObjectsIssuesFewDrawCalls) {
     for (int i = 0; i < 300; ++i) {
         Mesh(i % 2 == 0 ? engine::MeshKind::Cube : engine::MeshKind::Sphere,

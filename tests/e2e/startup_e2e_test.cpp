@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -116,7 +117,8 @@ TEST_F(StartupE2eTest, AHeadlessGameNeverLoadsTheWindowSoundPictureOrFontLibrari
     }
     std::ifstream maps("/proc/" + std::to_string(game.Pid()) + "/maps");
     const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
-    ASSERT_NE(mapped.find("libpk_engine"), std::string::npos) << "the maps of the running game";
+    ASSERT_NE(mapped.find(std::filesystem::path(PARKOUR_EXE).filename().string()), std::string::npos)
+        << "the maps of the running game";
     for (const char* library : {"libSDL2", "libGL", "libfontconfig", "libfreetype", "parkour-window"}) {
         EXPECT_EQ(mapped.find(library), std::string::npos) << library;
     }

@@ -277,6 +277,21 @@ TEST_F(ModelTemplateTest, ATemplateBuildsTheModelsNodesAsNamedChildObjects) {
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
+TEST_F(ModelTemplateTest, ReadingATemplatesModelsAheadCreatesNothingAndLaterBuildsNeedNotReadThem) {
+    assets.Write("Game/Models/ahead.glb", testing_support::ReadWholeFile(kFigure));
+    assets.Write("Game/Ahead.json", R"({"name": "ahead", "children": [{"name": "deep", "model": "Game/Models/ahead"}]})");
+    const auto roots = engine().Roots().size();
+    EXPECT_TRUE(engine().GetTemplates().ReadModels("Game/Ahead"));
+    EXPECT_EQ(engine().Roots().size(), roots);
+    std::filesystem::remove(assets.Path() / "Game/Models/ahead.glb");
+    auto built = engine().GetTemplates().Instantiate("Game/Ahead");
+    ASSERT_TRUE(built);
+    EXPECT_TRUE(built->FindChild("deep")->GetComponent<engine::ModelInstance>()) << "built from the model read ahead";
+    EXPECT_FALSE(engine().GetTemplates().ReadModels("Game/Missing"));
+    EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.HasError({"Game/Missing"}));
+}
+
 TEST_F(ModelTemplateTest, AMissingOrBrokenModelIsLoggedOnceAndTheObjectBuiltWithoutIt) {
     const std::string figure = testing_support::ReadWholeFile(kFigure);
     assets.Write("Game/Models/cut.glb", figure.substr(0, 100));

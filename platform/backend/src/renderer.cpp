@@ -153,7 +153,9 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     parts_->models.SetBlend(blend);
     const bool graphs = std::any_of(list.items.begin(), list.items.end(),
                                     [](const UiDrawItem& item) { return item.kind == UiDrawItem::Kind::Graph; });
-    const bool programs = (engine::Camera::Main() == nullptr && !graphs) || BuildAll();
+    // Graphs and the scene wait for their programs where the window asked; else they are built now.
+    const bool warming = sceneOnceBuilt_ && framesDrawn_ < kWarmUpFrames;
+    const bool programs = !warming && ((engine::Camera::Main() == nullptr && !graphs) || BuildAll());
     engine::Camera* camera = programs ? engine::Camera::Main() : nullptr;
     if (camera != nullptr) {
         auto& scene = parts_->scene;

@@ -116,9 +116,10 @@ bool CopyToClipboard(const std::string& text, std::string& error) {
 }
 
 bool DisplayAvailable(std::string& error) {
-    if (!StartVideo(error)) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // SDL's video stays started for the window that follows: starting it again costs a new
+    // connection to the display (tens of milliseconds). SDL counts its starts, so a window's own
+    // start and end still pair up.
+    return StartVideo(error);
 }
 
 bool SavePng(const Pixels& pixels, const std::filesystem::path& path, std::string& error) {
@@ -213,6 +214,7 @@ std::unique_ptr<Window> Window::Open(engine::AppContext& context, const WindowOp
 
     auto& engine = context.GetEngine();
     window->renderer_ = std::make_unique<Renderer>(context);
+    window->renderer_->SetSceneOnceBuilt(options.sceneOnceBuilt);
     if (!window->renderer_->Init(error)) {
         error = "the renderer does not start: " + error;
         return nullptr;
@@ -480,13 +482,18 @@ Pixels Window::ReadBackBuffer() const {
 
 void Window::RequestScreenshot(std::filesystem::path path) { pendingScreenshot_ = std::move(path); }
 
-void Window::TakeScreenshot() {
-    if (!pendingScreenshot_) return;
-    const std::filesystem::path path = std::move(*pendingScreenshot_);
+std::optional<Window::Screenshot> Window::ReadScreenshot() {
+    if (!pendingScreenshot_) return std::nullopt;
+    Screenshot shot{std::move(*pendingScreenshot_), ReadBackBuffer()};
     pendingScreenshot_.reset();
+    return shot;
+}
+
+void Window::SaveScreenshot(const Screenshot& shot) {
+    const std::filesystem::path& path = shot.path;
     auto& log = context_.GetEngine().GetLog();
     std::string error;
-    if (SavePng(ReadBackBuffer(), path, error)) {
+    if (SavePng(shot.pixels, path, error)) {
         screenshotError_ = std::string();
         log.Info("screenshot saved to " + path.string());
     } else {
@@ -560,7 +567,9 @@ bool Window::RunFrame() {
             pendingScreenshot_.reset();
         }
     } else {
-        TakeScreenshot();
+        // Read before the swap (the back buffer is undefined after it), written after it, so
+        // that saving the file never delays the frame's showing.
+        const auto shot = ReadScreenshot();
         Pace();
         SDL_GL_SwapWindow(sdl_->window);
         if (onSwap_) onSwap_(Now());
@@ -571,6 +580,7 @@ bool Window::RunFrame() {
                                      " ms after the process started");
             }
         }
+        if (shot) SaveScreenshot(*shot);
     }
     if (minimised_) Pace();
     if (audioPending_) {

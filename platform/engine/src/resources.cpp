@@ -3,7 +3,6 @@
 #include <fstream>
 #include <set>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "engine/log.h"
@@ -78,14 +77,21 @@ std::optional<std::string> Resources::ReadFile(std::string_view path,
         log_.Error("resource not found: " + std::string(path));
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    // Sized and read in one call: a model or a piece of music is megabytes, and copying it through
+    // a growing string stream took a fifth of the start.
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string bytes;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+    }
+    if (size < 0 || in.gcount() != size) {
         log_.Error("resource unreadable: " + std::string(path) + " (" + file->string() + ")");
         return std::nullopt;
     }
-    return std::move(text).str();
+    return bytes;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {

@@ -1,48 +1,39 @@
 #include "http/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <optional>
 
+#include "curl_library.h"
 #include "engine/app_context.h"
 #include "transfer.h"
 
 namespace http {
 
+using detail::CurlLibrary;
 using detail::Transfer;
 
 namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
 
-bool InitCurlOnce() {
-    // Process-wide and not undone: contexts come and go (one per test), libcurl's globals stay.
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return ok;
-}
-
 /// Why `url` may not be requested, or nothing when it is an http or https URL.
-std::optional<std::string> RefuseUrl(const std::string& url) {
-    CURLU* parsed = curl_url();
+std::optional<std::string> RefuseUrl(const CurlLibrary& curl, const std::string& url) {
+    CURLU* parsed = curl.url();
     if (parsed == nullptr) return "out of memory";
     std::optional<std::string> why;
-    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
+    CURLUcode rc = curl.urlSet(parsed, CURLUPART_URL, url.c_str(), 0);
     char* scheme = nullptr;
-    if (rc == CURLUE_OK) rc = curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
+    if (rc == CURLUE_OK) rc = curl.urlGet(parsed, CURLUPART_SCHEME, &scheme, 0);
     if (rc != CURLUE_OK) {
-        why = std::string("not a valid URL (") + curl_url_strerror(rc) + ")";
+        why = std::string("not a valid URL (") + curl.urlStrerror(rc) + ")";
     } else {
         std::string lower(scheme);
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
         if (lower != "http" && lower != "https") why = "only http and https URLs are allowed, not " + lower;
     }
-    curl_free(scheme);
-    curl_url_cleanup(parsed);
+    curl.free(scheme);
+    curl.urlCleanup(parsed);
     return why;
 }
 
@@ -58,13 +49,13 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 }
 
 /// name=value pairs joined by '&', each part percent-encoded by curl.
-std::optional<std::string> EncodeForm(CURL* easy, const FormFields& form) {
+std::optional<std::string> EncodeForm(const CurlLibrary& curl, CURL* easy, const FormFields& form) {
     std::string encoded;
     auto append = [&](const std::string& text) {
-        char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+        char* escaped = curl.easyEscape(easy, text.data(), static_cast<int>(text.size()));
         if (escaped == nullptr) return false;
         encoded += escaped;
-        curl_free(escaped);
+        curl.free(escaped);
         return true;
     };
     for (const auto& [name, value] : form) {
@@ -84,7 +75,9 @@ struct HttpClient::Core {
     explicit Core(engine::Engine& engine) : engine(engine) {}
 
     engine::Engine& engine;
+    const CurlLibrary* curl = nullptr;  // set with `multi` by the first request
     CURLM* multi = nullptr;
+    bool unavailable = false;  // libcurl did not load or start: every request fails
     int frameHook = 0;
     HttpSettings settings;
     std::vector<Transfer*> live;  // attached to `multi`, in start order
@@ -92,10 +85,26 @@ struct HttpClient::Core {
     int nextObserverId = 1;
     bool pollFailing = false;  // log a failing multi handle once, not every frame
 
+    /// libcurl and the multi handle, set up by the first request (waiting for the load begun when
+    /// the client was made); false, logged once, when they cannot be.
+    bool Ready() {
+        if (multi != nullptr) return true;
+        if (unavailable) return false;
+        std::string error;
+        curl = detail::Curl(error);
+        if (curl != nullptr) multi = curl->multiInit();
+        if (multi == nullptr) {
+            unavailable = true;
+            engine.GetLog().Error("http: libcurl could not start (" + (curl != nullptr ? std::string("no multi handle") : error) +
+                                  "); every request fails");
+        }
+        return multi != nullptr;
+    }
+
     /// Takes the transfer off the multi handle and frees its curl side.
     void Detach(Transfer& transfer) {
-        curl_multi_remove_handle(multi, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+        curl->multiRemoveHandle(multi, transfer.easy);
+        curl->easyCleanup(transfer.easy);
         transfer.easy = nullptr;
         transfer.core = nullptr;
         transfer.postBody = {};
@@ -103,12 +112,12 @@ struct HttpClient::Core {
     }
 
     void Finish(Transfer& transfer, CURLcode result) {
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
+        curl->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
         if (result != CURLE_OK) {
             if (transfer.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
                 transfer.error = "reply body larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
             } else {
-                transfer.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
+                transfer.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl->easyStrerror(result);
             }
             transfer.body.clear();
         }
@@ -119,21 +128,21 @@ struct HttpClient::Core {
     void Poll() {
         if (live.empty()) return;
         int running = 0;
-        const CURLMcode rc = curl_multi_perform(multi, &running);
+        const CURLMcode rc = curl->multiPerform(multi, &running);
         if (rc != CURLM_OK) {
-            if (!pollFailing) engine.GetLog().Error(std::string("http: polling failed: ") + curl_multi_strerror(rc));
+            if (!pollFailing) engine.GetLog().Error(std::string("http: polling failed: ") + curl->multiStrerror(rc));
             pollFailing = true;
             return;
         }
         pollFailing = false;
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl->multiInfoRead(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             // The message dies with the handle's removal: copy what is needed first.
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;
             char* user = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &user);
+            curl->easyGetinfo(easy, CURLINFO_PRIVATE, &user);
             if (user != nullptr) Finish(*reinterpret_cast<Transfer*>(user), result);
         }
     }
@@ -149,8 +158,7 @@ Transfer::~Transfer() {
 }  // namespace detail
 
 HttpClient::HttpClient(engine::AppContext& context) : core_(std::make_unique<Core>(context.GetEngine())) {
-    if (InitCurlOnce()) core_->multi = curl_multi_init();
-    if (core_->multi == nullptr) core_->engine.GetLog().Error("http: libcurl could not start; every request fails");
+    detail::LoadCurlSoon();
     core_->frameHook = core_->engine.AddFrameHook(engine::FramePhase::Input, [core = core_.get()] { core->Poll(); });
 }
 
@@ -163,8 +171,10 @@ HttpClient::~HttpClient() {
         transfer->error = "the HTTP client was shut down";
         transfer->body.clear();
     }
-    if (core_->multi != nullptr) curl_multi_cleanup(core_->multi);
+    if (core_->multi != nullptr) core_->curl->multiCleanup(core_->multi);
 }
+
+void HttpClient::Prepare() { detail::LoadCurlSoon(); }
 
 HttpRequest HttpClient::Get(std::string url) { return Start(Method::Get, std::move(url), {}); }
 
@@ -179,15 +189,16 @@ HttpRequest HttpClient::Start(Method method, std::string url, FormFields form) {
         transfer->error = std::move(why);
         return HttpRequest(transfer);
     };
-    if (core_->multi == nullptr) return refuse("the HTTP client is not available");
-    if (auto why = RefuseUrl(transfer->url)) return refuse(*why);
+    if (!core_->Ready()) return refuse("the HTTP client is not available");
+    const CurlLibrary& curl = *core_->curl;
+    if (auto why = RefuseUrl(curl, transfer->url)) return refuse(*why);
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.easyInit();
     if (easy == nullptr) return refuse("out of memory");
     const HttpSettings& settings = core_->settings;
     transfer->maxBodyBytes = settings.maxBodyBytes;
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) { ok = ok && curl.easySetopt(easy, option, value) == CURLE_OK; };
     set(CURLOPT_URL, transfer->url.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
     set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
@@ -207,7 +218,7 @@ HttpRequest HttpClient::Start(Method method, std::string url, FormFields form) {
     set(CURLOPT_WRITEDATA, transfer.get());
     set(CURLOPT_PRIVATE, transfer.get());
     if (method == Method::Post) {
-        if (auto encoded = EncodeForm(easy, form)) {
+        if (auto encoded = EncodeForm(curl, easy, form)) {
             transfer->postBody = std::move(*encoded);
         } else {
             ok = false;
@@ -216,8 +227,8 @@ HttpRequest HttpClient::Start(Method method, std::string url, FormFields form) {
         set(CURLOPT_POSTFIELDS, transfer->postBody.c_str());
     }
     // A setting that did not take (the protocol limits above all) must not go out half-configured.
-    if (!ok || curl_multi_add_handle(core_->multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (!ok || curl.multiAddHandle(core_->multi, easy) != CURLM_OK) {
+        curl.easyCleanup(easy);
         return refuse("the request could not be set up");
     }
     transfer->easy = easy;

@@ -64,6 +64,9 @@ public:
     /// Clears to black: what an "empty frame" costs.
     static void DrawEmpty(glm::ivec2 drawable);
 
+    /// See WindowOptions::sceneOnceBuilt.
+    void SetSceneOnceBuilt(bool on) { sceneOnceBuilt_ = on; }
+
     ScreenDebugGui& DebugLabels() { return debugGui_; }
     const RenderStats& Stats() const { return stats_; }
 
@@ -83,7 +86,10 @@ private:
     bool Build(Stage stage);
     bool BuildAll();
     Built sceneBuilt_ = Built::No, modelsBuilt_ = Built::No, effectsBuilt_ = Built::No;
+    /// Frames the warm-up takes: from the last of them on, every program is built.
+    static constexpr int kWarmUpFrames = 3;
     int framesDrawn_ = 0;
+    bool sceneOnceBuilt_ = false;
     bool picturesToPreload_ = true;
 };
 

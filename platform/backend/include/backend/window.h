@@ -40,6 +40,11 @@ struct WindowOptions {
     bool fullscreen = false;
     /// Top-left corner on the desktop; unset, or on no display any more: centred.
     std::optional<glm::ivec2> position;
+    /// The first frames show the UI over the sky while the scene's programs are built, one part
+    /// a frame, and the scene from the frame they are all ready; else the first frame that has a
+    /// scene builds them all before it is shown. The game's window shows its splash this way at
+    /// once; tests and scripts, which read their first frames, draw everything from the first.
+    bool sceneOnceBuilt = false;
 };
 
 /// Where the window stands when not fullscreen, and whether it is fullscreen: what to restore
@@ -163,7 +168,13 @@ private:
     void PollEvents();
     void UpdateSize();
     void Draw();
-    void TakeScreenshot();
+    struct Screenshot {
+        std::filesystem::path path;
+        Pixels pixels;
+    };
+    /// The frame asked for by RequestScreenshot, read from the back buffer; nothing when none was.
+    std::optional<Screenshot> ReadScreenshot();
+    void SaveScreenshot(const Screenshot& shot);
     void ProbeSwaps();
     void Pace();
 

@@ -49,6 +49,9 @@ public:
     using Observer = std::function<void(const RequestInfo&)>;
 
     explicit HttpClient(engine::AppContext& context);
+    /// Starts loading what requests need (libcurl) in the background, as the first client does:
+    /// for a program that knows early on that it will make requests. Never blocks.
+    static void Prepare();
     /// Cancels what is still in flight: requests still held elsewhere read as failed.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
