@@ -122,6 +122,24 @@ def detail_levels(build):
     LEVEL = 0
 
 
+def vertex_colour_material(name, roughness, glow=None):
+    """A one-sided material NAME whose base colour is the mesh's vertex colours ("Col"); `glow`
+    (an RGB colour) adds a faint, even emission."""
+    material = bpy.data.materials.new(name)
+    material.use_nodes = True
+    # Every part is closed: its inside is never seen, and a one-sided mesh is drawn at half the cost.
+    material.use_backface_culling = True
+    shader = material.node_tree.nodes["Principled BSDF"]
+    shader.inputs["Roughness"].default_value = roughness
+    attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
+    attribute.layer_name = "Col"
+    material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
+    if glow:
+        shader.inputs["Emission"].default_value = (*glow, 1)
+        shader.inputs["Emission Strength"].default_value = 1.0
+    return material
+
+
 def join(name, roughness, turn=0.0, glow=None):
     """Joins every part into one mesh NAME with one vertex-coloured material, turned about z;
     `glow` (an RGB colour) is added as a faint, even emission. A simpler level (detail_levels)
@@ -147,19 +165,7 @@ def join(name, roughness, turn=0.0, glow=None):
         return joined
     joined.name = name
     joined.data.name = name
-    material = bpy.data.materials.new(name)
-    material.use_nodes = True
-    # Every part is closed: its inside is never seen, and a one-sided mesh is drawn at half the cost.
-    material.use_backface_culling = True
-    shader = material.node_tree.nodes["Principled BSDF"]
-    shader.inputs["Roughness"].default_value = roughness
-    attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
-    attribute.layer_name = "Col"
-    material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
-    if glow:
-        shader.inputs["Emission"].default_value = (*glow, 1)
-        shader.inputs["Emission Strength"].default_value = 1.0
-    joined.data.materials.append(material)
+    joined.data.materials.append(vertex_colour_material(name, roughness, glow))
     if turn:
         joined.rotation_euler = (0, 0, turn)
         bpy.ops.object.transform_apply(rotation=True)

@@ -169,16 +169,7 @@ def join_and_skin(rig, material_name, roughness=0.55, body_name="Body"):
         body.parent = rig
         body.modifiers.new("skin", "ARMATURE").object = rig
         return body
-    material = bpy.data.materials.new(material_name)
-    material.use_nodes = True
-    # Every part is closed: its inside is never seen, and a one-sided mesh is drawn at half the cost.
-    material.use_backface_culling = True
-    shader = material.node_tree.nodes["Principled BSDF"]
-    shader.inputs["Roughness"].default_value = roughness
-    attribute = material.node_tree.nodes.new("ShaderNodeVertexColor")
-    attribute.layer_name = "Col"
-    material.node_tree.links.new(attribute.outputs["Color"], shader.inputs["Base Color"])
-    body.data.materials.append(material)
+    body.data.materials.append(_parts.vertex_colour_material(material_name, roughness))
     body.parent = rig
     body.modifiers.new("skin", "ARMATURE").object = rig
     return body
