@@ -73,9 +73,22 @@ def cylinder(name, centre, radius, depth, colour, vertices=16, across=True, edge
     return finish(obj, name, colour, smooth)
 
 
+def mesh_object(name, verts, faces, active=False):
+    """A new object NAME of a mesh made from `verts` and `faces`, linked into the scene; with
+    `active`, also the only object selected and the active one, for the operators that follow."""
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata(verts, [], faces)
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.collection.objects.link(obj)
+    if active:
+        bpy.ops.object.select_all(action="DESELECT")
+        obj.select_set(True)
+        bpy.context.view_layer.objects.active = obj
+    return obj
+
+
 def star(name, centre, outer, inner, depth, colour, points=5):
     """A star standing in the y-z plane (facing the runner), extruded along x, bevelled."""
-    mesh = bpy.data.meshes.new(name)
     ring = []
     for i in range(points * 2):
         angle = math.pi / 2 + i * math.pi / points
@@ -85,12 +98,7 @@ def star(name, centre, outer, inner, depth, colour, points=5):
     n = len(ring)
     faces = [list(range(n))[::-1], list(range(n, 2 * n))]
     faces += [[i, (i + 1) % n, n + (i + 1) % n, n + i] for i in range(n)]
-    mesh.from_pydata(verts, [], faces)
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.collection.objects.link(obj)
-    bpy.ops.object.select_all(action="DESELECT")
-    obj.select_set(True)
-    bpy.context.view_layer.objects.active = obj
+    obj = mesh_object(name, verts, faces, active=True)
     obj.location = centre
     bpy.ops.object.transform_apply(location=True)
     bevel(obj, depth * 0.3, 2)

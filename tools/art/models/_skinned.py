@@ -66,11 +66,7 @@ def ball(name, centre, radii, colour, bone, segments=14, rings=10):
     faces += [(at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)) for r in range(1, rings - 1)
               for s in range(segments)]
     faces += [(last, at(rings - 1, s + 1), at(rings - 1, s)) for s in range(segments)]
-    mesh = bpy.data.meshes.new(name)
-    mesh.from_pydata(verts, [], faces)
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.collection.objects.link(obj)
-    return finish(obj, name, colour, bone)
+    return finish(_parts.mesh_object(name, verts, faces), name, colour, bone)
 
 
 def limb(name, top, bottom, radius, colour, bone, segments=8, rings=6):

@@ -11,7 +11,7 @@ import random
 import bmesh
 import bpy
 
-from _parts import PARTS, bevel, export_glb, finish, reset_scene  # noqa: F401  (reset_scene re-exported)
+from _parts import PARTS, bevel, export_glb, finish, mesh_object, reset_scene  # noqa: F401  (reset_scene re-exported)
 
 
 def block(name, centre, size, colour, edge=0.0, segments=1, smooth=False):
@@ -61,7 +61,6 @@ def ball(name, centre, radius, colour, subdivisions=2, squash=1.0):
 
 def prism_roof(name, x0, x1, y0, y1, z, rise, colour, overhang=0.08):
     """A gable roof along x over the rectangle, ridge in the middle of y, with eaves."""
-    mesh = bpy.data.meshes.new(name)
     xa, xb = x0 - overhang, x1 + overhang
     ya, yb = y0 - overhang, y1 + overhang
     ym = (y0 + y1) / 2
@@ -71,12 +70,7 @@ def prism_roof(name, x0, x1, y0, y1, z, rise, colour, overhang=0.08):
              (xa, ym, z + rise + t), (xb, ym, z + rise + t)]
     faces = [(0, 3, 2, 1), (0, 1, 5, 4), (2, 3, 7, 6), (4, 5, 9, 8), (6, 7, 8, 9),
              (0, 4, 8, 7, 3), (1, 2, 6, 9, 5)]
-    mesh.from_pydata(verts, [], faces)
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.collection.objects.link(obj)
-    bpy.ops.object.select_all(action="DESELECT")
-    obj.select_set(True)
-    bpy.context.view_layer.objects.active = obj
+    obj = mesh_object(name, verts, faces, active=True)
     bevel(obj, 0.02, 1)
     return finish(obj, name, colour, False)
 

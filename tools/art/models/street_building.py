@@ -18,7 +18,7 @@ import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import _facades as atlas  # noqa: E402
-from _parts import PARTS, finish  # noqa: E402
+from _parts import PARTS, finish, mesh_object  # noqa: E402
 from _street import ball, block, export, join_all, panel, post, prism_roof, reset_scene, shade  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
@@ -164,10 +164,7 @@ def end_windows(floors, w=0.42, h=0.5):
             for y in (-0.5, -1.4):
                 y0, y1 = (y - w / 2, y + w / 2) if side > 0 else (y + w / 2, y - w / 2)
                 corners = [(x, y0, z - h / 2), (x, y1, z - h / 2), (x, y1, z + h / 2), (x, y0, z + h / 2)]
-                mesh = bpy.data.meshes.new("endWindow")
-                mesh.from_pydata(corners, [], [(0, 1, 2, 3)])
-                obj = bpy.data.objects.new("endWindow", mesh)
-                bpy.context.collection.objects.link(obj)
+                obj = mesh_object("endWindow", corners, [(0, 1, 2, 3)])
                 finish(obj, "endWindow", PAINTED, False)
                 on_atlas(obj, atlas.WINDOWS[next_window_kind()], facing=lambda n: abs(n.x) > 0.9)
 
