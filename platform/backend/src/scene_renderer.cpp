@@ -32,7 +32,7 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vShadow;
+out vec3 vShadow;
 out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
@@ -42,7 +42,7 @@ void main() {
     gl_Position = uProjection * eye;
     vWorld = world.xyz;
     vNormal = iNormal * aNormal;
-    vShadow = uShadowMatrix * world;
+    vShadow = (uShadowMatrix * world).xyz;
     vUv = aUv + iOffset;
     vColor = vec4(ToLinear(iColor.rgb), iColor.a);
     vDistance = length(eye.xyz);
@@ -52,7 +52,7 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vShadow;
+in vec3 vShadow;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
