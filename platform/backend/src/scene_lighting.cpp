@@ -117,7 +117,8 @@ void LightingUniforms::Set(const SceneLighting& lighting) const {
     glUniform1i(shadowMap_, kShadowUnit);
     // The sun's view is a parallel projection (w stays 1): its clip space goes straight to the
     // map's texture coordinates and depth, so that a pixel looks its shadow up without a divide.
-    const glm::mat4 toMap = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 toMap =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(toMap * lighting.shadowMatrix));
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, lighting.shadowMap);
