@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -16,6 +17,12 @@ namespace {
 
 // A state shorter than a frame would otherwise loop thousands of times in one update.
 constexpr int kMaxLoopsPerUpdate = 8;
+
+// Equal to the bit (so a zero's sign counts): what a setter would store again unchanged.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 std::optional<AnimatorController::Value> ToValue(const JsonReader& in) {
     if (in.Json().is_boolean()) return in.Get<bool>();
@@ -251,8 +258,7 @@ double Animator::StateLength() { return EnsureLoaded() && state_ != nullptr ? Le
 
 double Animator::LengthOf(const AnimatorController::State& state) {
     if (state.lengthGiven || state.clip.empty()) return state.length;
-    auto instance = Object().GetComponentInChildren<ModelInstance>();
-    const ModelClip* clip = ClipOf(state, instance.get());
+    const ModelClip* clip = ClipOf(state, Object().FindComponentInChildren<ModelInstance>());
     return clip != nullptr && clip->duration > 0 ? clip->duration : state.length;
 }
 
@@ -268,11 +274,11 @@ const ModelClip* Animator::ClipOf(const AnimatorController::State& state, const 
 
 // Writes the sampled pose into the node objects that the playing clips animate.
 void Animator::Pose() {
-    auto instance = Object().GetComponentInChildren<ModelInstance>();
+    const ModelInstance* instance = Object().FindComponentInChildren<ModelInstance>();
     if (!instance || !instance->GetModel() || instance->GetModel()->detail != ModelDetail::Full) return;
     const Model& model = *instance->GetModel();
-    const ModelClip* clip = ClipOf(*state_, instance.get());
-    const ModelClip* from = fadeFrom_ != nullptr ? ClipOf(*fadeFrom_, instance.get()) : nullptr;
+    const ModelClip* clip = ClipOf(*state_, instance);
+    const ModelClip* from = fadeFrom_ != nullptr ? ClipOf(*fadeFrom_, instance) : nullptr;
     if (clip == nullptr && from == nullptr) return;
     RestPose(model, pose_);
     if (clip != nullptr) SampleClip(*clip, static_cast<float>(poseTime_), pose_);
@@ -288,10 +294,12 @@ void Animator::Pose() {
             if (node == nullptr) continue;
             const std::size_t n = static_cast<std::size_t>(channel.node);
             const NodePose pose = from != nullptr && weight < 1 ? BlendPose(fadePose_[n], pose_[n], weight) : pose_[n];
+            // What a clip holds still is left alone: a set marks the node and all below it
+            // changed, and a move or scale also its parents' extent.
             auto& transform = node->GetTransform();
-            transform.SetLocalPosition(pose.translation);
-            transform.SetLocalRotation(pose.rotation);
-            transform.SetLocalScale(pose.scale);
+            if (!SameBits(transform.LocalPosition(), pose.translation)) transform.SetLocalPosition(pose.translation);
+            if (!SameBits(transform.LocalRotation(), glm::normalize(pose.rotation))) transform.SetLocalRotation(pose.rotation);
+            if (!SameBits(transform.LocalScale(), pose.scale)) transform.SetLocalScale(pose.scale);
         }
     }
 }

@@ -23,14 +23,15 @@ struct Frame {
     glm::vec3 scale;
 };
 
-Frame FrameOf(const Component& component) {
+// Without `axes` unless asked: a sphere needs only the scale.
+Frame FrameOf(const Component& component, bool withAxes = true) {
     Frame frame;
     frame.matrix = component.GetTransform().LocalToWorld();
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 column(frame.matrix[i]);
         const float length = glm::length(column);
         frame.scale[i] = length;
-        frame.axes[i] = length > 0 ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+        if (withAxes) frame.axes[i] = length > 0 ? column / length : glm::vec3(i == 0, i == 1, i == 2);
     }
     return frame;
 }
@@ -95,7 +96,7 @@ void BoxCollider::Register(ComponentRegistry& registry) {
 }
 
 WorldShape SphereCollider::Shape() const {
-    const Frame frame = FrameOf(*this);
+    const Frame frame = FrameOf(*this, false);
     const float scale = std::max({frame.scale.x, frame.scale.y, frame.scale.z});
     return shapes::Sphere(WorldCenter(frame, center), std::abs(radius) * scale);
 }

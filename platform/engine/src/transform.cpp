@@ -137,9 +137,13 @@ void Transform::Translate(glm::vec3 delta, Space relativeTo) {
     }
 }
 
+glm::quat Transform::Turn(glm::vec3 axis, float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
 void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo) {
     if (glm::length(axis) == 0.0f) return;
-    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    const glm::quat turn = Turn(axis, degrees);
     if (relativeTo == Space::Self) {
         SetLocalRotation(localRotation_ * turn);
     } else {

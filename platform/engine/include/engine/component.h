@@ -119,9 +119,16 @@ private:
     // The per-frame hooks a class is known to lack, found out the first time the engine calls
     // one on a component of the class (see above): its other components are passed by at once.
     enum Lacking : unsigned char { kLacksUpdate = 1, kLacksLateUpdate = 2, kLacksDebugGui = 4 };
-    bool Lacks(Lacking hook) const { return (LackingOfClass(ClassIndex()) & hook) != 0; }
+    bool Lacks(Lacking hook) const {
+        // Asked after every hook call: read in place, without growing the table.
+        const auto at = static_cast<std::size_t>(ClassIndex());
+        return lacking_ != nullptr && at < lacking_->size() && ((*lacking_)[at] & hook) != 0;
+    }
     void NoteLacking(Lacking hook) { LackingOfClass(ClassIndex()) |= hook; }
     static unsigned char& LackingOfClass(int index);
+    // By class index; made on first need and never destroyed, so that lookups from static
+    // destructors stay safe.
+    static inline std::vector<unsigned char>* lacking_ = nullptr;
 
     std::shared_ptr<SceneObject> owner_;
     mutable int classIndex_ = -1;

@@ -136,6 +136,17 @@ public:
         }
         return nullptr;
     }
+    /// GetComponentInChildren without taking a share: for code that looks every frame and
+    /// keeps nothing.
+    template <class T>
+    T* FindComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* own = FindComponent<T>()) return own;
+        for (const auto& child : children_) {
+            if (T* found = child->FindComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
     /// Attaches a component built elsewhere (by a template). With `runHooks` false the hooks
