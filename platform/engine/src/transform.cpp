@@ -81,7 +81,8 @@ std::uint64_t Transform::ChainStamp() const {
 
 void Transform::MarkMoved() {
     MarkChanged();
-    owner_.NoteExtentChanged();
+    // The object's own pose does not change how far its subtree reaches in its own units.
+    if (SceneObject* parent = owner_.Parent()) parent->NoteExtentChanged();
 }
 
 void Transform::MarkWorldChanged() {

@@ -49,9 +49,10 @@ public:
     SceneObject* FindByPath(std::string_view path) const;
     std::shared_ptr<SceneObject> Shared() { return shared_from_this(); }
 
-    /// Changes whenever how far this object's subtree reaches from its origin may have changed:
-    /// an object of it (itself included) moved or was scaled (turning about its own origin does
-    /// not count), objects or components came or went, or NoteExtentChanged was called. A
+    /// Changes whenever how far this object's subtree reaches from its origin, in its own units,
+    /// may have changed: an object below it moved or was scaled (turning about its own origin
+    /// does not count, nor does its own pose), objects or components came or went, or
+    /// NoteExtentChanged was called. A
     /// subtree's extent kept under one stamp holds while the stamp does; activation does not
     /// change it, so such an extent counts inactive objects too.
     std::uint64_t ExtentStamp() const { return extentStamp_; }

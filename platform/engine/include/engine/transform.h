@@ -105,7 +105,7 @@ public:
 private:
     const Transform* ParentTransform() const;
     /// MarkChanged for a change of position or scale, which also changes the extent of the
-    /// object's subtree and its ancestors' (SceneObject::ExtentStamp); a turn does not.
+    /// object's ancestors (SceneObject::ExtentStamp); a turn does not.
     void MarkMoved();
     /// Marks the world values of this transform and its descendants out of date. A transform
     /// whose world matrix (or rotation) is out of date has descendants whose matrices (or
