@@ -51,7 +51,8 @@ ComponentRegistry::Registration<T> RegisterCollider(ComponentRegistry& registry,
 }  // namespace
 
 Bounds Collider::WorldBounds() const {
-    return shapes::BoundsOf(CurrentShape());
+    CurrentShape();
+    return bounds_;
 }
 
 const WorldShape& Collider::CurrentShape() const {
@@ -59,6 +60,7 @@ const WorldShape& Collider::CurrentShape() const {
     const glm::vec4 sizes = Sizes();
     if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) {
         shape_ = Shape();
+        bounds_ = shapes::BoundsOf(shape_);
         shapeStamp_ = stamp;
         shapeCenter_ = center;
         shapeSizes_ = sizes;
