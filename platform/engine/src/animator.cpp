@@ -131,8 +131,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     fadeFrom_ = nullptr;
     fadeLength_ = 0;
     values_.clear();
+    stateNames_.clear();
+    resolved_.clear();
+    conditions_.clear();
     if (!controller_) return;
     values_ = controller_->parameters;
+    ResolveTransitions();
     namesClips_ = std::any_of(controller_->states.begin(), controller_->states.end(),
                               [](const auto& state) { return !state.clip.empty(); });
     Enter(*controller_->FindState(controller_->defaultState));
@@ -304,15 +308,38 @@ void Animator::Pose() {
     }
 }
 
-void Animator::CheckTransitions() {
+void Animator::ResolveTransitions() {
+    const auto& states = controller_->states;
+    const auto nameOf = [&](const std::string& name) {
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            if (states[i].name == name) return static_cast<int>(i);
+        }
+        return kNoState;
+    };
+    for (const auto& state : states) stateNames_.push_back(nameOf(state.name));
     for (const auto& transition : controller_->transitions) {
-        if (transition.to == state_->name) continue;  // "any state" must not restart its target every frame
-        if (transition.from != "*" && transition.from != state_->name) continue;
+        resolved_.push_back({transition.from == "*" ? kAnyState : nameOf(transition.from), nameOf(transition.to),
+                             conditions_.size(), transition.when.size()});
+        for (const auto& [name, wanted] : transition.when) {
+            const auto value = values_.find(name);
+            conditions_.push_back({value != values_.end() ? &value->second : nullptr, wanted});
+        }
+    }
+}
+
+void Animator::CheckTransitions() {
+    const int current = stateNames_[static_cast<std::size_t>(state_ - controller_->states.data())];
+    for (std::size_t i = 0; i < resolved_.size(); ++i) {
+        const ResolvedTransition& resolved = resolved_[i];
+        const auto& transition = controller_->transitions[i];
+        if (resolved.to == current) continue;  // "any state" must not restart its target every frame
+        if (resolved.from != kAnyState && resolved.from != current) continue;
         if (transition.atEnd && !reachedEnd_) continue;
-        const bool holds = std::all_of(transition.when.begin(), transition.when.end(), [this](const auto& condition) {
-            auto value = values_.find(condition.first);
-            return value != values_.end() && value->second == condition.second;
-        });
+        const auto first = conditions_.begin() + static_cast<std::ptrdiff_t>(resolved.firstCondition);
+        const bool holds = std::all_of(first, first + static_cast<std::ptrdiff_t>(resolved.conditionCount),
+                                       [](const Condition& condition) {
+                                           return condition.slot != nullptr && *condition.slot == condition.wanted;
+                                       });
         if (!holds) continue;
         Enter(*controller_->FindState(transition.to), transition.fade);
         return;
