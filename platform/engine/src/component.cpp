@@ -28,10 +28,6 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return owner_ && !destroyed_ && !destroyRequested_ && enabled_ && owner_->IsAwake() && owner_->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (destroyed_ || enabled_ == enabled) return;
     enabled_ = enabled;

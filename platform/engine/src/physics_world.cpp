@@ -167,16 +167,22 @@ void PhysicsWorld::Integrate(RigidBody& body) {
 void PhysicsWorld::GatherEntries() {
     entries_.clear();
     ownShapes_.clear();
+    // The bodies in play with their objects, in registration order, side by side for the
+    // look-up below: a collider moves with the first of them on its object or nearest ancestor.
+    bodyObjects_.clear();
+    for (RigidBody* body : bodies_) {
+        if (InPlay(*body)) bodyObjects_.push_back({&body->Object(), body});
+    }
     for (Collider* collider : colliders_) {
         collider->entry_ = -1;
         if (!InPlay(*collider)) continue;
         collider->entry_ = static_cast<int>(entries_.size());
         RigidBody* body = nullptr;
-        if (!bodies_.empty()) {
+        if (!bodyObjects_.empty()) {
             for (const SceneObject* object = &collider->Object(); object != nullptr && body == nullptr;
                  object = object->Parent()) {
-                for (RigidBody* candidate : bodies_) {
-                    if (&candidate->Object() == object && InPlay(*candidate)) {
+                for (const auto& [owner, candidate] : bodyObjects_) {
+                    if (owner == object) {
                         body = candidate;
                         break;
                     }

@@ -52,7 +52,8 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    /// Defined in scene_object.h, beside what it reads of the object.
+    inline bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
 
     /// Removes this component from its object at the end of the frame.

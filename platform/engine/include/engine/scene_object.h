@@ -181,4 +181,9 @@ private:
     std::string tag_ = "Untagged";
 };
 
+// Asked of every component in every per-frame walk, so inline.
+inline bool Component::IsActiveAndEnabled() const {
+    return owner_ && !destroyed_ && !destroyRequested_ && enabled_ && owner_->IsAwake() && owner_->ActiveInHierarchy();
+}
+
 }  // namespace engine
