@@ -171,8 +171,11 @@ void ViewClearance::Update(const engine::Camera& camera, float runnerNearest) {
     auto& still = still_;
     still.clear();
     for (const auto& renderer : inTheWay) {
-        const bool ours = std::any_of(leftOut_.begin(), leftOut_.end(),
-                                      [&](const auto& weak) { return weak.lock() == renderer; });
+        // The same renderer by its owner, without taking a share of each: a live renderer's
+        // owner is never an expired one's.
+        const bool ours = std::any_of(leftOut_.begin(), leftOut_.end(), [&](const auto& weak) {
+            return !weak.owner_before(renderer) && !renderer.owner_before(weak);
+        });
         // A mesh its object keeps off for reasons of its own stays the object's business.
         if (!ours && !renderer->Enabled()) continue;
         renderer->SetEnabled(false);
