@@ -24,9 +24,6 @@ unsigned char& Component::LackingOfClass(int index) {
     return (*lacking_)[at];
 }
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-
-Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
 void Component::SetEnabled(bool enabled) {
     if (destroyed_ || enabled_ == enabled) return;

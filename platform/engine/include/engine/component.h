@@ -47,8 +47,9 @@ public:
     SceneObject& Object() const { return *owner_; }
     /// False only between construction and attachment to an object.
     bool IsAttached() const { return owner_ != nullptr; }
-    Transform& GetTransform() const;
-    Engine& GetEngine() const;
+    // Inline in scene_object.h, as IsActiveAndEnabled.
+    inline Transform& GetTransform() const;
+    inline Engine& GetEngine() const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

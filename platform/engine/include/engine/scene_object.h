@@ -181,6 +181,9 @@ private:
     std::string tag_ = "Untagged";
 };
 
+inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+inline Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+
 // Asked of every component in every per-frame walk, so inline.
 inline bool Component::IsActiveAndEnabled() const {
     return owner_ && !destroyed_ && !destroyRequested_ && enabled_ && owner_->IsAwake() && owner_->ActiveInHierarchy();
