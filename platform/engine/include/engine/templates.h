@@ -72,6 +72,8 @@ public:
     /// Reads the models the template names into the context's model library and creates nothing:
     /// a later Instantiate finds them read. False when the template cannot be loaded (logged).
     bool ReadModels(std::string_view path) const;
+    /// The same for a template already loaded.
+    void ReadModels(const Template& tmpl) const;
 
 private:
     std::shared_ptr<SceneObject> Build(const Template& tmpl, const Template::Node& node, SceneObject* parent) const;
