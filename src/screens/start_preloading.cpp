@@ -13,21 +13,14 @@
 
 namespace parkour {
 
-namespace {
-
-/// The drawing at which the runner is read: after the renderer's warm-up frames, well within the
-/// splash's second.
-constexpr int kRunnerReadAt = 5;
-
-/// A save naming a role the game lacks is left to the main screen, which says so and shows the
-/// first role.
-void ReadChosenRunner(engine::Engine& engine) {
-    const auto& save = GameData::Instance().Save();
-    const std::string path = UrlUtil::GetRolebUrl(RoleModelKey(save.actorId, save.skinId));
+void ReadChosenRunnerAhead(engine::Engine& engine) {
+    // A save naming a role the game lacks is left to the main screen, which says so and shows
+    // the first role.
+    const auto role = SavedRole(GameData::Instance().Save());
+    if (!role) return;
+    const std::string path = UrlUtil::GetRolebUrl(role->key);
     if (engine.GetResources().Resolve(path, engine::Resources::kJsonExtensions)) engine.GetTemplates().ReadModels(path);
 }
-
-}  // namespace
 
 int StartPreloading(engine::AppContext& context) {
     auto drawings = std::make_shared<int>(0);
@@ -35,7 +28,6 @@ int StartPreloading(engine::AppContext& context) {
     return context.GetEngine().AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound] {
         if (++*drawings < 2) return;
         *nextSound = GameSounds::PreloadShortSound(context.Single<engine::AudioSystem>(), *nextSound);
-        if (*drawings == kRunnerReadAt) ReadChosenRunner(context.GetEngine());
     });
 }
 

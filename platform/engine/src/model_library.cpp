@@ -1,16 +1,50 @@
 #include "engine/model_library.h"
 
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
 #include "engine/app_context.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
 namespace engine {
 
+/// One model read ahead: its file's bytes, taken by the caller's thread, made a model on a
+/// reading thread, taken by Get once `done` is ready.
+struct ModelLibrary::Reading {
+    std::vector<std::filesystem::path> roots;
+    std::string bytes;
+    ModelDetail detail = ModelDetail::Outline;
+    std::promise<void> finished;
+    std::shared_future<void> done = finished.get_future().share();
+    // Written by the reading thread before `finished` is set.
+    std::shared_ptr<Model> model;
+    std::vector<std::string> problems;
+
+    void Read() {
+        try {
+            auto read = std::make_shared<Model>();
+            std::string error;
+            if (ReadModel(bytes, detail, *read, error, problems)) model = std::move(read);
+            bytes = std::string();
+        } catch (...) {
+            model.reset();  // out of memory, say: Get reads it again and says what is wrong
+        }
+        finished.set_value();
+    }
+};
+
 ModelLibrary::ModelLibrary(AppContext& context)
     : resources_(context.GetEngine().GetResources()), log_(context.GetEngine().GetLog()) {}
 
+ModelLibrary::~ModelLibrary() {
+    for (auto& reader : readers_) reader.wait();
+}
+
 std::shared_ptr<const Model> ModelLibrary::Get(std::string_view path) {
     if (auto found = models_.find(path); found != models_.end()) return found->second;
+    if (auto read = TakeReading(path)) return read;
     std::shared_ptr<const Model> result;
     const std::string_view extensions[] = {kExtension};
     if (auto bytes = resources_.LoadBytes(path, extensions)) {  // logs a missing file itself
@@ -26,6 +60,59 @@ std::shared_ptr<const Model> ModelLibrary::Get(std::string_view path) {
     }
     models_.emplace(std::string(path), result);
     return result;
+}
+
+std::shared_ptr<const Model> ModelLibrary::TakeReading(std::string_view path) {
+    const auto found = readings_.find(path);
+    if (found == readings_.end()) return nullptr;
+    const std::shared_ptr<Reading> reading = found->second;
+    readings_.erase(found);
+    reading->done.wait();
+    // What was read for another detail, or under roots changed since, is read again.
+    if (!reading->model || reading->detail != detail_ || reading->roots != resources_.Roots()) {
+        return nullptr;
+    }
+    for (const auto& problem : reading->problems) log_.Error("model " + std::string(path) + ": " + problem);
+    models_.emplace(std::string(path), reading->model);
+    return reading->model;
+}
+
+void ModelLibrary::ReadAhead(std::span<const std::string> paths) {
+    const std::string_view extensions[] = {kExtension};
+    std::vector<std::shared_ptr<Reading>> fresh;
+    for (const auto& path : paths) {
+        if (path.empty() || Holds(path)) continue;
+        auto file = resources_.Resolve(path, extensions);
+        auto bytes = file ? Resources::ReadWhole(*file) : std::nullopt;
+        if (!bytes) continue;
+        auto reading = std::make_shared<Reading>();
+        reading->roots = resources_.Roots();
+        reading->bytes = std::move(*bytes);
+        reading->detail = detail_;
+        readings_.emplace(path, reading);
+        fresh.push_back(std::move(reading));
+    }
+    std::erase_if(readers_, [](const std::future<void>& reader) {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    // Dealt in turn, so that the first paths, which the caller is likely to want first, are read
+    // first on every thread.
+    const std::size_t threads = std::min(kReadThreads, fresh.size());
+    for (std::size_t t = 0; t < threads; ++t) {
+        std::vector<std::shared_ptr<Reading>> share;
+        for (std::size_t i = t; i < fresh.size(); i += threads) share.push_back(fresh[i]);
+        try {
+            readers_.push_back(std::async(std::launch::async, [share] {
+                for (const auto& reading : share) reading->Read();
+            }));
+        } catch (const std::system_error&) {
+            for (const auto& reading : share) reading->Read();  // no thread to spare: read here and now
+        }
+    }
+}
+
+bool ModelLibrary::Holds(std::string_view path) const {
+    return models_.find(path) != models_.end() || readings_.find(path) != readings_.end();
 }
 
 }  // namespace engine

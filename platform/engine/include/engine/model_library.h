@@ -1,9 +1,13 @@
 #pragma once
 
+#include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/model.h"
 
@@ -19,8 +23,12 @@ class Resources;
 class ModelLibrary {
 public:
     explicit ModelLibrary(AppContext& context);
+    /// Waits for the models still being read ahead.
+    ~ModelLibrary();
 
     static constexpr std::string_view kExtension = ".glb";
+    /// The most threads one ReadAhead reads on.
+    static constexpr std::size_t kReadThreads = 4;
 
     /// Applies to models read after the call.
     void SetDetail(ModelDetail detail) { detail_ = detail; }
@@ -28,14 +36,30 @@ public:
 
     /// The model at `path`, or nullptr when it is missing or unreadable (one log line naming the
     /// file and what is wrong, the first time). A part of it that is wrong is logged, one line
-    /// each, and left out.
+    /// each, and left out. A model being read ahead is waited for.
     std::shared_ptr<const Model> Get(std::string_view path);
 
+    /// Takes the files of the models at `paths` and starts making models of them on threads of
+    /// their own, so that a later Get finds them made, or waits only for the rest of the work,
+    /// instead of doing it all on the caller's thread. Paths read or under way already and files
+    /// that cannot be found or read are passed over; whatever goes wrong is left to Get, which
+    /// reads and logs as it always does.
+    void ReadAhead(std::span<const std::string> paths);
+
+    /// Whether the model at `path` has been read, or is being read ahead.
+    bool Holds(std::string_view path) const;
+
 private:
+    struct Reading;
+    std::shared_ptr<const Model> TakeReading(std::string_view path);
+
     Resources& resources_;
     Log& log_;
     ModelDetail detail_ = ModelDetail::Outline;
     std::map<std::string, std::shared_ptr<const Model>, std::less<>> models_;
+    std::map<std::string, std::shared_ptr<Reading>, std::less<>> readings_;
+    /// Last, so that the threads are waited for before anything they fill goes.
+    std::vector<std::future<void>> readers_;
 };
 
 }  // namespace engine
