@@ -24,6 +24,7 @@
 #include "host/desktop_host.h"
 #include "host/desktop_overlay.h"
 #include "hostlink/host_link.h"
+#include "http/http_client.h"
 #include "screens/autoplay.h"
 #include "screens/keyboard_play.h"
 #include "screens/main_view.h"
@@ -57,6 +58,9 @@ struct SwapRecord {
 
 SwapRecord Play(benchmark::State& state, const std::filesystem::path& data, double seconds) {
     SwapRecord record;
+    // As the game's start does: the HTTP library loads on a thread of its own from the start, not
+    // when the main screen first asks the server.
+    http::HttpClient::Prepare();
     engine::EngineConfig config;
     config.seed = 1;
     config.frameTime = 0;  // real time, as in the window
