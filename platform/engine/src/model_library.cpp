@@ -1,36 +1,36 @@
 #include "engine/model_library.h"
 
-#include <algorithm>
-#include <chrono>
-#include <system_error>
+#include <future>
 
 #include "engine/app_context.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/worker_pool.h"
 
 namespace engine {
 
-/// One model read ahead: its file's bytes, taken by the caller's thread, made a model on a
-/// reading thread, taken by Get once `done` is ready.
+/// One model read ahead: its file's bytes, taken on the caller's thread, made a model by one of
+/// the worker pool's threads and taken by Get once `done` is ready. Shared with the job, so that
+/// a library that goes first leaves the job nothing dangling.
 struct ModelLibrary::Reading {
     std::vector<std::filesystem::path> roots;
     std::string bytes;
     ModelDetail detail = ModelDetail::Outline;
     std::promise<void> finished;
     std::shared_future<void> done = finished.get_future().share();
-    // Written by the reading thread before `finished` is set.
+    // Written by the worker before `finished` is set.
     std::shared_ptr<Model> model;
     std::vector<std::string> problems;
 
-    void Read() {
+    void Read() noexcept {
         try {
             auto read = std::make_shared<Model>();
             std::string error;
             if (ReadModel(bytes, detail, *read, error, problems)) model = std::move(read);
-            bytes = std::string();
         } catch (...) {
             model.reset();  // out of memory, say: Get reads it again and says what is wrong
         }
+        bytes = std::string();
         finished.set_value();
     }
 };
@@ -38,9 +38,7 @@ struct ModelLibrary::Reading {
 ModelLibrary::ModelLibrary(AppContext& context)
     : resources_(context.GetEngine().GetResources()), log_(context.GetEngine().GetLog()) {}
 
-ModelLibrary::~ModelLibrary() {
-    for (auto& reader : readers_) reader.wait();
-}
+ModelLibrary::~ModelLibrary() = default;
 
 std::shared_ptr<const Model> ModelLibrary::Get(std::string_view path) {
     if (auto found = models_.find(path); found != models_.end()) return found->second;
@@ -79,7 +77,6 @@ std::shared_ptr<const Model> ModelLibrary::TakeReading(std::string_view path) {
 
 void ModelLibrary::ReadAhead(std::span<const std::string> paths) {
     const std::string_view extensions[] = {kExtension};
-    std::vector<std::shared_ptr<Reading>> fresh;
     for (const auto& path : paths) {
         if (path.empty() || Holds(path)) continue;
         auto file = resources_.Resolve(path, extensions);
@@ -90,24 +87,7 @@ void ModelLibrary::ReadAhead(std::span<const std::string> paths) {
         reading->bytes = std::move(*bytes);
         reading->detail = detail_;
         readings_.emplace(path, reading);
-        fresh.push_back(std::move(reading));
-    }
-    std::erase_if(readers_, [](const std::future<void>& reader) {
-        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    // Dealt in turn, so that the first paths, which the caller is likely to want first, are read
-    // first on every thread.
-    const std::size_t threads = std::min(kReadThreads, fresh.size());
-    for (std::size_t t = 0; t < threads; ++t) {
-        std::vector<std::shared_ptr<Reading>> share;
-        for (std::size_t i = t; i < fresh.size(); i += threads) share.push_back(fresh[i]);
-        try {
-            readers_.push_back(std::async(std::launch::async, [share] {
-                for (const auto& reading : share) reading->Read();
-            }));
-        } catch (const std::system_error&) {
-            for (const auto& reading : share) reading->Read();  // no thread to spare: read here and now
-        }
+        WorkerPool::Shared().Post([reading] { reading->Read(); });
     }
 }
 

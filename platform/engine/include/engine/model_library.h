@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <span>
@@ -23,12 +21,9 @@ class Resources;
 class ModelLibrary {
 public:
     explicit ModelLibrary(AppContext& context);
-    /// Waits for the models still being read ahead.
     ~ModelLibrary();
 
     static constexpr std::string_view kExtension = ".glb";
-    /// The most threads one ReadAhead reads on.
-    static constexpr std::size_t kReadThreads = 4;
 
     /// Applies to models read after the call.
     void SetDetail(ModelDetail detail) { detail_ = detail; }
@@ -39,8 +34,8 @@ public:
     /// each, and left out. A model being read ahead is waited for.
     std::shared_ptr<const Model> Get(std::string_view path);
 
-    /// Takes the files of the models at `paths` and starts making models of them on threads of
-    /// their own, so that a later Get finds them made, or waits only for the rest of the work,
+    /// Takes the files of the models at `paths` and starts making models of them on the worker
+    /// pool's threads (WorkerPool), in order, so that a later Get finds them made, or waits only for the rest of the work,
     /// instead of doing it all on the caller's thread. Paths read or under way already and files
     /// that cannot be found or read are passed over; whatever goes wrong is left to Get, which
     /// reads and logs as it always does.
@@ -58,8 +53,6 @@ private:
     ModelDetail detail_ = ModelDetail::Outline;
     std::map<std::string, std::shared_ptr<const Model>, std::less<>> models_;
     std::map<std::string, std::shared_ptr<Reading>, std::less<>> readings_;
-    /// Last, so that the threads are waited for before anything they fill goes.
-    std::vector<std::future<void>> readers_;
 };
 
 }  // namespace engine
