@@ -1,6 +1,8 @@
 #include "screens/start_preloading.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/game_data.h"
 #include "data/game_sounds.h"
@@ -22,12 +24,29 @@ void ReadChosenRunnerAhead(engine::Engine& engine) {
     if (engine.GetResources().Resolve(path, engine::Resources::kJsonExtensions)) engine.GetTemplates().ReadModels(path);
 }
 
+namespace {
+
+/// The templates the road places, whose models a run's first frame would read: from the drawing
+/// after the renderer's warm-up frames, one a drawing.
+constexpr int kRoadReadFrom = 5;
+
+}  // namespace
+
 int StartPreloading(engine::AppContext& context) {
     auto drawings = std::make_shared<int>(0);
     auto nextSound = std::make_shared<std::size_t>(0);
-    return context.GetEngine().AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound] {
+    auto& engine = context.GetEngine();
+    std::string folder = UrlUtil::GetPrefabsURL("");
+    if (folder.ends_with('/')) folder.pop_back();  // the folder itself, not a name in it
+    auto road = std::make_shared<std::vector<std::string>>(
+        engine.GetResources().List(folder, engine::Resources::kJsonExtensions));
+    return engine.AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound, road] {
         if (++*drawings < 2) return;
         *nextSound = GameSounds::PreloadShortSound(context.Single<engine::AudioSystem>(), *nextSound);
+        const auto nextTemplate = static_cast<std::size_t>(*drawings - kRoadReadFrom);
+        if (*drawings >= kRoadReadFrom && nextTemplate < road->size()) {
+            context.GetEngine().GetTemplates().ReadModels((*road)[nextTemplate]);
+        }
     });
 }
 

@@ -12,10 +12,11 @@ namespace parkour {
 /// the work of opening it. Nothing is read for a save naming a role the game lacks.
 void ReadChosenRunnerAhead(engine::Engine& engine);
 
-/// What a window decodes while its start's screens (the privacy page, the splash) show, a piece
+/// What a window prepares while its start's screens (the privacy page, the splash) show, a piece
 /// a drawing from the second on, so that nothing later waits for it and the first frame waits
-/// for none of it: every short sound effect, for the device. Returns the frame hook's id
-/// (Engine::RemoveFrameHook ends it).
+/// for none of it: every short sound effect, decoded for the device, and the models of the
+/// templates the road places, read ahead (a run's first frame read them). Returns the frame
+/// hook's id (Engine::RemoveFrameHook ends it).
 int StartPreloading(engine::AppContext& context);
 
 }  // namespace parkour

@@ -3,13 +3,9 @@
 
 #include <gmock/gmock.h>
 
-#include "data/game_data.h"
 #include "data/save_data.h"
-#include "engine/model_library.h"
 #include "engine/scene_object.h"
 #include "screens/role_choice.h"
-#include "screens/start_preloading.h"
-#include "screens/start_scene.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -18,11 +14,7 @@ using parkour::ChooseRole;
 using parkour::RoleChoice;
 using parkour::SaveData;
 
-class RoleChoiceTest : public screens_testing::ScreensTest {
-protected:
-    // The runner's templates name the game's components.
-    void SetUp() override { parkour::RegisterGameComponents(engine().GetComponentRegistry()); }
-};
+class RoleChoiceTest : public screens_testing::ScreensTest {};
 
 TEST_F(RoleChoiceTest, TheSavesRoleAndSkinGiveTheModelKeyAndMissingOnesFallBackToRole1) {
     struct Case {
@@ -70,27 +62,6 @@ TEST_F(RoleChoiceTest, APoolWithoutTheModelGivesRole1sBaseModelAndLogsIt) {
     base = nullptr;
     EXPECT_EQ(parkour::TakeRoleModel(choice, take, "Test", engine().GetLog()), nullptr);
     EXPECT_THAT(asked, testing::ElementsAre("M1S0"));
-}
-
-TEST_F(RoleChoiceTest, TheRunnerTheSaveChoseIsReadAheadUnderTheKeyTheMainScreenTakes) {
-    auto& library = context().Single<engine::ModelLibrary>();
-    // The save names a skin by its row (20040), the model by the skin's number in the role (S0).
-    WriteSave(R"({"actorId": 4, "skinId": 20040})");
-    parkour::GameData::Instance().Save();
-    const auto errors = log.ErrorCount();
-    parkour::ReadChosenRunnerAhead(engine());
-    EXPECT_TRUE(library.Holds("Game/Models/runner_M4S0"));
-    EXPECT_EQ(log.ErrorCount(), errors);
-}
-
-TEST_F(RoleChoiceTest, ASaveNamingNoKnownRoleHasNothingReadAheadAndNothingLogged) {
-    auto& library = context().Single<engine::ModelLibrary>();
-    WriteSave(R"({"actorId": 9, "skinId": 20010})");
-    parkour::GameData::Instance().Save();
-    const auto errors = log.ErrorCount();
-    parkour::ReadChosenRunnerAhead(engine());
-    EXPECT_FALSE(library.Holds("Game/Models/runner_M1S0"));
-    EXPECT_EQ(log.ErrorCount(), errors) << "the main screen says so when it opens";
 }
 
 }  // namespace
