@@ -1,5 +1,6 @@
 #include "screens/start_preloading.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
+#include "frame/resource_util.h"
 #include "screens/role_choice.h"
 
 namespace parkour {
@@ -30,6 +32,10 @@ namespace {
 /// after the renderer's warm-up frames, one a drawing.
 constexpr int kRoadReadFrom = 5;
 
+/// The music of the main screen and of a run, read one a drawing after the road's templates: each
+/// is over a megabyte, read when its screen first opens.
+constexpr const char* kMusic[] = {"bg1", "bg"};
+
 }  // namespace
 
 int StartPreloading(engine::AppContext& context) {
@@ -44,8 +50,11 @@ int StartPreloading(engine::AppContext& context) {
         if (++*drawings < 2) return;
         *nextSound = GameSounds::PreloadShortSound(context.Single<engine::AudioSystem>(), *nextSound);
         const auto nextTemplate = static_cast<std::size_t>(*drawings - kRoadReadFrom);
-        if (*drawings >= kRoadReadFrom && nextTemplate < road->size()) {
+        if (*drawings < kRoadReadFrom) return;
+        if (nextTemplate < road->size()) {
             context.GetEngine().GetTemplates().ReadModels((*road)[nextTemplate]);
+        } else if (const std::size_t music = nextTemplate - road->size(); music < std::size(kMusic)) {
+            ResourceUtil::LoadAudio(UrlUtil::GetAudioUrl(kMusic[music]));  // kept by the resource cache
         }
     });
 }

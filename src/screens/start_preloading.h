@@ -14,9 +14,9 @@ void ReadChosenRunnerAhead(engine::Engine& engine);
 
 /// What a window prepares while its start's screens (the privacy page, the splash) show, a piece
 /// a drawing from the second on, so that nothing later waits for it and the first frame waits
-/// for none of it: every short sound effect, decoded for the device, and the models of the
-/// templates the road places, read ahead (a run's first frame read them). Returns the frame
-/// hook's id (Engine::RemoveFrameHook ends it).
+/// for none of it: every short sound effect, decoded for the device, the models of the templates
+/// the road places, read ahead (a run's first frame read them), and the music of the main screen
+/// and of a run. Returns the frame hook's id (Engine::RemoveFrameHook ends it).
 int StartPreloading(engine::AppContext& context);
 
 }  // namespace parkour

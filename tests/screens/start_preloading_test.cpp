@@ -1,10 +1,11 @@
 // What the start reads ahead while its first screens show: the runner the save has chosen, and,
-// in a window, the models of what the road places.
+// in a window, the models of what the road places and the music.
 
 #include <gmock/gmock.h>
 
 #include "data/game_data.h"
 #include "engine/model_library.h"
+#include "frame/res_cache_mgr.h"
 #include "screens/start_preloading.h"
 #include "screens/start_scene.h"
 #include "screens_fixture.h"
@@ -37,7 +38,7 @@ TEST_F(StartPreloadingTest, ASaveNamingNoKnownRoleHasNothingReadAheadAndNothingL
     EXPECT_EQ(log.ErrorCount(), errors) << "the main screen says so when it opens";
 }
 
-TEST_F(StartPreloadingTest, TheRoadsModelsAreReadAheadADrawingATemplateFromTheFifth) {
+TEST_F(StartPreloadingTest, TheRoadsModelsThenTheMusicAreReadAheadOneADrawingFromTheFifth) {
     const char* road[] = {"Game/Models/jump_barrier", "Game/Models/coin", "Game/Models/car_van",
                           "Game/Models/monster", "Game/Models/power_shield"};
     const int hook = parkour::StartPreloading(context());
@@ -45,6 +46,10 @@ TEST_F(StartPreloadingTest, TheRoadsModelsAreReadAheadADrawingATemplateFromTheFi
     for (const char* model : road) EXPECT_FALSE(library().Holds(model)) << model;
     engine().RunFrames(20);
     for (const char* model : road) EXPECT_TRUE(library().Holds(model)) << model;
+    // Then the music of the main screen and of a run, into the resource cache.
+    engine().RunFrames(2);
+    EXPECT_TRUE(parkour::ResCacheMgr::Ins().GetCommonAudioClip("Audio/bg1"));
+    EXPECT_TRUE(parkour::ResCacheMgr::Ins().GetCommonAudioClip("Audio/bg"));
     engine().RemoveFrameHook(hook);
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
