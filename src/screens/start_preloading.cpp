@@ -13,6 +13,7 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "frame/resource_util.h"
+#include "http/http_client.h"
 #include "screens/role_choice.h"
 
 namespace parkour {
@@ -46,8 +47,12 @@ int StartPreloading(engine::AppContext& context) {
     if (folder.ends_with('/')) folder.pop_back();  // the folder itself, not a name in it
     auto road = std::make_shared<std::vector<std::string>>(
         engine.GetResources().List(folder, engine::Resources::kJsonExtensions));
-    return engine.AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound, road] {
+    auto httpSetUp = std::make_shared<bool>(false);
+    return engine.AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound, road, httpSetUp] {
         if (++*drawings < 2) return;
+        // The HTTP library, loaded on its own thread meanwhile, is set up here rather than at the
+        // main screen's first request.
+        if (!*httpSetUp) *httpSetUp = http::HttpClient::SetUpIfLoaded();
         *nextSound = GameSounds::PreloadShortSound(context.Single<engine::AudioSystem>(), *nextSound);
         const auto nextTemplate = static_cast<std::size_t>(*drawings - kRoadReadFrom);
         if (*drawings < kRoadReadFrom) return;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -22,12 +23,20 @@ struct Loader {
     decltype(&curl_global_init) globalInit = nullptr;
     bool loaded = false;
     std::string error;
+    /// Set once Load has returned, on whichever thread ran it.
+    std::atomic<bool> finished{false};
+    std::once_flag setUp;
 
     ~Loader() {
         if (thread.joinable()) thread.join();
     }
 
     void Load() {
+        LoadLibrary();
+        finished.store(true, std::memory_order_release);
+    }
+
+    void LoadLibrary() {
         void* module = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* why = dlerror();
@@ -97,14 +106,29 @@ void LoadCurlSoon() {
     });
 }
 
-const CurlLibrary* Curl(std::string& error) {
-    LoadCurlSoon();
-    Loader& loader = TheLoader();
-    static std::once_flag joined;
-    std::call_once(joined, [&loader] {
+namespace {
+
+/// Waits for the load, then sets the library up on the calling thread, once.
+void JoinAndSetUp(Loader& loader) {
+    std::call_once(loader.setUp, [&loader] {
         if (loader.thread.joinable()) loader.thread.join();
         loader.SetUp();
     });
+}
+
+}  // namespace
+
+bool SetUpCurlIfLoaded() {
+    Loader& loader = TheLoader();
+    if (!loader.finished.load(std::memory_order_acquire)) return false;
+    JoinAndSetUp(loader);
+    return true;
+}
+
+const CurlLibrary* Curl(std::string& error) {
+    LoadCurlSoon();
+    Loader& loader = TheLoader();
+    JoinAndSetUp(loader);
     if (!loader.loaded) {
         error = loader.error;
         return nullptr;
