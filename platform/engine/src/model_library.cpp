@@ -1,5 +1,6 @@
 #include "engine/model_library.h"
 
+#include <atomic>
 #include <future>
 
 #include "engine/app_context.h"
@@ -10,7 +11,8 @@
 namespace engine {
 
 /// One model read ahead: its file's bytes, taken on the caller's thread, made a model by one of
-/// the worker pool's threads and taken by Get once `done` is ready. Shared with the job, so that
+/// the worker pool's threads (or by Get, when none has begun it) and taken by Get once `done` is
+/// ready. Shared with the job, so that
 /// a library that goes first leaves the job nothing dangling.
 struct ModelLibrary::Reading {
     std::vector<std::filesystem::path> roots;
@@ -18,11 +20,14 @@ struct ModelLibrary::Reading {
     ModelDetail detail = ModelDetail::Outline;
     std::promise<void> finished;
     std::shared_future<void> done = finished.get_future().share();
-    // Written by the worker before `finished` is set.
+    /// Taken by whichever reads it: the worker, or Get when the worker has not begun it yet.
+    std::atomic<bool> claimed{false};
+    // Written by the one that claimed it before `finished` is set.
     std::shared_ptr<Model> model;
     std::vector<std::string> problems;
 
     void Read() noexcept {
+        if (claimed.exchange(true, std::memory_order_acq_rel)) return;
         try {
             auto read = std::make_shared<Model>();
             std::string error;
@@ -65,6 +70,7 @@ std::shared_ptr<const Model> ModelLibrary::TakeReading(std::string_view path) {
     if (found == readings_.end()) return nullptr;
     const std::shared_ptr<Reading> reading = found->second;
     readings_.erase(found);
+    reading->Read();  // here and now, unless a worker has begun it
     reading->done.wait();
     // What was read for another detail, or under roots changed since, is read again.
     if (!reading->model || reading->detail != detail_ || reading->roots != resources_.Roots()) {

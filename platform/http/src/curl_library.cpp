@@ -23,7 +23,10 @@ struct Loader {
     decltype(&curl_global_init) globalInit = nullptr;
     bool loaded = false;
     std::string error;
-    /// Set once Load has returned, on whichever thread ran it.
+    /// Taken by the thread that loads: the loading thread, or one that needs the library before
+    /// that thread has even begun (a busy machine may not run it for tens of milliseconds).
+    std::atomic<bool> claimed{false};
+    /// Set once the load has ended, on whichever thread ran it.
     std::atomic<bool> finished{false};
     std::once_flag setUp;
 
@@ -32,6 +35,7 @@ struct Loader {
     }
 
     void Load() {
+        if (claimed.exchange(true, std::memory_order_acq_rel)) return;
         LoadLibrary();
         finished.store(true, std::memory_order_release);
     }
@@ -108,9 +112,11 @@ void LoadCurlSoon() {
 
 namespace {
 
-/// Waits for the load, then sets the library up on the calling thread, once.
+/// Waits for the load (or loads here, when the loading thread has not begun yet), then sets the
+/// library up on the calling thread, once.
 void JoinAndSetUp(Loader& loader) {
     std::call_once(loader.setUp, [&loader] {
+        loader.Load();
         if (loader.thread.joinable()) loader.thread.join();
         loader.SetUp();
     });
