@@ -69,6 +69,14 @@ const Street* Street::Neighbour(bool nearer) const {
 }
 
 void Street::OnCreate() {
+    if (engine::AppContext::HasCurrent()) {
+        // The kit's models are read side by side on threads of their own; the first segment's
+        // street waits for them, the others find them read.
+        std::vector<std::string> kit = buildings;
+        kit.insert(kit.end(), props.begin(), props.end());
+        kit.push_back(road);
+        engine::AppContext::Current().Single<engine::ModelLibrary>().ReadAhead(kit);
+    }
     buildingModels_ = LoadKit(buildings);
     propModels_ = LoadKit(props);
     auto& engine = GetEngine();
