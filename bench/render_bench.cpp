@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "backend/renderer.h"
 #include "backend/window.h"
@@ -106,6 +108,8 @@ double referenceFps = 0;
 double gameFps = 0;
 double referenceCpuMs = 0;
 double gameCpuMs = 0;
+double referenceMedianMs = 0;
+double gameMedianMs = 0;
 
 /// Seconds of processor time the whole process (the software GL's threads with it) has used.
 double ProcessSeconds() {
@@ -118,10 +122,18 @@ double ProcessSeconds() {
 /// Also counts the processor time a frame takes over all threads (`cpuMs`): on a shared machine
 /// the wall time follows the other work running, this much less.
 template <class F>
-double Measure(benchmark::State& state, F frame, double* cpuMs = nullptr) {
+double Measure(benchmark::State& state, F frame, double* cpuMs = nullptr, double* medianMs = nullptr) {
+    std::vector<double> frameMs;
+    frameMs.reserve(4096);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessSeconds();
-    for (auto _ : state) frame();
+    auto last = start;
+    for (auto _ : state) {
+        frame();
+        const auto now = std::chrono::steady_clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double frames = static_cast<double>(state.iterations());
     const double fps = seconds > 0 ? frames / seconds : 0;
@@ -129,6 +141,15 @@ double Measure(benchmark::State& state, F frame, double* cpuMs = nullptr) {
     const double cpu = frames > 0 ? (ProcessSeconds() - cpuStart) * 1000.0 / frames : 0;
     state.counters["cpuMs"] = cpu;
     if (cpuMs != nullptr) *cpuMs = cpu;
+    // The median and the quickest tenth of the frames: other work on a shared machine stretches
+    // some frames by far more than others, and these move much less with it than the mean.
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        const double median = frameMs[frameMs.size() / 2];
+        state.counters["medianMs"] = median;
+        state.counters["p10Ms"] = frameMs[frameMs.size() / 10];
+        if (medianMs != nullptr) *medianMs = median;
+    }
     return fps;
 }
 
@@ -164,7 +185,7 @@ void ReferenceFrame(benchmark::State& state) {
     if (setup.window->GetRenderer().Stats().sceneDrawCalls != 1) {
         state.SkipWithError("the reference layer was not drawn");
     } else {
-        referenceFps = Measure(state, [&] { setup.window->RunFrame(); }, &referenceCpuMs);
+        referenceFps = Measure(state, [&] { setup.window->RunFrame(); }, &referenceCpuMs, &referenceMedianMs);
     }
     camera->Destroy();
     layer->Destroy();
@@ -187,7 +208,7 @@ void GameRunFrame(benchmark::State& state) {
     gameFps = Measure(state, [&] {
         KeepRunning();
         setup.window->RunFrame();
-    }, &gameCpuMs);
+    }, &gameCpuMs, &gameMedianMs);
     const auto& stats = setup.window->GetRenderer().Stats();
     state.counters["meshes"] = stats.sceneInstances;
     state.counters["drawCalls"] = stats.DrawCalls();
@@ -221,6 +242,10 @@ int main(int argc, char** argv) {
     if (referenceFps > 0 && gameFps > 0) {
         std::printf("reference frame %.0f fps: the game's run frame costs %.2f x the reference frame\n", referenceFps,
                     referenceFps / gameFps);
+    }
+    if (referenceMedianMs > 0 && gameMedianMs > 0) {
+        std::printf("median frame: reference %.2f ms, run %.2f ms: %.2f x the reference frame\n", referenceMedianMs,
+                    gameMedianMs, gameMedianMs / referenceMedianMs);
     }
     if (referenceCpuMs > 0 && gameCpuMs > 0) {
         std::printf("processor time a frame, all threads: reference %.1f ms, run %.1f ms: %.2f x the reference frame\n",

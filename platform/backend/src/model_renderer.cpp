@@ -25,19 +25,17 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 iModel;
-uniform mat4 uView;
-uniform mat4 uProjection;
+uniform mat4 uViewProjection;
 #ifdef SKINNED
 layout(std140) uniform Joints { mat4 uJoints[64]; };
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vShadow;
+out vec3 vShadow;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 out vec4 vColor;
-out float vDistance;
 void main() {
     mat4 m = iModel;
 #ifdef SKINNED
@@ -45,16 +43,14 @@ void main() {
              aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);
 #endif
     vec4 world = m * vec4(aPosition, 1.0);
-    vec4 eye = uView * world;
-    gl_Position = uProjection * eye;
+    gl_Position = uViewProjection * world;
     vWorld = world.xyz;
     vNormal = mat3(m) * aNormal;
-    vShadow = uShadowMatrix * world;
+    vShadow = (uShadowMatrix * world).xyz;
 #ifdef TEXTURED
     vUv = aUv;
 #endif
     vColor = aColor;
-    vDistance = length(eye.xyz);
 }
 )";
 
@@ -62,12 +58,11 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vShadow;
+in vec3 vShadow;
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
 in vec4 vColor;
-in float vDistance;
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
 uniform float uAlphaCutoff;
@@ -86,7 +81,9 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
-    fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
+    // The fog's distance from the position: one output fewer for every vertex (a software GL
+    // sets up each on the main thread), and on triangles this small the same as interpolated.
+    fragColor = vec4(Fogged(ToShownFast(lit), distance(uCamera, vWorld)), base.a * uAlpha);
 }
 )";
 
@@ -182,8 +179,7 @@ bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, bool m
     const std::string fragment = Source(kFragmentShader, skinned, textured, masked, true);
     if (!p.program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     const GlProgram& g = p.program;
-    p.view = g.Uniform("uView");
-    p.projection = g.Uniform("uProjection");
+    p.viewProjection = g.Uniform("uViewProjection");
     p.baseColor = g.Uniform("uBaseColor");
     p.emissive = g.Uniform("uEmissive");
     p.alphaCutoff = g.Uniform("uAlphaCutoff");
@@ -320,8 +316,7 @@ void ModelRenderer::WarmUp(GLuint shadowMap) {
         for (auto& p : programs_) {
             if (p.program.Id() == 0) continue;
             glUseProgram(p.program.Id());
-            glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform4fv(p.baseColor, 1, glm::value_ptr(white));
             glUniform3fv(p.emissive, 1, glm::value_ptr(black));
             glUniform1f(p.alphaCutoff, -1.0f);
@@ -466,7 +461,8 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glActiveTexture(GL_TEXTURE0);
     const Program* inUse = nullptr;
     UploadJoints();
-    const engine::ViewVolume volume(projection * view);
+    const glm::mat4 viewProjection = projection * view;
+    const engine::ViewVolume volume(viewProjection);
     // Solid meshes near to far, so that what a nearer one hides fails the depth test before it
     // is shaded; see-through ones far to near, so that each blends over what lies behind it.
     const glm::vec3 eye(glm::inverse(view)[3]);
@@ -497,8 +493,7 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
             if (inUse != &p) {
                 // Uniforms stay with their program: what is the same for every mesh goes in once.
                 glUseProgram(p.program.Id());
-                glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
-                glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
+                glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
                 glUniform1i(p.texture, 0);
                 p.lighting.Set(lighting);
                 inUse = &p;

@@ -102,7 +102,7 @@ private:
     };
     struct Program {
         GlProgram program;
-        GLint view = -1, projection = -1, baseColor = -1, emissive = -1, alphaCutoff = -1, texture = -1;
+        GLint viewProjection = -1, baseColor = -1, emissive = -1, alphaCutoff = -1, texture = -1;
         LightingUniforms lighting;
     };
 

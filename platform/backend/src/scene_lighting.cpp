@@ -1,6 +1,7 @@
 #include "scene_lighting.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "gl_program.h"
@@ -43,13 +44,13 @@ uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 
-float Sunlit(vec4 shadowPosition) {
+float Sunlit(vec3 shadowPosition) {
     if (!uShadows) return 1.0;
     // The map's filtered comparison blends four texels: edges a texel or two soft, at the cost
     // of one lookup where a software rasteriser shades every pixel of the street.
     // A shadow keeps a fifth of the sun, as a sunny street's bounced light would: shade reads
     // clearly without a dark surface in it going near black.
-    return 0.2 + 0.8 * texture(uShadowMap, shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5);
+    return 0.2 + 0.8 * texture(uShadowMap, shadowPosition);
 }
 vec3 Light(vec3 base, vec3 n, vec3 world, float sunlit) {
     vec3 toLight = -uSunDirection;
@@ -114,7 +115,11 @@ void LightingUniforms::Set(const SceneLighting& lighting) const {
     glUniform1f(alpha_, lighting.alpha);
     glUniform1i(shadows_, lighting.shadowMap != 0 ? 1 : 0);
     glUniform1i(shadowMap_, kShadowUnit);
-    glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(lighting.shadowMatrix));
+    // The sun's view is a parallel projection (w stays 1): its clip space goes straight to the
+    // map's texture coordinates and depth, so that a pixel looks its shadow up without a divide.
+    const glm::mat4 toMap =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(toMap * lighting.shadowMatrix));
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, lighting.shadowMap);
     glActiveTexture(GL_TEXTURE0);

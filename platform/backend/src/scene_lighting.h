@@ -28,7 +28,8 @@ struct SceneLighting {
     float fogEnd = 300;
     /// Multiplies every surface's alpha (a graph holder fading with its UI).
     float alpha = 1;
-    /// The sun's depth map (0: no shadows) and the matrix from world space to it.
+    /// The sun's depth map (0: no shadows) and the sun's parallel view and projection, from
+    /// world space to its clip space.
     GLuint shadowMap = 0;
     glm::mat4 shadowMatrix{1.0f};
 };
@@ -43,7 +44,7 @@ constexpr int kShadowUnit = 1;
 /// vec3 ToShownFast(vec3 linear), close enough for lit surfaces and much cheaper.
 extern const char* const kColourGlsl;
 /// GLSL shared by the lit programs, after kColourGlsl: the uniforms of SceneLighting and
-///   float Sunlit(vec4 shadowPosition)                      1 in the sun, 0.2 in full shadow
+///   float Sunlit(vec3 shadowPosition)                      1 in the sun, 0.2 in full shadow
 ///   vec3 Light(vec3 base, vec3 n, vec3 world, float sunlit) hemisphere + sun + specular + rim
 ///   vec3 Fogged(vec3 shown, float distance)                 linear fog in the shown colours
 extern const char* const kLightingGlsl;

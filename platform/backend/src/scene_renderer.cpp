@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -20,6 +21,8 @@ namespace {
 
 // Lit per fragment as models are (kLightingGlsl). A material's colour is the colour its author
 // saw, so it is decoded to linear light once per vertex; textures decode in the sampler (sRGB).
+// Textured and plain shapes have programs of their own: a software GL runs both sides of a
+// branch on a uniform, so a plain shape would pay for a texture lookup on every pixel.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,8 +35,10 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vShadow;
+out vec3 vShadow;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out float vDistance;
 void main() {
@@ -42,8 +47,10 @@ void main() {
     gl_Position = uProjection * eye;
     vWorld = world.xyz;
     vNormal = iNormal * aNormal;
-    vShadow = uShadowMatrix * world;
+    vShadow = (uShadowMatrix * world).xyz;
+#ifdef TEXTURED
     vUv = aUv + iOffset;
+#endif
     vColor = vec4(ToLinear(iColor.rgb), iColor.a);
     vDistance = length(eye.xyz);
 }
@@ -52,16 +59,19 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vShadow;
+in vec3 vShadow;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
 in float vDistance;
 uniform sampler2D uTexture;
-uniform bool uTextured;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
-    if (uTextured) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 lit = Light(base.rgb, normalize(vNormal), vWorld, Sunlit(vShadow));
     fragColor = vec4(Fogged(ToShownFast(lit), vDistance), base.a * uAlpha);
 }
@@ -101,16 +111,22 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!program_.Build(LitSource("", kVertexShader).c_str(), LitSource("", kFragmentShader).c_str(), error)) return false;
+    for (const bool textured : {false, true}) {
+        Program& p = programs_[textured ? 1 : 0];
+        const std::string_view defines = textured ? "#define TEXTURED 1\n" : "";
+        if (!p.program.Build(LitSource(defines, kVertexShader).c_str(), LitSource(defines, kFragmentShader).c_str(),
+                             error)) {
+            return false;
+        }
+        p.view = p.program.Uniform("uView");
+        p.projection = p.program.Uniform("uProjection");
+        p.texture = p.program.Uniform("uTexture");
+        p.lighting.Find(p.program);
+    }
     if (!depthProgram_.Build(kDepthVertexShader, kDepthFragmentShader, error)) {
         error = "shadow program: " + error;
         return false;
     }
-    uniforms_.view = program_.Uniform("uView");
-    uniforms_.projection = program_.Uniform("uProjection");
-    uniforms_.textured = program_.Uniform("uTextured");
-    uniforms_.texture = program_.Uniform("uTexture");
-    uniforms_.lighting.Find(program_);
     depthLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
     glGenBuffers(1, &instanceBuffer_);
     for (engine::MeshKind kind : kKinds) {
@@ -323,11 +339,22 @@ void SceneRenderer::DrawPasses(const glm::mat4& view, const glm::mat4& projectio
     if (batches_.empty()) return;
     Upload(view);
 
-    glUseProgram(program_.Id());
-    glUniformMatrix4fv(uniforms_.view, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(uniforms_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1i(uniforms_.texture, 0);
-    uniforms_.lighting.Set(lighting);
+    // Uniforms stay with their program: each is set up once a pass, when first used.
+    const Program* inUse = nullptr;
+    bool set[2] = {false, false};
+    const auto use = [&](bool textured) {
+        const int index = textured ? 1 : 0;
+        const Program& p = programs_[index];
+        if (inUse == &p) return;
+        glUseProgram(p.program.Id());
+        inUse = &p;
+        if (set[index]) return;
+        set[index] = true;
+        glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        glUniform1i(p.texture, 0);
+        p.lighting.Set(lighting);
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -348,7 +375,7 @@ void SceneRenderer::DrawPasses(const glm::mat4& view, const glm::mat4& projectio
         for (const auto& batch : batches_) {
             if ((batch.transparent || fading) != blended) continue;
             PointInstances(batch);
-            glUniform1i(uniforms_.textured, batch.texture != 0 ? 1 : 0);
+            use(batch.texture != 0);
             if (batch.texture != 0) glBindTexture(GL_TEXTURE_2D, batch.texture);
             glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(batch.mesh)].indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instances.size()));

@@ -101,7 +101,12 @@ private:
     void GatherWarmUp(GLuint texture);
 
     TextureCache& textures_;
-    GlProgram program_;
+    struct Program {
+        GlProgram program;
+        GLint view = -1, projection = -1, texture = -1;
+        LightingUniforms lighting;
+    };
+    Program programs_[2];  // plain, textured
     GlProgram depthProgram_;
     GLint depthLightViewProjection_ = -1;
     bool uploaded_ = false;
@@ -114,10 +119,6 @@ private:
     std::vector<Instance> sorted_;
     int drawCalls_ = 0;
     int instances_ = 0;
-    struct {
-        GLint view = -1, projection = -1, textured = -1, texture = -1;
-        LightingUniforms lighting;
-    } uniforms_;
 };
 
 }  // namespace backend
