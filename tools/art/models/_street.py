@@ -138,6 +138,8 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
     bpy.ops.object.join()
     PARTS.clear()
     joined = bpy.context.active_object
+    # Every version's vertices in the model's own space, whichever part came first.
+    bpy.ops.object.transform_apply(location=True)
     material_name = name
     if level() > 0:
         name = f"{name}_lod{level()}"
