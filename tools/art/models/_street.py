@@ -176,17 +176,20 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
 
 
 def drop_unseen(obj, unseen):
+    def hidden(n, centre):
+        if n.z < -0.9 and centre.z < 0.02:
+            return True
+        return unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > 0.7
+
+    drop_faces(obj, hidden)
+
+
+def drop_faces(obj, hidden):
+    """Deletes the faces of `obj` for which hidden(normal, centre) holds."""
     mesh = bmesh.new()
     mesh.from_mesh(obj.data)
-    hidden = []
-    for face in mesh.faces:
-        n = face.normal
-        centre = face.calc_center_median()
-        if n.z < -0.9 and centre.z < 0.02:
-            hidden.append(face)
-        elif unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > 0.7:
-            hidden.append(face)
-    bmesh.ops.delete(mesh, geom=hidden, context="FACES")
+    gone = [face for face in mesh.faces if hidden(face.normal, face.calc_center_median())]
+    bmesh.ops.delete(mesh, geom=gone, context="FACES")
     mesh.to_mesh(obj.data)
     mesh.free()
 
