@@ -160,7 +160,8 @@ TEST(ArtAssetsTest, EveryRoleShowsARunnerThatFillsTheCapsuleTheRunIsTunedFor) {
 
 // What a frame of the run may draw holds only while each kind of model keeps to its share: the
 // triangles of the model itself (seen near) and of its simpler versions, drawn instead while it
-// is seen small (engine::kSimplerBelow). The things the road is full of must have them.
+// is seen small (engine::kSimplerBelow). The things the road and the street are full of must
+// have them; a road segment and the skyline are never seen small.
 TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHaveSimplerVersions) {
     struct Budget {
         const char* prefix;  // of the file names under Game/Models
@@ -171,8 +172,8 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         {"coin", 800, 350, 100, true},          {"car_", 5000, 2000, 1200, true},
         {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 600, true},
         {"runner_", 4000, 0, 0, false},         {"monster", 4000, 1800, 1400, true},
-        {"street_building_", 900, 300, 300, false}, {"street_prop_", 600, 300, 300, false},
-        {"street_road", 1100, 0, 0, false},     {"street_skyline", 1000, 0, 0, false},
+        {"street_building_", 600, 230, 80, true}, {"street_prop_", 300, 120, 50, true},
+        {"street_road", 600, 0, 0, false},      {"street_skyline", 400, 0, 0, false},
     };
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {

@@ -123,13 +123,15 @@ def mix(a, b, t):
     return tuple(a[i] * (1 - t) + b[i] * t for i in range(3)) + (1.0,)
 
 
-def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=None):
+def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=None, unseen_within=0.7):
     """Joins every part into one mesh with one material; darkens the vertex colours towards the
     ground (`ground_shade`: the factor at z = 0 and the height where it reaches 1), a baked
     stand-in for the light that a street's walls lose near the pavement. `image` is a packed
     picture the material shows (its texture coordinates come from the parts). Faces that no
     camera of the game can see are dropped: those facing down at the ground, and those whose
-    normal points along `unseen` (a direction, such as away from the road). A simpler level
+    normal points along `unseen` (a direction, such as away from the road), within the cosine
+    `unseen_within` (1 keeps every face that leans at all, as a round part's seen from afar
+    must). A simpler level
     (detail_levels) is NAME_lodN and takes NAME's material."""
     bpy.ops.object.select_all(action="DESELECT")
     for obj in PARTS:
@@ -145,7 +147,7 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
         name = f"{name}_lod{level()}"
     joined.name = name
     joined.data.name = name
-    drop_unseen(joined, unseen)
+    drop_unseen(joined, unseen, unseen_within)
     low, height = ground_shade
     layer = joined.data.color_attributes["Col"]
     for vertex in joined.data.vertices:
@@ -175,11 +177,11 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
     return joined
 
 
-def drop_unseen(obj, unseen):
+def drop_unseen(obj, unseen, within=0.7):
     def hidden(n, centre):
         if n.z < -0.9 and centre.z < 0.02:
             return True
-        return unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > 0.7
+        return unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > within
 
     drop_faces(obj, hidden)
 

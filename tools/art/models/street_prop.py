@@ -72,10 +72,17 @@ def outward(obj):
     mesh.free()
 
 
+def trunk(radius, height, vertices):
+    # Its top is inside the crown; seen smallest, a square stem.
+    if level() == 2:
+        block("trunk", (0, 0, height / 2), (radius * 2, radius * 2, height), BARK, keep="+x -x +y")
+    else:
+        post("trunk", (0, 0, 0), radius, height, BARK, vertices, caps="none")
+
+
 def tree_round():
     tree_pit()
-    # The trunk's top is inside the crown.
-    post("trunk", (0, 0, 0), 0.07, 1.1, BARK, 8, caps="none")
+    trunk(0.07, 1.1, 8)
     ball("crown", (0, 0, 1.35), 0.48, LEAF, 2)
     if level() < 2:
         ball("crownSide", (0.22, 0.12, 1.15), 0.3, LEAF_LIGHT, 1)
@@ -84,7 +91,7 @@ def tree_round():
 
 def tree_tall():
     tree_pit()
-    post("trunk", (0, 0, 0), 0.06, 0.8, BARK, 6, caps="none")
+    trunk(0.06, 0.8, 6)
     crowns = ((0.95, 0.36, 2), (1.35, 0.32, 2), (1.72, 0.25, 2), (2.02, 0.16, 1))
     if level() == 2:
         # Two crowns over the same height.
@@ -193,7 +200,9 @@ def bollards():
 def build():
     {"tree1": tree_round, "tree2": tree_tall, "bench": bench, "hydrant": hydrant, "bin": litter_bin,
      "planter": planter, "sign": sign, "bollards": bollards}[VARIANT]()
-    join_all("Prop", 0.75, ground_shade=(0.75, 0.6))
+    # Every camera of the game stands on the road: the sides turned squarely away from it are
+    # never seen.
+    join_all("Prop", 0.75, ground_shade=(0.75, 0.6), unseen=(0, -1, 0), unseen_within=0.999)
 
 
 reset_scene()
