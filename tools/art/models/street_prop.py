@@ -156,11 +156,11 @@ def planter():
     block("rimTop", (0, 0, 0.41), (0.94, 0.49, 0.04), (0.94, 0.86, 0.76, 1))
     block("soil", (0, 0, 0.43), (0.82, 0.37, 0.0), SOIL, keep="+z")
     if level() == 1:
-        # Three bushes with a bloom each.
+        # Three bushes under the same six blooms.
         for i in range(3):
-            x = -0.27 + i * 0.27
-            ball("leaf", (x, 0.02, 0.5), 0.13, LEAF, 1)
-            block("bloom", (x + 0.03, 0.1, 0.6), (0.09, 0.09, 0.09), colours[i % 3], keep="+y +z")
+            ball("leaf", (-0.27 + i * 0.27, 0.02, 0.5), 0.13, LEAF, 1)
+        for i in range(6):
+            block("bloom", (-0.3 + i * 0.132, 0.07, 0.6), (0.1, 0.1, 0.1), colours[i % 3], keep="+y +z")
         return
     for i in range(6):
         x = -0.33 + i * 0.132

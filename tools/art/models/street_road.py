@@ -166,7 +166,7 @@ def lamp(x, side):
     """A lamp post on the pavement of `side` (+1: Blender +y), its arm reaching over the kerb.
     The post's ends are inside its foot and its arm, the arm's inside the post and the head."""
     y = side * 1.48
-    block("lampFoot", (x, y, KERB_TOP + 0.04), (0.12, 0.12, 0.08), IRON, keep="+x -x +y -y +z")
+    block("lampFoot", (x, y, KERB_TOP + 0.04), (0.12, 0.12, 0.08), IRON, 0.02, keep="+x -x +y -y +z")
     post("lampPost", (x, y, KERB_TOP), 0.03, 1.55, IRON, 8, caps="none")
     block("lampArm", (x, y - side * 0.16, KERB_TOP + 1.55), (0.05, 0.36, 0.05), IRON, keep="+x -x +z -z")
     block("lampHead", (x, y - side * 0.32, KERB_TOP + 1.51), (0.16, 0.12, 0.07), IRON, 0.025)
