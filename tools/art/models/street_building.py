@@ -209,11 +209,10 @@ def window_row(z, count, w, h, margin=0.45, sill=True, hood=False, shutters=None
 
 
 def body(height, colour=WALL):
-    # The walls are a plain box on the simpler versions (its back and floor are never seen).
-    if level() == 0:
-        block("body", (0, -DEPTH / 2, height / 2), (W, DEPTH, height), colour, 0.05, 1)
-    else:
-        block("body", (0, -DEPTH / 2, height / 2), (W, DEPTH, height), colour, keep="+y +z +x -x")
+    # The walls: a box with rounded edges, a plain one on the simpler versions; its back and
+    # floor are never seen.
+    block("body", (0, -DEPTH / 2, height / 2), (W, DEPTH, height), colour, 0.05 if level() == 0 else 0.0, 1,
+          keep="+y +z +x -x")
     on_atlas(detail("plinth", (0, 0.0, 0.12), (W + 0.04, 0.06, 0.24), shade(TRIM, 0.85)), atlas.STONE)
 
 
