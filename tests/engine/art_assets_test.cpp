@@ -218,6 +218,31 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
     EXPECT_GE(checked, 30);
 }
 
+// A lot of the street draws its model's first mesh where the lot stands, without the model's
+// node transforms: a mesh kept off its node's origin would stand off its lot (a sign half sunk
+// into the pavement). Buildings and props stand on the ground.
+TEST(ArtAssetsTest, TheStreetsModelsStandOnTheirLotsInTheModelsOwnSpace) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".glb" || !name.starts_with("street_")) continue;
+        SCOPED_TRACE(name);
+        ++checked;
+        const engine::Model& model = Load("Game/Models/" + name);
+        ASSERT_FALSE(model.meshes.empty());
+        for (const auto& node : model.nodes) {
+            if (node.mesh < 0) continue;
+            EXPECT_EQ(node.translation, glm::vec3(0)) << node.name;
+            EXPECT_EQ(node.rotation, glm::quat(1, 0, 0, 0)) << node.name;
+            EXPECT_EQ(node.scale, glm::vec3(1)) << node.name;
+        }
+        if (name.starts_with("street_building_") || name.starts_with("street_prop_")) {
+            EXPECT_NEAR(Bounds(model.meshes[0]).first.y, 0.0f, 0.01f) << "on the ground";
+        }
+    }
+    EXPECT_GE(checked, 20);
+}
+
 // A picture is only seen through texture coordinates: a model exported without them (or with
 // every corner on one texel) shows its picture as one flat colour.
 TEST(ArtAssetsTest, EveryModelWithAPictureSpreadsItsTextureCoordinatesOverIt) {
