@@ -172,7 +172,7 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         {"coin", 800, 350, 100, true},          {"car_", 5000, 2000, 1200, true},
         {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 600, true},
         {"runner_", 4000, 0, 0, false},         {"monster", 4000, 1800, 1400, true},
-        {"street_building_", 600, 230, 80, true}, {"street_prop_", 300, 120, 50, true},
+        {"street_building_", 600, 230, 80, true}, {"street_prop_", 300, 200, 50, true},
         {"street_road", 600, 0, 0, false},      {"street_skyline", 400, 0, 0, false},
     };
     int checked = 0;

@@ -149,23 +149,26 @@ def litter_bin():
 def planter():
     colours = ((0.96, 0.42, 0.52, 1), (0.98, 0.86, 0.32, 1), (0.72, 0.52, 0.92, 1))
     if level() == 2:
-        block("box", (0, 0, 0.215), (0.94, 0.49, 0.43), (0.84, 0.60, 0.46, 1))
+        block("box", (0, 0, 0.215), (0.94, 0.49, 0.43), (0.84, 0.60, 0.46, 1), keep="+z +x -x +y")
         block("leaves", (0, 0, 0.52), (0.82, 0.37, 0.2), LEAF, keep="+z +x -x +y -y")
         return
     block("box", (0, 0, 0.2), (0.9, 0.45, 0.4), (0.84, 0.60, 0.46, 1), 0.04 if level() == 0 else 0.0, 1)
     block("rimTop", (0, 0, 0.41), (0.94, 0.49, 0.04), (0.94, 0.86, 0.76, 1))
     block("soil", (0, 0, 0.43), (0.82, 0.37, 0.0), SOIL, keep="+z")
-    if level() == 1:
-        # Three bushes under the same six blooms.
-        for i in range(3):
-            ball("leaf", (-0.27 + i * 0.27, 0.02, 0.5), 0.13, LEAF, 1)
-        for i in range(6):
-            block("bloom", (-0.3 + i * 0.132, 0.07, 0.6), (0.1, 0.1, 0.1), colours[i % 3], keep="+y +z")
-        return
+    # Seen small, each bloom is a smooth eight-sided blob in place of a ball.
     for i in range(6):
         x = -0.33 + i * 0.132
         ball("leaf", (x, 0.04 * (i % 2), 0.5), 0.09, LEAF, 1)
-        ball("bloom", (x + 0.03, 0.05, 0.6), 0.055, colours[i % 3], 1)
+        (ball if level() == 0 else blob)("bloom", (x + 0.03, 0.05, 0.6), 0.055, colours[i % 3], 1)
+
+
+def blob(name, centre, radius, colour, subdivisions=None):
+    """An octahedron, smooth-shaded: a ball of eight faces."""
+    x, y, z = centre
+    verts = [(x + radius, y, z), (x - radius, y, z), (x, y + radius, z), (x, y - radius, z), (x, y, z + radius),
+             (x, y, z - radius)]
+    faces = [(0, 2, 4), (2, 1, 4), (1, 3, 4), (3, 0, 4), (2, 0, 5), (1, 2, 5), (3, 1, 5), (0, 3, 5)]
+    return finish(mesh_object(name, verts, faces), name, colour, True)
 
 
 def sign():
