@@ -164,13 +164,14 @@ def mapping(x, y, z, normal):
 
 def lamp(x, side):
     """A lamp post on the pavement of `side` (+1: Blender +y), its arm reaching over the kerb.
-    The post's ends are inside its foot and its arm, the arm's inside the post and the head."""
+    The post's ends are inside its foot and its arm, the arm's inside the post and the head, the
+    glow's top under the head (and its side away from the road behind the post)."""
     y = side * 1.48
     block("lampFoot", (x, y, KERB_TOP + 0.04), (0.12, 0.12, 0.08), IRON, 0.02, keep="+x -x +y -y +z")
     post("lampPost", (x, y, KERB_TOP), 0.03, 1.55, IRON, 8, caps="none")
-    block("lampArm", (x, y - side * 0.16, KERB_TOP + 1.55), (0.05, 0.36, 0.05), IRON, keep="+x -x +z -z")
+    block("lampArm", (x, y - side * 0.16, KERB_TOP + 1.55), (0.05, 0.36, 0.05), IRON, 0.015, keep="+x -x +z -z")
     block("lampHead", (x, y - side * 0.32, KERB_TOP + 1.51), (0.16, 0.12, 0.07), IRON, 0.025)
-    block("lampGlow", (x, y - side * 0.32, KERB_TOP + 1.47), (0.12, 0.09, 0.02), LAMP, keep="-z")
+    block("lampGlow", (x, y - side * 0.32, KERB_TOP + 1.47), (0.12, 0.09, 0.02), LAMP, keep="+x -x -z " + ("-y" if side > 0 else "+y"))
 
 
 reset_scene()
