@@ -85,10 +85,11 @@ def post(name, centre, radius, height, colour, vertices=10, edge=0.0, caps="both
     return finish(obj, name, colour, True)
 
 
-def ball(name, centre, radius, colour, subdivisions=2, squash=1.0):
+def ball(name, centre, radius, colour, subdivisions=2, squash=1.0, keep_round=False):
     """An ico sphere (its vertices are the same on every run, unlike the UV sphere's); a
-    simpler level takes one subdivision fewer where one is left."""
-    if level() > 0 and subdivisions > 1:
+    simpler level takes one subdivision fewer where one is left, the first one not with
+    `keep_round` (a large round part, still seen fairly near there)."""
+    if level() > (1 if keep_round else 0) and subdivisions > 1:
         subdivisions -= 1
     bpy.ops.mesh.primitive_ico_sphere_add(subdivisions=subdivisions, radius=radius, location=(0, 0, 0))
     obj = bpy.context.active_object

@@ -83,7 +83,7 @@ def trunk(radius, height, vertices):
 def tree_round():
     tree_pit()
     trunk(0.07, 1.1, 8)
-    ball("crown", (0, 0, 1.35), 0.48, LEAF, 2)
+    ball("crown", (0, 0, 1.35), 0.48, LEAF, 2, keep_round=True)
     if level() < 2:
         ball("crownSide", (0.22, 0.12, 1.15), 0.3, LEAF_LIGHT, 1)
         ball("crownTop", (-0.16, -0.1, 1.62), 0.28, LEAF_LIGHT, 1)
@@ -98,7 +98,7 @@ def tree_tall():
         crowns = ((1.1, 0.36, 1), (1.78, 0.36 * 0.9, 1))
     for i, (z, r, subdivisions) in enumerate(crowns):
         top = 2.18 - z if level() == 2 and i == 1 else r
-        ball("crown", (0, 0, z), r, LEAF if i % 2 == 0 else LEAF_LIGHT, subdivisions, top / r)
+        ball("crown", (0, 0, z), r, LEAF if i % 2 == 0 else LEAF_LIGHT, subdivisions, top / r, keep_round=i == 0)
 
 
 def bench():
