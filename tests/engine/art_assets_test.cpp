@@ -160,7 +160,8 @@ TEST(ArtAssetsTest, EveryRoleShowsARunnerThatFillsTheCapsuleTheRunIsTunedFor) {
 
 // What a frame of the run may draw holds only while each kind of model keeps to its share: the
 // triangles of the model itself (seen near) and of its simpler versions, drawn instead while it
-// is seen small (engine::kSimplerBelow). The things the road is full of must have them.
+// is seen small (engine::kSimplerBelow). The things the road and the street are full of must
+// have them; a road segment and the skyline are never seen small.
 TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHaveSimplerVersions) {
     struct Budget {
         const char* prefix;  // of the file names under Game/Models
@@ -171,8 +172,8 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         {"coin", 800, 350, 100, true},          {"car_", 5000, 2000, 1200, true},
         {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 600, true},
         {"runner_", 4000, 0, 0, false},         {"monster", 4000, 1800, 1400, true},
-        {"street_building_", 900, 300, 300, false}, {"street_prop_", 600, 300, 300, false},
-        {"street_road", 1100, 0, 0, false},     {"street_skyline", 1000, 0, 0, false},
+        {"street_building_", 600, 230, 80, true}, {"street_prop_", 300, 200, 50, true},
+        {"street_road", 600, 0, 0, false},      {"street_skyline", 400, 0, 0, false},
     };
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {
@@ -215,6 +216,31 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         }
     }
     EXPECT_GE(checked, 30);
+}
+
+// A lot of the street draws its model's first mesh where the lot stands, without the model's
+// node transforms: a mesh kept off its node's origin would stand off its lot (a sign half sunk
+// into the pavement). Buildings and props stand on the ground.
+TEST(ArtAssetsTest, TheStreetsModelsStandOnTheirLotsInTheModelsOwnSpace) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".glb" || !name.starts_with("street_")) continue;
+        SCOPED_TRACE(name);
+        ++checked;
+        const engine::Model& model = Load("Game/Models/" + name);
+        ASSERT_FALSE(model.meshes.empty());
+        for (const auto& node : model.nodes) {
+            if (node.mesh < 0) continue;
+            EXPECT_EQ(node.translation, glm::vec3(0)) << node.name;
+            EXPECT_EQ(node.rotation, glm::quat(1, 0, 0, 0)) << node.name;
+            EXPECT_EQ(node.scale, glm::vec3(1)) << node.name;
+        }
+        if (name.starts_with("street_building_") || name.starts_with("street_prop_")) {
+            EXPECT_NEAR(Bounds(model.meshes[0]).first.y, 0.0f, 0.01f) << "on the ground";
+        }
+    }
+    EXPECT_GE(checked, 20);
 }
 
 // A picture is only seen through texture coordinates: a model exported without them (or with

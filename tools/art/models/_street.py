@@ -1,6 +1,8 @@
 # Shared pieces of the street's models (road, buildings, props, skyline): plain and bevelled
 # vertex-coloured boxes, baked shade towards the ground, a picture packed into the model, one
-# material per model. Not a model itself (build.py skips scripts whose names start with "_").
+# material per model, and the simpler versions the game draws while a model is seen small
+# (detail_levels of _parts; `level()` tells a script which one it is building). Not a model
+# itself (build.py skips scripts whose names start with "_").
 #
 # Blender's axes here: x runs along the road, z is up, and a facade faces +y. The exporter turns
 # Blender's y into the game's -z.
@@ -11,20 +13,44 @@ import random
 import bmesh
 import bpy
 
-from _parts import PARTS, bevel, export_glb, finish, mesh_object, reset_scene  # noqa: F401  (reset_scene re-exported)
+import _parts
+from _parts import PARTS, bevel, detail_levels, export_glb, finish, mesh_object, reset_scene, sides  # noqa: F401  (re-exported)
+
+# The sides of a box, for `keep`: a box keeps only the faces turned these ways.
+SIDES = {"+x": (1, 0, 0), "-x": (-1, 0, 0), "+y": (0, 1, 0), "-y": (0, -1, 0), "+z": (0, 0, 1), "-z": (0, 0, -1)}
 
 
-def block(name, centre, size, colour, edge=0.0, segments=1, smooth=False):
-    """A box; bevelled when `edge` is above 0 (chunky parts), plain for small details."""
+def level():
+    """The detail level being built: 0 the model itself, 1 and 2 its simpler versions."""
+    return _parts.LEVEL
+
+
+def block(name, centre, size, colour, edge=0.0, segments=1, smooth=False, keep=None):
+    """A box; bevelled when `edge` is above 0 (chunky parts), plain for small details. `keep`
+    names the sides it keeps ("+y -z": the front and the underside), for a part whose other
+    sides are hidden or too small to see."""
     bpy.ops.mesh.primitive_cube_add(size=1, location=(0, 0, 0))
     obj = bpy.context.active_object
     obj.scale = size
     bpy.ops.object.transform_apply(scale=True)
     obj.location = centre
     bpy.ops.object.transform_apply(location=True)
+    if keep is not None:
+        keep_sides(obj, keep.split())
     if edge > 0:
         bevel(obj, edge, segments)
     return finish(obj, name, colour, smooth)
+
+
+def keep_sides(obj, names):
+    mesh = bmesh.new()
+    mesh.from_mesh(obj.data)
+    turned = [SIDES[n] for n in names]
+    gone = [face for face in mesh.faces
+            if not any(face.normal.dot(d) > 0.9 for d in turned)]
+    bmesh.ops.delete(mesh, geom=gone, context="FACES")
+    mesh.to_mesh(obj.data)
+    mesh.free()
 
 
 def panel(name, centre, size, colour):
@@ -38,18 +64,33 @@ def panel(name, centre, size, colour):
     return finish(obj, name, colour, False)
 
 
-def post(name, centre, radius, height, colour, vertices=10, edge=0.0):
-    """An upright cylinder standing on `centre` (its foot), smooth-shaded."""
+def post(name, centre, radius, height, colour, vertices=10, edge=0.0, caps="both"):
+    """An upright cylinder standing on `centre` (its foot), smooth-shaded, with fewer sides at a
+    simpler level; `caps` "top", "bottom" or "none" leaves out the ends that are never seen."""
     x, y, z = centre
-    bpy.ops.mesh.primitive_cylinder_add(vertices=vertices, radius=radius, depth=height, location=(x, y, z + height / 2))
+    fill = "NGON" if caps != "none" else "NOTHING"
+    bpy.ops.mesh.primitive_cylinder_add(vertices=sides(vertices), radius=radius, depth=height,
+                                        location=(x, y, z + height / 2), end_fill_type=fill)
     obj = bpy.context.active_object
+    if caps in ("top", "bottom"):
+        mesh = bmesh.new()
+        mesh.from_mesh(obj.data)
+        drop = -1 if caps == "top" else 1
+        gone = [face for face in mesh.faces if face.normal.z * drop > 0.9]
+        bmesh.ops.delete(mesh, geom=gone, context="FACES")
+        mesh.to_mesh(obj.data)
+        mesh.free()
     if edge > 0:
         bevel(obj, edge, 1)
     return finish(obj, name, colour, True)
 
 
-def ball(name, centre, radius, colour, subdivisions=2, squash=1.0):
-    """An ico sphere (its vertices are the same on every run, unlike the UV sphere's)."""
+def ball(name, centre, radius, colour, subdivisions=2, squash=1.0, keep_round=False):
+    """An ico sphere (its vertices are the same on every run, unlike the UV sphere's); a
+    simpler level takes one subdivision fewer where one is left, the first one not with
+    `keep_round` (a large round part, still seen fairly near there)."""
+    if level() > (1 if keep_round else 0) and subdivisions > 1:
+        subdivisions -= 1
     bpy.ops.mesh.primitive_ico_sphere_add(subdivisions=subdivisions, radius=radius, location=(0, 0, 0))
     obj = bpy.context.active_object
     obj.scale = (1, 1, squash)
@@ -83,22 +124,31 @@ def mix(a, b, t):
     return tuple(a[i] * (1 - t) + b[i] * t for i in range(3)) + (1.0,)
 
 
-def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=None):
+def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=None, unseen_within=0.7):
     """Joins every part into one mesh with one material; darkens the vertex colours towards the
     ground (`ground_shade`: the factor at z = 0 and the height where it reaches 1), a baked
     stand-in for the light that a street's walls lose near the pavement. `image` is a packed
     picture the material shows (its texture coordinates come from the parts). Faces that no
     camera of the game can see are dropped: those facing down at the ground, and those whose
-    normal points along `unseen` (a direction, such as away from the road)."""
+    normal points along `unseen` (a direction, such as away from the road), within the cosine
+    `unseen_within` (1 keeps every face that leans at all, as a round part's seen from afar
+    must). A simpler level
+    (detail_levels) is NAME_lodN and takes NAME's material."""
     bpy.ops.object.select_all(action="DESELECT")
     for obj in PARTS:
         obj.select_set(True)
     bpy.context.view_layer.objects.active = PARTS[0]
     bpy.ops.object.join()
+    PARTS.clear()
     joined = bpy.context.active_object
+    # Every version's vertices in the model's own space, whichever part came first.
+    bpy.ops.object.transform_apply(location=True)
+    material_name = name
+    if level() > 0:
+        name = f"{name}_lod{level()}"
     joined.name = name
     joined.data.name = name
-    drop_unseen(joined, unseen)
+    drop_unseen(joined, unseen, unseen_within)
     low, height = ground_shade
     layer = joined.data.color_attributes["Col"]
     for vertex in joined.data.vertices:
@@ -106,6 +156,9 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
         f = low + (1 - low) * min(1.0, z / height)
         c = layer.data[vertex.index].color
         layer.data[vertex.index].color = (c[0] * f, c[1] * f, c[2] * f, c[3])
+    if level() > 0:
+        joined.data.materials.append(bpy.data.materials[material_name])
+        return joined
     material = bpy.data.materials.new(name)
     material.use_nodes = True
     # Closed shapes seen from outside only: the back faces need not be drawn.
@@ -125,18 +178,21 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
     return joined
 
 
-def drop_unseen(obj, unseen):
+def drop_unseen(obj, unseen, within=0.7):
+    def hidden(n, centre):
+        if n.z < -0.9 and centre.z < 0.02:
+            return True
+        return unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > within
+
+    drop_faces(obj, hidden)
+
+
+def drop_faces(obj, hidden):
+    """Deletes the faces of `obj` for which hidden(normal, centre) holds."""
     mesh = bmesh.new()
     mesh.from_mesh(obj.data)
-    hidden = []
-    for face in mesh.faces:
-        n = face.normal
-        centre = face.calc_center_median()
-        if n.z < -0.9 and centre.z < 0.02:
-            hidden.append(face)
-        elif unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > 0.7:
-            hidden.append(face)
-    bmesh.ops.delete(mesh, geom=hidden, context="FACES")
+    gone = [face for face in mesh.faces if hidden(face.normal, face.calc_center_median())]
+    bmesh.ops.delete(mesh, geom=gone, context="FACES")
     mesh.to_mesh(obj.data)
     mesh.free()
 

@@ -163,27 +163,33 @@ def mapping(x, y, z, normal):
 
 
 def lamp(x, side):
-    """A lamp post on the pavement of `side` (+1: Blender +y), its arm reaching over the kerb."""
+    """A lamp post on the pavement of `side` (+1: Blender +y), its arm reaching over the kerb.
+    The post's ends are inside its foot and its arm, the arm's inside the post and the head, the
+    glow's top under the head (and its side away from the road behind the post)."""
     y = side * 1.48
-    block("lampFoot", (x, y, KERB_TOP + 0.04), (0.12, 0.12, 0.08), IRON, 0.02)
-    post("lampPost", (x, y, KERB_TOP), 0.03, 1.55, IRON, 8)
-    block("lampArm", (x, y - side * 0.16, KERB_TOP + 1.55), (0.05, 0.36, 0.05), IRON, 0.015)
+    block("lampFoot", (x, y, KERB_TOP + 0.04), (0.12, 0.12, 0.08), IRON, 0.02, keep="+x -x +y -y +z")
+    post("lampPost", (x, y, KERB_TOP), 0.03, 1.55, IRON, 8, caps="none")
+    block("lampArm", (x, y - side * 0.16, KERB_TOP + 1.55), (0.05, 0.36, 0.05), IRON, 0.015, keep="+x -x +z -z")
     block("lampHead", (x, y - side * 0.32, KERB_TOP + 1.51), (0.16, 0.12, 0.07), IRON, 0.025)
-    block("lampGlow", (x, y - side * 0.32, KERB_TOP + 1.47), (0.12, 0.09, 0.02), LAMP)
+    block("lampGlow", (x, y - side * 0.32, KERB_TOP + 1.47), (0.12, 0.09, 0.02), LAMP, keep="+x -x -z " + ("-y" if side > 0 else "+y"))
 
 
 reset_scene()
 for side in (1, -1):
+    # Sides turned to the road (towards the lanes) and away from it (the buildings).
+    inward, outward = ("-y", "+y") if side > 0 else ("+y", "-y")
     y_walk = side * (WALK[0] + WALK[1]) / 2
-    block("pavement", (0, y_walk, KERB_TOP / 2), (LENGTH, WALK[1] - WALK[0], KERB_TOP), WHITE)
+    # Segments meet end to end and the kerb hides the pavement's edge: its top and back show.
+    block("pavement", (0, y_walk, KERB_TOP / 2), (LENGTH, WALK[1] - WALK[0], KERB_TOP), WHITE, keep="+z " + outward)
     # The kerb: one long bevelled stone with a light edge, its joints marked every 2.5 units.
     y = side * (KERB[0] + KERB[1]) / 2
     block("kerb", (0, y, KERB_TOP / 2 - 0.005), (LENGTH, KERB[1] - KERB[0], KERB_TOP - 0.01), KERB_STONE, 0.02)
-    block("kerbEdge", (0, y - side * 0.035, KERB_TOP - 0.004), (LENGTH, 0.04, 0.012), KERB_EDGE)
+    block("kerbEdge", (0, y - side * 0.035, KERB_TOP - 0.004), (LENGTH, 0.04, 0.012), KERB_EDGE, keep="+z " + inward)
     stones = 10
     for i in range(stones):
         x = -LENGTH / 2 + LENGTH / stones * i
-        block("kerbJoint", (x, y - side * 0.061, KERB_TOP / 2), (0.03, 0.004, KERB_TOP - 0.03), shade(KERB_STONE, 0.7))
+        block("kerbJoint", (x, y - side * 0.061, KERB_TOP / 2), (0.03, 0.004, KERB_TOP - 0.03), shade(KERB_STONE, 0.7),
+              keep=inward)
 lamp(-9.3, 1)
 lamp(3.16, 1)
 lamp(-3.1, -1)

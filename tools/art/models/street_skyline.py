@@ -10,7 +10,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _street import block, export, join_all, mix, picture, reset_scene, uv_all  # noqa: E402
+from _street import block, drop_faces, export, join_all, mix, picture, reset_scene, uv_all  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -21,6 +21,8 @@ TONES = [(0.52, 0.60, 0.80, 1), (0.60, 0.58, 0.82, 1), (0.48, 0.66, 0.78, 1), (0
 TILE = 64
 BAY, FLOOR = 1.3, 1.6
 LIT = {(1, 2), (3, 0), (0, 3), (2, 1)}
+# Tops higher than this (the band stands 2.4 below the road) are above the eye even in a jump.
+SEEN_TOPS = 9.0
 
 
 def windows(px, py):
@@ -61,5 +63,8 @@ for row, (depth, haze, tall) in enumerate(((8.0, 0.55, 0.7), (0.0, 0.25, 1.0))):
             rng.random()  # a front-row tower's draw for its lights: the layout stays as drawn
         y += width + rng.uniform(0.2, 1.2)
 skyline = join_all("Skyline", 0.9, ground_shade=(1.0, 1.0), unseen=(1, 0, 0), image=picture("windows", TILE, TILE, windows))
+# The road runs along the band's middle: a tower's side that faces away from it, and a top far
+# above the eye, are never seen.
+drop_faces(skyline, lambda n, c: (abs(n.y) > 0.7 and n.y * c.y > 1.5) or (n.z > 0.7 and c.z > SEEN_TOPS))
 uv_all(skyline, mapping)
 export(OUT, texcoords=True)
