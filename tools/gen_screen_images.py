@@ -78,6 +78,19 @@ def soft_panel(w, h, top, bottom, radius, rim_top, rim_bottom, rim_width, shadow
     return rows
 
 
+def soft_ellipse(w, h, colour, alpha):
+    """A shadow on the ground: an ellipse filling the picture, darkest in the middle and fading to
+    nothing at its edge, so that no edge of the picture shows."""
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            r2 = ((x + 0.5 - w / 2) / (w / 2)) ** 2 + ((y + 0.5 - h / 2) / (h / 2)) ** 2
+            row.append(colour + (clamp(alpha * max(0.0, 1.0 - r2) ** 1.5),))
+        rows.append(row)
+    return rows
+
+
 def disc(size, inner, outer, rim=None, rim_width=0):
     rows = []
     c = size / 2
@@ -170,7 +183,7 @@ def images():
         "red_dot": (24, 24, disc(24, (255, 90, 80, 255), (210, 30, 30, 255), (255, 255, 255, 255), 2)),
         "hint": (40, 40, arrow(40, (255, 230, 60, 255))),
         "poster": (80, 80, plate(80, 80, *red, 20, (120, 20, 20, 255), 3)),
-        "shadow": (64, 32, disc(64, (0, 0, 0, 120), (0, 0, 0, 0))[16:48]),
+        "shadow": (64, 32, soft_ellipse(64, 32, (28, 26, 48), 150)),
     }
     parkour = {
         "overlay_top": (8, 16, run_overlay_edge(8, 16)),

@@ -54,6 +54,7 @@ ROLE, OUTFIT = int(_CODE[1]), int(_CODE[3])
 HAIR, HAIR_STYLE, WIDTH = ROLES[ROLE]
 SHIRT, SHIRT_TRIM, SHORTS, SHOE = OUTFITS[(ROLE, OUTFIT)]
 SOLE = (0.93, 0.91, 0.86, 1)
+TREAD = (0.16, 0.12, 0.16, 1)
 EYE = (0.08, 0.07, 0.16, 1)
 MOUTH = (0.55, 0.18, 0.16, 1)
 
@@ -73,8 +74,17 @@ def build_body():
                                                                     mirrored(ANKLE_L))):
         limb("thigh" + side, hip, knee, 0.105, SHORTS if side == "L" else SHORTS, "UpperLeg." + side)
         limb("shin" + side, knee, ankle, 0.085, SKIN, "LowerLeg." + side)
-        box("shoe" + side, ankle + Vector((0, -0.06, -0.07)), (0.2, 0.36, 0.15), SHOE, "LowerLeg." + side, 0.06)
-        box("sole" + side, ankle + Vector((0, -0.06, -0.125)), (0.21, 0.37, 0.05), SOLE, "LowerLeg." + side, 0.02)
+        foot = ankle + Vector((0, -0.06, 0))
+        # A trainer: a rounded upper with a fuller toe, a white midsole showing at the sides and
+        # a dark rubber tread underneath, which is what shows when a foot kicks back in the run.
+        box("shoe" + side, foot + Vector((0, 0.02, -0.06)), (0.19, 0.3, 0.16), SHOE, "LowerLeg." + side, 0.07)
+        ball("toe" + side, foot + Vector((0, -0.1, -0.085)), (0.1, 0.11, 0.075), SHOE, "LowerLeg." + side, 8, 4)
+        box("heelTab" + side, foot + Vector((0, 0.165, -0.03)), (0.08, 0.03, 0.1), SHIRT_TRIM, "LowerLeg." + side,
+            0.012, segments=1)
+        box("midsole" + side, foot + Vector((0, -0.005, -0.11)), (0.215, 0.39, 0.045), SOLE, "LowerLeg." + side,
+            0.02, segments=1)
+        box("tread" + side, foot + Vector((0, -0.005, -0.135)), (0.175, 0.34, 0.03), TREAD, "LowerLeg." + side, 0.012,
+            segments=1)
     # Shorts and shirt.
     w = WIDTH
     box("shorts", (0, 0, 0.9), (0.5 * w, 0.34 * w, 0.26), SHORTS, "Hips", 0.09)
