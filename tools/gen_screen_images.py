@@ -178,7 +178,8 @@ def images():
         "btn_orange": (96, 96, plate(96, 96, *orange, 24, (150, 70, 10, 255), 3)),
         "btn_blue": (96, 96, plate(96, 96, *blue, 24, (20, 60, 140, 255), 3)),
         "btn_grey": (64, 40, plate(64, 40, *grey, 12, (80, 80, 90, 255), 2)),
-        "panel": (64, 32, plate(64, 32, *dark, 14, gloss=False)),
+        # Drawn at 250 x 68 (the coin counter): made at that shape, so that its ends stay round.
+        "panel": (124, 34, plate(124, 34, *dark, 17, gloss=False)),
         "coin": (48, 48, coin(48)),
         "red_dot": (24, 24, disc(24, (255, 90, 80, 255), (210, 30, 30, 255), (255, 255, 255, 255), 2)),
         "hint": (40, 40, arrow(40, (255, 230, 60, 255))),
@@ -188,7 +189,8 @@ def images():
     parkour = {
         "overlay_top": (8, 16, run_overlay_edge(8, 16)),
         "overlay_bottom": (8, 16, run_overlay_edge(8, 16)[::-1]),
-        "panel": (64, 32, plate(64, 32, *dark, 14, gloss=False)),
+        # Drawn at 200 x 68 and 240 x 76 (the counters): made near that shape, ends round.
+        "panel": (100, 34, plate(100, 34, *dark, 17, gloss=False)),
         "coin": (48, 48, coin(48)),
         "btn_pause": (64, 64, pause_icon(64)),
         "btn_small": (48, 48, plate(48, 48, *grey, 12, (80, 80, 90, 255), 2)),
