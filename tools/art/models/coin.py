@@ -16,7 +16,7 @@ OUT = sys.argv[sys.argv.index("--") + 1]
 # Colours are linear, as the game lights them: a deep, warm gold that stays gold in the shade
 # (a paler yellow turns olive under the sky's blue fill), an orange rim that outlines the coin
 # against the road, a bright boss and a near-white glint.
-GOLD = (1.0, 0.6, 0.06, 1)
+GOLD = (1.0, 0.65, 0.07, 1)
 RIM = (0.8, 0.36, 0.02, 1)
 BOSS = (1.0, 0.8, 0.24, 1)
 GLINT = (1.0, 0.96, 0.78, 1)
