@@ -86,7 +86,7 @@ def soft_ellipse(w, h, colour, alpha):
         row = []
         for x in range(w):
             r2 = ((x + 0.5 - w / 2) / (w / 2)) ** 2 + ((y + 0.5 - h / 2) / (h / 2)) ** 2
-            row.append(colour + (clamp(alpha * max(0.0, 1.0 - r2) ** 1.5),))
+            row.append(colour + (clamp(alpha * max(0.0, 1.0 - r2)),))
         rows.append(row)
     return rows
 
@@ -184,7 +184,7 @@ def images():
         "red_dot": (24, 24, disc(24, (255, 90, 80, 255), (210, 30, 30, 255), (255, 255, 255, 255), 2)),
         "hint": (40, 40, arrow(40, (255, 230, 60, 255))),
         "poster": (80, 80, plate(80, 80, *red, 20, (120, 20, 20, 255), 3)),
-        "shadow": (64, 32, soft_ellipse(64, 32, (28, 26, 48), 150)),
+        "shadow": (64, 32, soft_ellipse(64, 32, (24, 22, 44), 210)),
     }
     parkour = {
         "overlay_top": (8, 16, run_overlay_edge(8, 16)),
