@@ -19,7 +19,7 @@ from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import _parts  # noqa: E402
-from _skinned import PARTS, ball, box, build_armature, export, finish, join_and_skin, key_action, limb, reset_scene  # noqa: E402,E501
+from _skinned import PARTS, ball, box, build_armature, cone, export, finish, join_and_skin, key_action, limb, reset_scene  # noqa: E402,E501
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -135,6 +135,9 @@ def grip(side, centre):
 def spiky(centre):
     ball("fringe", centre + Vector((0.06, -0.2, 0.22)), (0.3, 0.16, 0.12), HAIR, "Head", 12, 8)
     ball("tuft", centre + Vector((-0.08, 0.05, 0.38)), (0.12, 0.16, 0.1), HAIR, "Head", 10, 6)
+    # Points of hair over the nape, lying on the head: the run's camera sees the back of it.
+    for x in (-0.2, -0.07, 0.07, 0.2):
+        cone("nape", centre + Vector((x, 0.3, 0.12)), centre + Vector((x * 1.1, 0.4, -0.2)), 0.11, HAIR, "Head", 8)
 
 
 def cap(centre):
