@@ -223,8 +223,9 @@ def write_packages(assets):
     write_png(os.path.join(suit, "btn_ad.png"), plate(128, 40, (110, 220, 120, 255), (40, 160, 70, 255), 18))
     write_png(os.path.join(suit, "btn_coin.png"), plate(128, 40, (255, 206, 70, 255), (240, 140, 30, 255), 18))
     write_png(os.path.join(suit, "btn_use.png"), plate(128, 40, (110, 180, 255, 255), (40, 100, 230, 255), 18))
+    # A state rather than an action: a calm slate plate, dark enough for its white words.
     write_png(os.path.join(suit, "btn_in_use.png"),
-              plate(128, 40, (190, 195, 210, 255), (150, 155, 170, 255), 18, gloss=False))
+              plate(128, 40, (124, 138, 176, 255), (86, 100, 142, 255), 18, (200, 212, 240, 255), 2, gloss=False))
     write_png(os.path.join(suit, "play.png"), play_mark(40))
     write_png(os.path.join(suit, "panel.png"),
               plate(96, 80, (255, 250, 235, 255), (250, 230, 190, 255), 20, (240, 160, 60, 255), 4, gloss=False))
