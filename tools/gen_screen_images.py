@@ -78,6 +78,19 @@ def soft_panel(w, h, top, bottom, radius, rim_top, rim_bottom, rim_width, shadow
     return rows
 
 
+def soft_ellipse(w, h, colour, alpha):
+    """A shadow on the ground: an ellipse filling the picture, darkest in the middle and fading to
+    nothing at its edge, so that no edge of the picture shows."""
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            r2 = ((x + 0.5 - w / 2) / (w / 2)) ** 2 + ((y + 0.5 - h / 2) / (h / 2)) ** 2
+            row.append(colour + (clamp(alpha * max(0.0, 1.0 - r2)),))
+        rows.append(row)
+    return rows
+
+
 def disc(size, inner, outer, rim=None, rim_width=0):
     rows = []
     c = size / 2
@@ -165,17 +178,19 @@ def images():
         "btn_orange": (96, 96, plate(96, 96, *orange, 24, (150, 70, 10, 255), 3)),
         "btn_blue": (96, 96, plate(96, 96, *blue, 24, (20, 60, 140, 255), 3)),
         "btn_grey": (64, 40, plate(64, 40, *grey, 12, (80, 80, 90, 255), 2)),
-        "panel": (64, 32, plate(64, 32, *dark, 14, gloss=False)),
+        # Drawn at 250 x 68 (the coin counter): made at that shape, so that its ends stay round.
+        "panel": (124, 34, plate(124, 34, *dark, 17, gloss=False)),
         "coin": (48, 48, coin(48)),
         "red_dot": (24, 24, disc(24, (255, 90, 80, 255), (210, 30, 30, 255), (255, 255, 255, 255), 2)),
         "hint": (40, 40, arrow(40, (255, 230, 60, 255))),
         "poster": (80, 80, plate(80, 80, *red, 20, (120, 20, 20, 255), 3)),
-        "shadow": (64, 32, disc(64, (0, 0, 0, 120), (0, 0, 0, 0))[16:48]),
+        "shadow": (64, 32, soft_ellipse(64, 32, (24, 22, 44), 210)),
     }
     parkour = {
         "overlay_top": (8, 16, run_overlay_edge(8, 16)),
         "overlay_bottom": (8, 16, run_overlay_edge(8, 16)[::-1]),
-        "panel": (64, 32, plate(64, 32, *dark, 14, gloss=False)),
+        # Drawn at 200 x 68 and 240 x 76 (the counters): made near that shape, ends round.
+        "panel": (100, 34, plate(100, 34, *dark, 17, gloss=False)),
         "coin": (48, 48, coin(48)),
         "btn_pause": (64, 64, pause_icon(64)),
         "btn_small": (48, 48, plate(48, 48, *grey, 12, (80, 80, 90, 255), 2)),

@@ -105,20 +105,6 @@ def rgba(colour):
     return tuple(clamp(v * 255) for v in c[:4])
 
 
-def background(w, h):
-    rows = []
-    for y in range(h):
-        t = y / (h - 1)
-        base = mix((64, 150, 235, 255), (30, 60, 140, 255), t)
-        row = []
-        for x in range(w):
-            # Soft diagonal stripes for a little depth.
-            stripe = 0.06 if ((x + y) // 12) % 2 == 0 else 0.0
-            row.append(mix(base, (255, 255, 255, 255), stripe))
-        rows.append(row)
-    return rows
-
-
 def turntable(w, h):
     pixels = canvas(w, h)
     fill_ellipse(pixels, w / 2, h / 2 + 4, w / 2 - 2, h / 2 - 6, (20, 30, 70, 160))
@@ -219,14 +205,16 @@ def top_bar(w, h, top, bottom):
 
 def write_packages(assets):
     suit = os.path.join(assets, "Game", "UI", "Suit")
-    write_png(os.path.join(suit, "bg.png"), background(90, 160))
     write_png(os.path.join(suit, "bar.png"), top_bar(96, 32, (20, 40, 100, 200), (10, 25, 70, 200)))
+    # Under the chosen role's name, so that its white letters read over the street behind.
+    write_png(os.path.join(suit, "name_plate.png"),
+              plate(96, 32, (24, 44, 104, 150), (12, 26, 72, 150), 16, (255, 255, 255, 60), 1, gloss=False))
     write_png(os.path.join(suit, "column.png"),
               plate(64, 128, (255, 255, 255, 70), (255, 255, 255, 40), 16, (255, 255, 255, 120), 2, gloss=False))
     write_png(os.path.join(suit, "row_owned.png"),
               plate(64, 64, (255, 255, 255, 255), (220, 232, 250, 255), 12, (120, 160, 230, 255), 3))
     write_png(os.path.join(suit, "row_locked.png"),
-              plate(64, 64, (150, 155, 170, 255), (110, 115, 130, 255), 12, (80, 85, 100, 255), 3))
+              plate(64, 64, (200, 212, 240, 255), (150, 166, 214, 255), 12, (92, 112, 176, 255), 3))
     write_png(os.path.join(suit, "selected.png"), selection_frame(150, 170))
     write_png(os.path.join(suit, "lock.png"), lock(32))
     write_png(os.path.join(suit, "coin.png"), coin(48))
@@ -235,8 +223,9 @@ def write_packages(assets):
     write_png(os.path.join(suit, "btn_ad.png"), plate(128, 40, (110, 220, 120, 255), (40, 160, 70, 255), 18))
     write_png(os.path.join(suit, "btn_coin.png"), plate(128, 40, (255, 206, 70, 255), (240, 140, 30, 255), 18))
     write_png(os.path.join(suit, "btn_use.png"), plate(128, 40, (110, 180, 255, 255), (40, 100, 230, 255), 18))
+    # A state rather than an action: a calm slate plate, dark enough for its white words.
     write_png(os.path.join(suit, "btn_in_use.png"),
-              plate(128, 40, (190, 195, 210, 255), (150, 155, 170, 255), 18, gloss=False))
+              plate(128, 40, (124, 138, 176, 255), (86, 100, 142, 255), 18, (200, 212, 240, 255), 2, gloss=False))
     write_png(os.path.join(suit, "play.png"), play_mark(40))
     write_png(os.path.join(suit, "panel.png"),
               plate(96, 80, (255, 250, 235, 255), (250, 230, 190, 255), 20, (240, 160, 60, 255), 4, gloss=False))

@@ -78,19 +78,6 @@ void MainView::InitUI() {
     // The run's street shows through behind the screen instead of a drawn background.
     if (auto* background = ui->GetChild("bg")) background->SetVisible(false);
 
-    if (clickCom) {
-        if (auto shadow = GetEngine().GetTemplates().Instantiate(UrlUtil::GetPrefabUrl("shadow"))) {
-            SetLayerTree(*shadow, ResourceMgr::kUiLayer);
-            shadow->GetTransform().SetLocalScale(glm::vec3(SHADOW_SCALE));
-            auto holder = std::make_shared<ui::GraphHolder>();
-            holder->SetName("shadow");
-            holder->SetTouchable(false);
-            holder->SetWrapper(std::make_shared<ui::ObjectWrapper>(std::move(shadow)));
-            holder->SetPosition(SHADOW_AT);
-            // Under the role, which is drawn after it.
-            clickCom->AddChildAt(holder, 0);
-        }
-    }
     isPlayBanner = false;
     InitEvent();
     auto& sdk = SdkMgr::Ins();

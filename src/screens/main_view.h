@@ -75,12 +75,11 @@ class MainView : public BaseView {
     void OnSwipeEnd(glm::vec2 position);
 
     // Graph holders draw 100 design units per world unit: these give a runner about 480 units
-    // tall standing on a shadow about 300 wide, as the shop's preview does, with its feet just
-    // above the start button so that all of it shows.
+    // tall standing on the screen's soft floor shadow (a picture: the preview is seen level, so
+    // a flat disc under it would show only its dark edge), with its feet just above the start
+    // button so that all of it shows.
     static constexpr float ROLE_SCALE = 8;
-    static constexpr float SHADOW_SCALE = 3.5f;
     static constexpr glm::vec2 ROLE_AT{360, 985};
-    static constexpr glm::vec2 SHADOW_AT{366, 998};
 
   private:
     void ShowRole();

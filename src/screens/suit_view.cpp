@@ -263,7 +263,7 @@ int32_t SuitView::AdCount(int32_t id) const {
 void SuitView::ShowPriceTag(ui::UiComponent& row, bool owned, int32_t consumeType, int32_t consume, int32_t id) const {
     // A locked item wears its price: coins with the coin, ads watched of those asked for with
     // the play mark; its portrait is dimmed behind the lock.
-    if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetTint(owned ? ui::Color{1, 1, 1, 1} : ui::Color{0.6f, 0.6f, 0.66f, 1});
+    if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetTint(owned ? ui::Color{1, 1, 1, 1} : ui::Color{0.74f, 0.76f, 0.86f, 1});
     auto* tag = row.GetChildAs<ui::UiComponent>("tag");
     if (tag == nullptr || owned) return;
     const bool byAd = consumeType == 1;

@@ -18,7 +18,8 @@ import sys
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _skinned import PARTS, ball, box, build_armature, export, join_and_skin, key_action, limb, reset_scene  # noqa: E402
+import _parts  # noqa: E402
+from _skinned import PARTS, ball, box, build_armature, cone, export, finish, join_and_skin, key_action, limb, reset_scene  # noqa: E402,E501
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -54,6 +55,7 @@ ROLE, OUTFIT = int(_CODE[1]), int(_CODE[3])
 HAIR, HAIR_STYLE, WIDTH = ROLES[ROLE]
 SHIRT, SHIRT_TRIM, SHORTS, SHOE = OUTFITS[(ROLE, OUTFIT)]
 SOLE = (0.93, 0.91, 0.86, 1)
+TREAD = (0.16, 0.12, 0.16, 1)
 EYE = (0.08, 0.07, 0.16, 1)
 MOUTH = (0.55, 0.18, 0.16, 1)
 
@@ -73,8 +75,18 @@ def build_body():
                                                                     mirrored(ANKLE_L))):
         limb("thigh" + side, hip, knee, 0.105, SHORTS if side == "L" else SHORTS, "UpperLeg." + side)
         limb("shin" + side, knee, ankle, 0.085, SKIN, "LowerLeg." + side)
-        box("shoe" + side, ankle + Vector((0, -0.06, -0.07)), (0.2, 0.36, 0.15), SHOE, "LowerLeg." + side, 0.06)
-        box("sole" + side, ankle + Vector((0, -0.06, -0.125)), (0.21, 0.37, 0.05), SOLE, "LowerLeg." + side, 0.02)
+        foot = ankle + Vector((0, -0.06, 0))
+        # A trainer: a rounded upper with a fuller toe, a white midsole showing at the sides and
+        # a dark rubber tread underneath, which is what shows when a foot kicks back in the run.
+        box("shoe" + side, foot + Vector((0, 0.02, -0.06)), (0.19, 0.3, 0.16), SHOE, "LowerLeg." + side, 0.07)
+        ball("toe" + side, foot + Vector((0, -0.1, -0.06)), (0.1, 0.11, 0.075), SHOE, "LowerLeg." + side, 8, 4)
+        box("heelTab" + side, foot + Vector((0, 0.165, -0.03)), (0.08, 0.03, 0.1), SHIRT_TRIM, "LowerLeg." + side,
+            0.012, segments=1)
+        box("midsole" + side, foot + Vector((0, -0.005, -0.11)), (0.215, 0.39, 0.045), SOLE, "LowerLeg." + side,
+            0.02, segments=1)
+        box("tread" + side, foot + Vector((0, -0.005, -0.135)), (0.175, 0.34, 0.03), TREAD, "LowerLeg." + side, 0.012,
+            segments=1)
+        grip(side, foot + Vector((0, -0.005, -0.1505)))
     # Shorts and shirt.
     w = WIDTH
     box("shorts", (0, 0, 0.9), (0.5 * w, 0.34 * w, 0.26), SHORTS, "Hips", 0.09)
@@ -107,9 +119,25 @@ def build_body():
     HAIR_STYLES[HAIR_STYLE](centre)
 
 
+def grip(side, centre):
+    """Bars across the tread's underside in the shoe's colour, darkened: a sole's pattern, which
+    the camera behind the runner sees each time a foot kicks back. Flat strips facing down."""
+    colour = tuple(a * 0.55 + b * 0.45 for a, b in zip(SHOE, TREAD))
+    verts, faces = [], []
+    for y in (-0.12, -0.04, 0.04, 0.12):
+        x0, x1, y0, y1 = centre.x - 0.07, centre.x + 0.07, centre.y + y - 0.018, centre.y + y + 0.018
+        n = len(verts)
+        verts += [(x0, y0, centre.z), (x0, y1, centre.z), (x1, y1, centre.z), (x1, y0, centre.z)]
+        faces.append((n, n + 1, n + 2, n + 3))
+    finish(_parts.mesh_object("grip" + side, verts, faces), "grip" + side, colour, "LowerLeg." + side, smooth=False)
+
+
 def spiky(centre):
     ball("fringe", centre + Vector((0.06, -0.2, 0.22)), (0.3, 0.16, 0.12), HAIR, "Head", 12, 8)
     ball("tuft", centre + Vector((-0.08, 0.05, 0.38)), (0.12, 0.16, 0.1), HAIR, "Head", 10, 6)
+    # Points of hair over the nape, lying on the head: the run's camera sees the back of it.
+    for x in (-0.2, -0.07, 0.07, 0.2):
+        cone("nape", centre + Vector((x, 0.3, 0.12)), centre + Vector((x * 1.1, 0.4, -0.2)), 0.11, HAIR, "Head", 8)
 
 
 def cap(centre):

@@ -9,6 +9,8 @@
 #   poster2  the five roles side by side on the road at dusk, lights coming on
 #   poster3  a runner on a heap of coins with the four power-ups around, noon
 #   privacy  the empty street in the morning, calm, for the consent page to stand over
+#   shop     the street in the afternoon sun behind the shop's role preview: the road clear
+#            where the runner stands, coins in the outer lanes, the far end soft in the haze
 import os
 import sys
 
@@ -105,6 +107,19 @@ def privacy():
     st.haze(start=20, amount=0.8)
 
 
+def shop():
+    st.street(seed=3)
+    st.coin_line(-st.LANE, 12, 5, 3.5, z=1.0, arc=1.2)
+    st.coin_line(st.LANE, 18, 5, 3.5, z=1.0)
+    st.model("power_magnet", (-st.LANE, 28, 1.4), turn=-30, size=1.1)
+    st.model("jump_barrier", (st.LANE, 34, 0), size=2.4)
+    st.sky()
+    st.sun(elevation=40, azimuth=-35)
+    st.camera((0.0, -5.0, 2.0), (0.0, 24.0, 3.4), lens=30)
+    # Hazed sooner than the run's street, so that the preview in front stands out against it.
+    st.haze(start=12, depth=120, amount=0.8)
+
+
 # Name: (stage, picture, size).
 PICTURES = {
     "splash": (splash, "Game/UI/Splash/splash_bg.png", WIDE),
@@ -112,6 +127,7 @@ PICTURES = {
     "poster2": (poster2, "Game/Bg/2.png", POSTER),
     "poster3": (poster3, "Game/Bg/3.png", POSTER),
     "privacy": (privacy, "Game/UI/Privacy/bg.png", DIMMED),
+    "shop": (shop, "Game/UI/Suit/backdrop.png", WIDE),
 }
 
 
