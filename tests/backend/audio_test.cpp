@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "backend/mixer_audio.h"
 #include "engine/audio_clip.h"
@@ -69,7 +72,7 @@ TEST_F(MixerAudio, PlaysStopsAndReportsAClipItCannotDecodeOnce) {
 }
 
 std::string ShippedFile(const std::string& name) {
-    std::ifstream in(std::string(PARKOUR_ASSETS_DIR) + "/Audio/" + name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(PARKOUR_ASSETS_DIR) / "Audio" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -79,7 +82,7 @@ TEST_F(MixerAudio, StreamsTheMusicHoldsItAndReportsAStreamItCannotPlayOnce) {
     ASSERT_NE(device, nullptr);
     auto music = Clip("Audio/bg1", ShippedFile("bg1.ogg"));
     auto coin = Clip("Audio/getCoin", ShippedFile("getCoin.ogg"));
-    auto noVorbis = Clip("Audio/odd", "OggS" + std::string(40, '\0'));  // passes the header check only
+    auto noVorbis = Clip("Audio/odd", std::string("OggS").append(40, '\0'));  // passes the header check only
 
     device->Prepare(*coin);
     device->Play({"background", *music, true, false, 1, true});
@@ -99,6 +102,22 @@ TEST_F(MixerAudio, StreamsTheMusicHoldsItAndReportsAStreamItCannotPlayOnce) {
     EXPECT_EQ(device->StreamingSource(), "");
     EXPECT_EQ(log.ErrorCount(), 1u);
     EXPECT_TRUE(log.HasError({"Audio/odd", "cannot play"}));
+}
+
+TEST_F(MixerAudio, TheMusicPlaysOnFromItsClipAfterEveryoneElseLetsItGo) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = backend::MixerAudioDevice::Open(engine().GetLog());
+    ASSERT_NE(device, nullptr);
+    auto music = Clip("Audio/bg1", ShippedFile("bg1.ogg"));
+    const std::weak_ptr<const engine::AudioClip> watched = music;
+    device->Play({"background", *music, true, false, 1, true});
+    music.reset();
+    EXPECT_FALSE(watched.expired()) << "the stream reads the clip's bytes as it plays";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the mixer's thread decodes meanwhile
+    EXPECT_EQ(device->StreamingSource(), "background");
+    device->Stop("background", "Audio/bg1");
+    EXPECT_TRUE(watched.expired()) << "a stopped stream holds nothing";
+    EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
 }  // namespace

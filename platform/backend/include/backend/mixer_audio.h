@@ -22,7 +22,8 @@ namespace backend {
 /// for its clip (replaced by the next Play); one-shots go to any free channel of a shared pool
 /// and are remembered per source so Stop silences them too. Decoded clips are kept by path.
 /// A streamed clip (the music) plays on the mixer's one music stream instead, decoded as it
-/// plays from a copy of its compressed bytes, so a long loop never sits decoded in memory.
+/// plays from its clip's compressed bytes (held while it plays), so a long loop never sits
+/// decoded in memory.
 class MixerAudioDevice final : public engine::AudioDevice {
 public:
     static constexpr int kChannels = 32;
@@ -64,7 +65,7 @@ private:
     std::map<std::string, std::vector<Shot>, std::less<>> oneShots_;
 
     _Mix_Music* music_ = nullptr;
-    std::string musicBytes_;  // what the stream reads from while it plays
+    std::shared_ptr<const engine::AudioClip> musicClip_;  // whose bytes the stream reads while it plays
     std::string musicSource_;
     std::set<std::string, std::less<>> badStreams_;  // reported once each
 };

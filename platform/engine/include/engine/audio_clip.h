@@ -7,8 +7,8 @@
 namespace engine {
 
 /// A sound file in memory: WAV (RIFF/WAVE) or OGG. Only the header is checked here; decoding is
-/// the audio device's business. Immutable and shared between the sources that play it.
-class AudioClip {
+/// the audio device's business. Immutable and shared between the sources that play it (and a device that streams it).
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     enum class Format { Wav, Ogg };
 
