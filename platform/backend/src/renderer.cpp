@@ -238,6 +238,11 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         constexpr double kPreloadSecondsPerFrame = 0.003;
         picturesToPreload_ = parts_->textures.PreloadSome(kPreloadSecondsPerFrame) > 0;
     }
+    // What only screens gone for good showed goes with them.
+    if (packages.Retired() != retiredPackagesSeen_) {
+        retiredPackagesSeen_ = packages.Retired();
+        for (const auto& picture : packages.PicturesOnlyRetiredShow()) parts_->textures.Release(picture);
+    }
 }
 
 }  // namespace backend

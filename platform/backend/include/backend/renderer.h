@@ -91,6 +91,7 @@ private:
     int framesDrawn_ = 0;
     bool sceneOnceBuilt_ = false;
     bool picturesToPreload_ = true;
+    std::size_t retiredPackagesSeen_ = 0;  // ui::UiPackages::Retired() when last looked at
 };
 
 }  // namespace backend
