@@ -11,6 +11,7 @@
 #include "backend/mixer_audio.h"
 #include "engine/audio_clip.h"
 #include "engine_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -118,6 +119,36 @@ TEST_F(MixerAudio, TheMusicPlaysOnFromItsClipAfterEveryoneElseLetsItGo) {
     device->Stop("background", "Audio/bg1");
     EXPECT_TRUE(watched.expired()) << "a stopped stream holds nothing";
     EXPECT_EQ(log.ErrorCount(), 0u);
+}
+
+TEST_F(MixerAudio, AClipLeftInItsFileStreamsAndDecodesFromThereAndOneWhoseFileIsGoneIsReportedOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = backend::MixerAudioDevice::Open(engine().GetLog());
+    ASSERT_NE(device, nullptr);
+    testing_support::TempDir folder;
+    const auto inFile = [&](const std::string& path, const std::string& name, bool keepFile) {
+        const std::string bytes = ShippedFile(name);
+        if (keepFile) std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
+        std::string error;
+        auto clip = engine::AudioClip::InFile(path, folder.Path() / name, bytes, error);
+        EXPECT_NE(clip, nullptr) << error;
+        return clip;
+    };
+    auto music = inFile("Audio/bg1", "bg1.ogg", true);
+    auto coin = inFile("Audio/getCoin", "getCoin.ogg", true);
+    auto gone = inFile("Audio/bg", "bg.ogg", false);
+
+    device->Play({"background", *music, true, false, 1, true});
+    EXPECT_EQ(device->StreamingSource(), "background");
+    device->Play({"effect", *coin, false, true, 1});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(log.ErrorCount(), 0u);
+
+    device->Play({"background", *gone, true, false, 1, true});
+    device->Play({"background", *gone, true, false, 1, true});
+    EXPECT_EQ(device->StreamingSource(), "");
+    EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.HasError({"Audio/bg", "cannot play"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 
 struct Mix_Chunk;
+struct SDL_RWops;
 struct _Mix_Music;
 
 namespace engine {
@@ -49,6 +50,8 @@ public:
 private:
     explicit MixerAudioDevice(engine::Log& log) : log_(log) {}
     Mix_Chunk* Decode(const engine::AudioClip& clip);
+    /// A reader of the clip's bytes, in memory or in its file; nullptr when the file cannot be opened.
+    static SDL_RWops* Open(const engine::AudioClip& clip);
     int SourceChannel(std::string_view source);
     void PlayStream(const engine::PlayRequest& request);
     void HaltStream();
