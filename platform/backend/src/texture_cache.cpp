@@ -52,8 +52,11 @@ bool TextureCache::Upload(std::string_view path, Texture& texture) {
         log_.Error("texture " + std::string(path) + ": cannot decode " + file->string() + " (" + IMG_GetError() + ")");
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+    // A picture decoded as RGBA bytes already (most are) needs no converted copy.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(loaded)
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (rgba != loaded) SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
         log_.Error("texture " + std::string(path) + ": cannot convert (" + SDL_GetError() + ")");
         return false;
@@ -63,7 +66,7 @@ bool TextureCache::Upload(std::string_view path, Texture& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     // Row 0 of the picture is its top; texture coordinate v = 0 is the bottom, so it goes in
-    // last: the converted copy is ours to turn upside down in place.
+    // last: the decoded picture is ours to turn upside down in place.
     auto* pixels = static_cast<std::uint8_t*>(rgba->pixels);
     for (int top = 0, bottom = rgba->h - 1; top < bottom; ++top, --bottom) {
         std::swap_ranges(pixels + static_cast<std::ptrdiff_t>(top) * rgba->pitch,
