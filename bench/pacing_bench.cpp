@@ -21,9 +21,11 @@
 
 #include "backend/window.h"
 #include "engine/app_context.h"
+#include "engine/engine.h"
 #include "host/desktop_host.h"
 #include "host/desktop_overlay.h"
 #include "hostlink/host_link.h"
+#include "http/http_client.h"
 #include "screens/autoplay.h"
 #include "screens/keyboard_play.h"
 #include "screens/main_view.h"
@@ -57,6 +59,9 @@ struct SwapRecord {
 
 SwapRecord Play(benchmark::State& state, const std::filesystem::path& data, double seconds) {
     SwapRecord record;
+    // As the game's start does: the HTTP library loads on a thread of its own from the start, not
+    // when the main screen first asks the server.
+    http::HttpClient::Prepare();
     engine::EngineConfig config;
     config.seed = 1;
     config.frameTime = 0;  // real time, as in the window
@@ -85,16 +90,20 @@ SwapRecord Play(benchmark::State& state, const std::filesystem::path& data, doub
         if (first < 0) first = now;
         record.times.push_back(now - first);
     });
+    // Looked for at every tick: a frame may run several, and the bot may leave the main screen in
+    // the same frame as it was shown.
+    const int watch = context.GetEngine().AddFrameHook(engine::FramePhase::Ui, [&record] {
+        if (record.mainSeen) return;
+        auto main = parkour::UIMgr::Ins().findView<parkour::MainView>();
+        if (main && main->IsShown()) {
+            record.mainSeen = true;
+            record.mainEntry = record.times.size() + 1;  // the swap that shows this tick
+        }
+    });
     while (record.times.empty() || record.times.back() < seconds) {
         if (!window->RunFrame()) break;
-        if (!record.mainSeen) {
-            auto main = parkour::UIMgr::Ins().findView<parkour::MainView>();
-            if (main && main->IsShown()) {
-                record.mainSeen = true;
-                record.mainEntry = record.times.size();
-            }
-        }
     }
+    context.GetEngine().RemoveFrameHook(watch);
     return record;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/app_context.h"
 #include "engine/model_library.h"
 #include "engine/resources.h"
+#include "engine/worker_pool.h"
 #include "view/view_dump.h"
 #include "screens/start_scene.h"
 #include "screens/focus_pause.h"
@@ -146,6 +147,9 @@ int RunGame(const Settings& settings, const WindowEntry& window, const parkour::
 int main(int argc, char** argv) {
     Settings settings;
     if (auto exitStatus = ParseSettings(argc, argv, settings)) return *exitStatus;
+    // The start reads its models ahead on the worker pool's threads, started first: no thread can
+    // start while the HTTP library loads.
+    engine::WorkerPool::Shared();
     // The game asks its server for the config list as soon as the main screen opens: the HTTP
     // library loads meanwhile, on a thread of its own.
     http::HttpClient::Prepare();

@@ -1,5 +1,7 @@
 #include "run/coin.h"
 
+#include <bit>
+#include <cstdint>
 #include <glm/geometric.hpp>
 
 #include "data/game_data.h"
@@ -36,9 +38,15 @@ void Coin::OnUpdate() {
             transform.SetPosition(MoveTowards(position, target, step));
         }
     }
-    for (const auto& look : Object().Children()) {
-        look->GetTransform().Rotate(glm::vec3(0, 1, 0), dt * speed * kSpinDegreesPerSpeed);
+    // Coins of one speed all turn alike in a frame: the turn is worked out once for them.
+    static float lastDegrees = 0;
+    static glm::quat lastTurn = engine::Transform::Turn(glm::vec3(0, 1, 0), 0);
+    const float degrees = dt * speed * kSpinDegreesPerSpeed;
+    if (std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(lastDegrees)) {
+        lastTurn = engine::Transform::Turn(glm::vec3(0, 1, 0), degrees);
+        lastDegrees = degrees;
     }
+    for (const auto& look : Object().Children()) look->GetTransform().Rotate(lastTurn);
 }
 
 void Coin::OnTriggerEnter(engine::Collider& other) {

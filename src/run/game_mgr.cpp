@@ -10,6 +10,7 @@
 #include "engine/app_context.h"
 #include "engine/audio.h"
 #include "engine/component_registry.h"
+#include "run/pool_mgr.h"
 #include "run/replay_store.h"
 #include "run/run_inputs.h"
 #include "engine/physics_world.h"
@@ -101,6 +102,8 @@ void GameMgr::FillNext(Road& road) {
 }
 
 void GameMgr::StartGame() {
+    // Before the run rather than in its middle, when a harder layout first needs a kind.
+    PoolMgr::Ins().ReadAhead();
     if (auto runner = role()) {
         if (runner->animator) {
             runner->animator->SetBool("isRun", true);

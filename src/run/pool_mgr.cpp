@@ -2,7 +2,11 @@
 
 #include "data/url_util.h"
 #include "engine/app_context.h"
+#include "data/json_config.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
 #include "engine/templates.h"
+#include "run/road.h"
 #include "run/road_item.h"
 
 namespace parkour {
@@ -33,15 +37,33 @@ std::shared_ptr<engine::SceneObject> PoolMgr::CreateBarrierFromPoll(const std::s
         if (Usable(go)) return go;
     }
 
-    auto cached = barrierCaches.find(name);
-    if (cached == barrierCaches.end()) {
-        cached = barrierCaches.emplace(name, engine_.GetTemplates().Load(UrlUtil::GetPrefabsURL(name))).first;
-    }
+    const auto cached = CachedTemplate(name);
     if (!cached->second) {
         engine_.GetLog().Error("PoolMgr: no template " + UrlUtil::GetPrefabsURL(name) + ", nothing is placed");
         return nullptr;
     }
     return engine_.GetTemplates().Instantiate(*cached->second);
+}
+
+PoolMgr::TemplateCache::iterator PoolMgr::CachedTemplate(const std::string& name) {
+    auto cached = barrierCaches.find(name);
+    if (cached == barrierCaches.end()) {
+        cached = barrierCaches.emplace(name, engine_.GetTemplates().Load(UrlUtil::GetPrefabsURL(name))).first;
+    }
+    return cached;
+}
+
+void PoolMgr::ReadAhead() {
+    std::vector<std::string> names{Road::COIN, Road::MAGNET, Road::INVINCIBLE, Road::SPRING, Road::ACCELERATE};
+    if (const auto* table = JsonConfig::GameObstacleConfigs()) {
+        for (const auto& row : *table) names.push_back(row.modle_name);
+    }
+    for (const auto& name : names) {
+        if (barrierCaches.contains(name)) continue;
+        // A missing template is logged when a layout first places it, as it would be without this.
+        if (!engine_.GetResources().Resolve(UrlUtil::GetPrefabsURL(name), engine::Resources::kJsonExtensions)) continue;
+        if (const auto cached = CachedTemplate(name); cached->second) engine_.GetTemplates().ReadModels(*cached->second);
+    }
 }
 
 void PoolMgr::RemoveToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name) {

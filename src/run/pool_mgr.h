@@ -40,6 +40,10 @@ public:
     /// An idle object of that key (still inactive: the caller activates it), or a new instance of
     /// the template; nullptr (logged) when the template is missing.
     std::shared_ptr<engine::SceneObject> CreateBarrierFromPoll(const std::string& name);
+    /// Loads the template of every road object a layout can place (the fixed pick-ups and each
+    /// row of the obstacle table) into barrierCaches and reads its models, creating nothing: the
+    /// first object of a kind that a run makes then reads no file.
+    void ReadAhead();
     /// Takes an object back: its pick-up or hazard state is reset by component kind, then it is
     /// deactivated and queued. It keeps its parent until it is handed out again.
     void RemoveToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name);
@@ -56,6 +60,9 @@ public:
     static constexpr const char* COIN_FX = "buff_chijinbi";
 
 private:
+    using TemplateCache = std::unordered_map<std::string, std::shared_ptr<const engine::Template>>;
+    /// barrierCaches' entry of `name`, loaded on first need.
+    TemplateCache::iterator CachedTemplate(const std::string& name);
     std::shared_ptr<engine::SceneObject> RoleFrom(
         std::unordered_map<std::string, std::shared_ptr<engine::SceneObject>>& dic, const std::string& name);
 

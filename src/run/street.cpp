@@ -1,6 +1,8 @@
 #include "run/street.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -67,6 +69,14 @@ const Street* Street::Neighbour(bool nearer) const {
 }
 
 void Street::OnCreate() {
+    if (engine::AppContext::HasCurrent()) {
+        // The kit's models are read side by side on threads of their own; the first segment's
+        // street waits for them, the others find them read.
+        std::vector<std::string> kit = buildings;
+        kit.insert(kit.end(), props.begin(), props.end());
+        kit.push_back(road);
+        engine::AppContext::Current().Single<engine::ModelLibrary>().ReadAhead(kit);
+    }
     buildingModels_ = LoadKit(buildings);
     propModels_ = LoadKit(props);
     auto& engine = GetEngine();
@@ -107,7 +117,12 @@ void Street::OnCreate() {
                                         {propSpots[i], 0, SideSign(side) * pavement}, side));
         }
     }
+    for (const auto* kit : {&buildingModels_, &propModels_}) {
+        for (const auto& model : *kit) kitReach_ = std::max(kitReach_, Reach(*model));
+    }
+    if (roadLot_.renderer) kitReach_ = std::max(kitReach_, Reach(*roadLot_.renderer->model));
     lastX_ = GetTransform().LocalPosition().x;
+    MeasureLots();
     Dress();
 }
 
@@ -119,26 +134,60 @@ void Street::OnLateUpdate() {
     LeaveOutWhatIsBehind();
 }
 
+float Street::Reach(const engine::Model& model) {
+    return glm::length(model.boundsMax - model.boundsMin) / 2 + glm::length(model.boundsMax + model.boundsMin) / 2;
+}
+
+void Street::MeasureLots() {
+    lotSpread_ = 0;
+    const auto measure = [&](const Lot& lot) {
+        const auto* parent = lot.renderer->Object().Parent();
+        const glm::vec3 scale = parent ? parent->GetTransform().LocalScale() : glm::vec3(1);
+        lotSpread_ = std::max(lotSpread_, glm::length(scale * lot.renderer->GetTransform().LocalPosition()));
+    };
+    if (roadLot_.renderer) measure(roadLot_);
+    for (const auto& side : buildingLots_) {
+        for (const auto& lot : side) measure(lot);
+    }
+    for (const auto& lot : propLots_) measure(lot);
+}
+
 void Street::LeaveOutWhatIsBehind() {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     const glm::vec3 eye = camera->GetTransform().Position();
     const glm::vec3 forward = camera->GetTransform().Forward();
     // A lot wholly behind the camera's plane cannot be seen: the renderer is spared its triangles.
-    const auto judge = [&](Lot& lot) {
-        if (!lot.renderer || !lot.renderer->model) return;
-        const auto& model = *lot.renderer->model;
-        const float reach = glm::length(model.boundsMax - model.boundsMin) / 2 +
-                            glm::length(model.boundsMax + model.boundsMin) / 2;
-        const glm::vec3 at = lot.renderer->GetTransform().Position();
-        const bool seen = glm::dot(at - eye, forward) > -reach;
+    const auto show = [](Lot& lot, bool seen) {
         if (lot.renderer->Enabled() != seen) lot.renderer->SetEnabled(seen);
     };
-    judge(roadLot_);
+    const auto judge = [&](Lot& lot) {
+        if (!lot.renderer || !lot.renderer->model) return;
+        const glm::vec3 at = lot.renderer->GetTransform().Position();
+        show(lot, glm::dot(at - eye, forward) > -Reach(*lot.renderer->model));
+    };
+    // The lots move with their segment: unless the camera's plane passes near it, one look at
+    // the segment settles every lot without working out where each one is. Every lot's origin
+    // lies within lotSpread_ of the segment's (in its units), so its depth differs from the
+    // segment's by at most that times the stretch of the segment's axes along the view.
+    const glm::mat4& world = GetTransform().LocalToWorld();
+    const float depth = glm::dot(glm::vec3(world[3]) - eye, forward);
+    const glm::vec3 along{glm::dot(glm::vec3(world[0]), forward), glm::dot(glm::vec3(world[1]), forward),
+                          glm::dot(glm::vec3(world[2]), forward)};
+    const float extent = glm::length(along) * lotSpread_;
+    const float margin = 1e-3f * (1.0f + std::abs(depth) + extent);
+    std::optional<bool> allSeen;
+    if (depth - extent - margin > 0) allSeen = true;  // every origin in front: more than -reach
+    if (depth + extent + margin < -kitReach_) allSeen = false;
+    const auto each = [&](Lot& lot) {
+        if (!allSeen) return judge(lot);
+        if (lot.renderer && lot.renderer->model) show(lot, *allSeen);
+    };
+    each(roadLot_);
     for (auto& side : buildingLots_) {
-        for (auto& lot : side) judge(lot);
+        for (auto& lot : side) each(lot);
     }
-    for (auto& lot : propLots_) judge(lot);
+    for (auto& lot : propLots_) each(lot);
 }
 
 void Street::Dress() {
@@ -171,6 +220,7 @@ void Street::Dress() {
         lot.renderer->model = lot.look >= 0 ? propModels_[static_cast<std::size_t>(lot.look)] : nullptr;
         previous = lot.look;
     }
+    MeasureLots();
 }
 
 std::vector<int> Street::Looks(int side) const {

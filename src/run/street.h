@@ -71,12 +71,20 @@ private:
     /// Switches off the lots the main camera cannot see because they are behind it, and on
     /// again once they are not.
     void LeaveOutWhatIsBehind();
+    /// How far a model's box reaches from the origin of the lot that shows it.
+    static float Reach(const engine::Model& model);
+    /// Keeps lotSpread_ up to date after the lots are placed.
+    void MeasureLots();
 
     std::vector<std::shared_ptr<const engine::Model>> buildingModels_, propModels_;
     std::array<std::vector<Lot>, 2> buildingLots_;  // [0]: the left side (-z), [1]: the right
     std::vector<Lot> propLots_;
     Lot roadLot_;
     float lastX_ = 0;
+    // The farthest lot origin from the segment's, in the segment's units, and the farthest any
+    // kit model reaches from its lot's origin.
+    float lotSpread_ = 0;
+    float kitReach_ = 0;
 };
 
 }  // namespace parkour

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -96,15 +97,22 @@ float MeshReach(const engine::SceneObject& object) {
 const RoadItem* JudgingItem(const engine::SceneObject& object) { return object.FindComponent<RoadItem>(); }
 
 /// Whether the view clearance judges `item`'s object: it is live and active, it is the object's
-/// first road item, and no object above it is a road object or going away.
-bool Judged(const RoadItem& item) {
+/// first road item, and no object above it is a road object or going away. `roadObjects`
+/// remembers, for one pass over the items, which of the objects above (the few segments and
+/// what holds them, shared by every item) carry a road item.
+bool Judged(const RoadItem& item, std::vector<std::pair<const engine::SceneObject*, bool>>& roadObjects) {
     const engine::SceneObject& object = item.Object();
     if (item.IsDestroyed() || object.IsDestroyed() || !object.ActiveInHierarchy() || object.IsDestroyRequested()) {
         return false;
     }
     if (JudgingItem(object) != &item) return false;
     for (const engine::SceneObject* above = object.Parent(); above != nullptr; above = above->Parent()) {
-        if (above->IsDestroyRequested() || JudgingItem(*above) != nullptr) return false;
+        if (above->IsDestroyRequested()) return false;
+        const auto known = std::find_if(roadObjects.begin(), roadObjects.end(),
+                                        [above](const auto& entry) { return entry.first == above; });
+        const bool road = known != roadObjects.end() ? known->second
+                                                     : roadObjects.emplace_back(above, JudgingItem(*above) != nullptr).second;
+        if (road) return false;
     }
     return true;
 }
@@ -155,8 +163,11 @@ void ViewClearance::Update(const engine::Camera& camera, float runnerNearest) {
     inTheWay.clear();
     const engine::Engine& engine = camera.GetEngine();
     const ViewAxis axis = AxisOf(camera);
+    // No hook runs in this pass, so what it learns of the objects above the items holds for it.
+    auto& roadObjects = roadObjects_;
+    roadObjects.clear();
     for (RoadItem* item : RoadItem::All()) {
-        if (!item->IsAttached() || &item->GetEngine() != &engine || !Judged(*item)) continue;
+        if (!item->IsAttached() || &item->GetEngine() != &engine || !Judged(*item, roadObjects)) continue;
         if (SurelyClear(axis.origin, axis.forward, runnerNearest, *item)) continue;
         // One road object is judged whole, its parts together.
         const auto span = MeshDepths(camera, item->Object());
@@ -171,8 +182,11 @@ void ViewClearance::Update(const engine::Camera& camera, float runnerNearest) {
     auto& still = still_;
     still.clear();
     for (const auto& renderer : inTheWay) {
-        const bool ours = std::any_of(leftOut_.begin(), leftOut_.end(),
-                                      [&](const auto& weak) { return weak.lock() == renderer; });
+        // The same renderer by its owner, without taking a share of each: a live renderer's
+        // owner is never an expired one's.
+        const bool ours = std::any_of(leftOut_.begin(), leftOut_.end(), [&](const auto& weak) {
+            return !weak.owner_before(renderer) && !renderer.owner_before(weak);
+        });
         // A mesh its object keeps off for reasons of its own stays the object's business.
         if (!ours && !renderer->Enabled()) continue;
         renderer->SetEnabled(false);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -55,6 +56,7 @@ private:
     // Scratch lists of Update, kept for their storage.
     std::vector<std::shared_ptr<engine::Component>> inTheWay_;
     std::vector<std::weak_ptr<engine::Component>> still_;
+    std::vector<std::pair<const engine::SceneObject*, bool>> roadObjects_;
 };
 
 }  // namespace parkour

@@ -8,6 +8,7 @@
 #include "screens/main_view.h"
 #include "screens/privacy_view.h"
 #include "screens/splash_view.h"
+#include "screens/start_preloading.h"
 #include "screens/touch_screen_view.h"
 #include "ui/packages.h"
 #include "ui/ui_root.h"
@@ -63,6 +64,8 @@ void BeginGame::initUiInfos() {
 void BeginGame::OnStart() {
     auto& views = UIMgr::Ins();
     views.showNextView<TouchScreenView>();
+    // While the first screens show, the main screen's runner is read on threads of its own.
+    ReadChosenRunnerAhead(GetEngine());
     if (GameData::Instance().Save().privacyType == 0) {
         views.showNextView<PrivacyView>();
         return;

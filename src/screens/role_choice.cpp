@@ -51,15 +51,18 @@ RoleChoice Fallback() {
 
 }  // namespace
 
-RoleChoice ChooseRole(const SaveData& save, const char* who, engine::Log& log) {
+std::optional<RoleChoice> SavedRole(const SaveData& save) {
     const auto* actor = FindActor(save.actorId);
     const auto* skin = FindSkin(save.skinId);
-    if (!actor || !skin) {
-        log.Error(std::string(who) + ": the save names role " + std::to_string(save.actorId) + " and skin " +
-                  std::to_string(save.skinId) + ", which the tables lack; role 1 in its base skin is shown");
-        return Fallback();
-    }
-    return {*actor, skin->skin_id, RoleModelKey(save.actorId, skin->skin_id)};
+    if (!actor || !skin) return std::nullopt;
+    return RoleChoice{*actor, skin->skin_id, RoleModelKey(save.actorId, skin->skin_id)};
+}
+
+RoleChoice ChooseRole(const SaveData& save, const char* who, engine::Log& log) {
+    if (auto saved = SavedRole(save)) return *saved;
+    log.Error(std::string(who) + ": the save names role " + std::to_string(save.actorId) + " and skin " +
+              std::to_string(save.skinId) + ", which the tables lack; role 1 in its base skin is shown");
+    return Fallback();
 }
 
 std::shared_ptr<engine::SceneObject> TakeRoleModel(

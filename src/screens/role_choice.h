@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/game_configs.h"
@@ -25,6 +26,9 @@ struct RoleChoice {
     int32_t skin_id = 0;
     std::string key;
 };
+
+/// The role and skin the save names, or nothing when the tables lack either.
+std::optional<RoleChoice> SavedRole(const SaveData& save);
 
 /// The role and skin the save names. A role or skin the tables lack gives role 1 in its base
 /// skin (logged with `who`), so that a stale or edited save still shows a runner.

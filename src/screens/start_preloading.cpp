@@ -1,6 +1,9 @@
 #include "screens/start_preloading.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/game_data.h"
 #include "data/game_sounds.h"
@@ -9,33 +12,55 @@
 #include "engine/audio.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
+#include "frame/resource_util.h"
+#include "http/http_client.h"
 #include "screens/role_choice.h"
 
 namespace parkour {
 
-namespace {
-
-/// The drawing at which the runner is read: after the renderer's warm-up frames, well within the
-/// splash's second.
-constexpr int kRunnerReadAt = 5;
-
-/// A save naming a role the game lacks is left to the main screen, which says so and shows the
-/// first role.
-void ReadChosenRunner(engine::Engine& engine) {
-    const auto& save = GameData::Instance().Save();
-    const std::string path = UrlUtil::GetRolebUrl(RoleModelKey(save.actorId, save.skinId));
+void ReadChosenRunnerAhead(engine::Engine& engine) {
+    // A save naming a role the game lacks is left to the main screen, which says so and shows
+    // the first role.
+    const auto role = SavedRole(GameData::Instance().Save());
+    if (!role) return;
+    const std::string path = UrlUtil::GetRolebUrl(role->key);
     if (engine.GetResources().Resolve(path, engine::Resources::kJsonExtensions)) engine.GetTemplates().ReadModels(path);
 }
+
+namespace {
+
+/// The templates the road places, whose models a run's first frame would read: from the drawing
+/// after the renderer's warm-up frames, one a drawing.
+constexpr int kRoadReadFrom = 5;
+
+/// The music of the main screen and of a run, read one a drawing after the road's templates: each
+/// is over a megabyte, read when its screen first opens.
+constexpr const char* kMusic[] = {"bg1", "bg"};
 
 }  // namespace
 
 int StartPreloading(engine::AppContext& context) {
     auto drawings = std::make_shared<int>(0);
     auto nextSound = std::make_shared<std::size_t>(0);
-    return context.GetEngine().AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound] {
+    auto& engine = context.GetEngine();
+    std::string folder = UrlUtil::GetPrefabsURL("");
+    if (folder.ends_with('/')) folder.pop_back();  // the folder itself, not a name in it
+    auto road = std::make_shared<std::vector<std::string>>(
+        engine.GetResources().List(folder, engine::Resources::kJsonExtensions));
+    auto httpSetUp = std::make_shared<bool>(false);
+    return engine.AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound, road, httpSetUp] {
         if (++*drawings < 2) return;
+        // The HTTP library, loaded on its own thread meanwhile, is set up here rather than at the
+        // main screen's first request.
+        if (!*httpSetUp) *httpSetUp = http::HttpClient::SetUpIfLoaded();
         *nextSound = GameSounds::PreloadShortSound(context.Single<engine::AudioSystem>(), *nextSound);
-        if (*drawings == kRunnerReadAt) ReadChosenRunner(context.GetEngine());
+        const auto nextTemplate = static_cast<std::size_t>(*drawings - kRoadReadFrom);
+        if (*drawings < kRoadReadFrom) return;
+        if (nextTemplate < road->size()) {
+            context.GetEngine().GetTemplates().ReadModels((*road)[nextTemplate]);
+        } else if (const std::size_t music = nextTemplate - road->size(); music < std::size(kMusic)) {
+            ResourceUtil::LoadAudio(UrlUtil::GetAudioUrl(kMusic[music]));  // kept by the resource cache
+        }
     });
 }
 

@@ -292,6 +292,47 @@ TEST_F(ModelTemplateTest, ReadingATemplatesModelsAheadCreatesNothingAndLaterBuil
     EXPECT_TRUE(log.HasError({"Game/Missing"}));
 }
 
+TEST_F(ModelTemplateTest, ModelsReadAheadAreTheOnesGetGivesWithTheirLinesLoggedThenAndTheRestReadAsAlways) {
+    const std::string figure = testing_support::ReadWholeFile(kFigure);
+    json stray = Triangle();
+    stray["meshes"].push_back({{"name", "stray"}, {"primitives", {{{"attributes", {{"POSITION", 0}}}}}}});
+    stray["nodes"].push_back({{"name", "stray_lod1"}, {"mesh", 1}});
+    stray["scenes"][0]["nodes"] = {0, 1};
+    assets.Write("Game/Models/ahead.glb", figure);
+    assets.Write("Game/Models/stray.glb", testing_support::MakeGlb(stray, kTriangle));
+    assets.Write("Game/Models/cut.glb", figure.substr(0, 100));
+    assets.Write("Game/Models/outline.glb", figure);
+    auto& library = context().Single<engine::ModelLibrary>();
+    library.ReadAhead(std::vector<std::string>{"Game/Models/ahead", "Game/Models/stray", "Game/Models/cut",
+                                               "Game/Models/none", "", "Game/Models/ahead"});
+    library.SetDetail(ModelDetail::Outline);
+    library.ReadAhead(std::vector<std::string>{"Game/Models/outline"});
+    library.SetDetail(ModelDetail::Full);
+    EXPECT_TRUE(library.Holds("Game/Models/ahead"));
+    EXPECT_FALSE(library.Holds("Game/Models/none"));
+    EXPECT_EQ(log.ErrorCount(), 0u) << "nothing is logged while models are read ahead";
+
+    // The files are taken when the reading starts.
+    std::filesystem::remove(assets.Path() / "Game/Models/ahead.glb");
+    const auto ahead = library.Get("Game/Models/ahead");
+    ASSERT_TRUE(ahead);
+    EXPECT_GE(ahead->FindNode("Head"), 0);
+    EXPECT_EQ(library.Get("Game/Models/ahead"), ahead);
+    EXPECT_TRUE(library.Get("Game/Models/stray"));
+    EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.HasError({"model Game/Models/stray: ", "stray_lod1"}));
+    // A file that is no model, or none at all, is logged by Get as it always was.
+    EXPECT_FALSE(library.Get("Game/Models/cut"));
+    EXPECT_TRUE(log.HasError({"model Game/Models/cut is unreadable"}));
+    EXPECT_FALSE(library.Get("Game/Models/none"));
+    EXPECT_TRUE(log.HasError({"Game/Models/none"}));
+    EXPECT_EQ(log.ErrorCount(), 3u);
+    // Read ahead as an outline, asked for in full: read again, in full.
+    const auto outline = library.Get("Game/Models/outline");
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(outline->detail, ModelDetail::Full);
+}
+
 TEST_F(ModelTemplateTest, AMissingOrBrokenModelIsLoggedOnceAndTheObjectBuiltWithoutIt) {
     const std::string figure = testing_support::ReadWholeFile(kFigure);
     assets.Write("Game/Models/cut.glb", figure.substr(0, 100));

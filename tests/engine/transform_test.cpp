@@ -140,7 +140,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
 }
 
 // Only what moves an object's meshes away from its origin changes its extent stamp.
-TEST_F(TransformTest, TheExtentStampChangesWithMovesScalingAndTheTreeButNotWithTurns) {
+TEST_F(TransformTest, TheExtentStampChangesWithMovesScalingAndTheTreeBelowButNotWithTurnsOrItsOwnPose) {
     auto grandchild = engine().CreateObject("grandchild", child.get());
     struct Case {
         const char* change;
@@ -152,6 +152,8 @@ TEST_F(TransformTest, TheExtentStampChangesWithMovesScalingAndTheTreeButNotWithT
         {"a descendant scaled", [&] { grandchild->GetTransform().SetLocalScale({2, 2, 2}); }, true},
         {"a descendant turned", [&] { grandchild->GetTransform().Rotate({0, 1, 0}, 30); }, false},
         {"itself turned", [&] { parent->GetTransform().SetLocalEulerAngles({0, 45, 0}); }, false},
+        {"itself moved", [&] { parent->GetTransform().SetLocalPosition({0, 3, 0}); }, false},
+        {"itself scaled", [&] { parent->GetTransform().SetLocalScale({3, 3, 3}); }, false},
         {"a component added below", [&] { grandchild->AddComponent<engine::Component>(); }, true},
         {"a child added below", [&] { engine().CreateObject("new", grandchild.get()); }, true},
         {"a child taken away", [&] { grandchild->SetParent(nullptr); }, true},

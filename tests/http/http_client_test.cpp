@@ -89,6 +89,18 @@ TEST_F(HttpClientTest, RepliesCarryTheirStatusAndBodyWhateverTheStatus) {
     EXPECT_EQ(client().InFlight(), 0u);
 }
 
+TEST_F(HttpClientTest, TheLibraryIsSetUpAheadOnceItHasLoadedAndRequestsThenRunAsEver) {
+    HttpClient::Prepare();
+    bool setUp = false;
+    for (int wait = 0; wait < 10000 && !(setUp = HttpClient::SetUpIfLoaded()); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(setUp);
+    HttpRequest request = client().Get(server->Url("/ok"));
+    ASSERT_GE(RunUntilDone(request), 0);
+    EXPECT_EQ(request.Body(), "hello");
+}
+
 TEST_F(HttpClientTest, NetworkFailuresEndWithErrorTextAndNoBody) {
     struct Case {
         const char* what;

@@ -2,9 +2,11 @@
 // component kind, one runner instance per model and place.
 #include <gtest/gtest.h>
 
+#include "data/json_config.h"
 #include "run/coin.h"
 #include "run/guai.h"
 #include "run/hazards.h"
+#include "run/road.h"
 #include "run_fixture.h"
 
 namespace {
@@ -96,6 +98,22 @@ TEST_F(PoolMgrTest, MissingTemplatesAreLoggedOnEveryRequestAndGiveNothing) {
     EXPECT_EQ(pools.CreateBarrierFromPoll("nothing"), nullptr);
     EXPECT_TRUE(log.HasError({"Game/Scene1/Prefabs/nothing"}));
     EXPECT_TRUE(pools.barrierCaches.contains("nothing"));  // kept as missing
+}
+
+TEST_F(PoolMgrTest, ReadingAheadLoadsEveryKindALayoutCanPlaceAndMakesNothing) {
+    const auto roots = engine().Roots().size();
+    pools.ReadAhead();
+    std::vector<std::string> kinds{parkour::Road::COIN, parkour::Road::MAGNET, parkour::Road::INVINCIBLE,
+                                   parkour::Road::SPRING, parkour::Road::ACCELERATE};
+    const auto* obstacles = parkour::JsonConfig::GameObstacleConfigs();
+    ASSERT_NE(obstacles, nullptr);
+    for (const auto& row : *obstacles) kinds.push_back(row.modle_name);
+    for (const auto& kind : kinds) {
+        const auto cached = pools.barrierCaches.find(kind);
+        ASSERT_NE(cached, pools.barrierCaches.end()) << kind;
+        EXPECT_NE(cached->second, nullptr) << kind;
+    }
+    EXPECT_EQ(engine().Roots().size(), roots);
 }
 
 TEST_F(PoolMgrTest, IdleObjectsDestroyedMeanwhileAreNotHandedOut) {

@@ -135,6 +135,7 @@ TEST_F(StreetTest, BuildingsAndPropsStandClearOfTheRoad) {
 TEST_F(StreetTest, WhatIsWhollyBehindTheCameraIsLeftOutUntilItComesIntoView) {
     auto manager = Manager();
     manager->roads[0]->GetTransform().SetLocalPosition({20, GameMgr::SEGMENT_Y, 0});  // mostly passed
+    manager->roads[1]->GetTransform().SetLocalPosition({60, GameMgr::SEGMENT_Y, 0});  // wholly passed
     auto eye = engine().CreateObject("camera");
     auto camera = eye->AddComponent<engine::Camera>();
     camera->main = true;
@@ -162,7 +163,10 @@ TEST_F(StreetTest, WhatIsWhollyBehindTheCameraIsLeftOutUntilItComesIntoView) {
             leftOut.push_back(renderer);
         }
     }
-    EXPECT_GE(leftOut.size(), 4u) << "the passed segment's buildings";
+    EXPECT_GE(leftOut.size(), 4u + 15) << "the passed segment's buildings, every lot of the other";
+    for (const auto& lot : manager->roads[1]->Object().FindByPath("street-lots")->Children()) {
+        EXPECT_FALSE(lot->GetComponent<engine::ModelMeshRenderer>()->Enabled()) << lot->Name();
+    }
 
     eye->GetTransform().SetEulerAngles({12, 90, 0});  // turned round: all of that is in view
     RunFor(0.05);

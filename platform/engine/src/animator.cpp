@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -16,6 +17,12 @@ namespace {
 
 // A state shorter than a frame would otherwise loop thousands of times in one update.
 constexpr int kMaxLoopsPerUpdate = 8;
+
+// Equal to the bit (so a zero's sign counts): what a setter would store again unchanged.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 std::optional<AnimatorController::Value> ToValue(const JsonReader& in) {
     if (in.Json().is_boolean()) return in.Get<bool>();
@@ -124,8 +131,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     fadeFrom_ = nullptr;
     fadeLength_ = 0;
     values_.clear();
+    stateNames_.clear();
+    resolved_.clear();
+    conditions_.clear();
     if (!controller_) return;
     values_ = controller_->parameters;
+    ResolveTransitions();
     namesClips_ = std::any_of(controller_->states.begin(), controller_->states.end(),
                               [](const auto& state) { return !state.clip.empty(); });
     Enter(*controller_->FindState(controller_->defaultState));
@@ -251,8 +262,7 @@ double Animator::StateLength() { return EnsureLoaded() && state_ != nullptr ? Le
 
 double Animator::LengthOf(const AnimatorController::State& state) {
     if (state.lengthGiven || state.clip.empty()) return state.length;
-    auto instance = Object().GetComponentInChildren<ModelInstance>();
-    const ModelClip* clip = ClipOf(state, instance.get());
+    const ModelClip* clip = ClipOf(state, Object().FindComponentInChildren<ModelInstance>());
     return clip != nullptr && clip->duration > 0 ? clip->duration : state.length;
 }
 
@@ -268,11 +278,11 @@ const ModelClip* Animator::ClipOf(const AnimatorController::State& state, const 
 
 // Writes the sampled pose into the node objects that the playing clips animate.
 void Animator::Pose() {
-    auto instance = Object().GetComponentInChildren<ModelInstance>();
+    const ModelInstance* instance = Object().FindComponentInChildren<ModelInstance>();
     if (!instance || !instance->GetModel() || instance->GetModel()->detail != ModelDetail::Full) return;
     const Model& model = *instance->GetModel();
-    const ModelClip* clip = ClipOf(*state_, instance.get());
-    const ModelClip* from = fadeFrom_ != nullptr ? ClipOf(*fadeFrom_, instance.get()) : nullptr;
+    const ModelClip* clip = ClipOf(*state_, instance);
+    const ModelClip* from = fadeFrom_ != nullptr ? ClipOf(*fadeFrom_, instance) : nullptr;
     if (clip == nullptr && from == nullptr) return;
     RestPose(model, pose_);
     if (clip != nullptr) SampleClip(*clip, static_cast<float>(poseTime_), pose_);
@@ -288,23 +298,48 @@ void Animator::Pose() {
             if (node == nullptr) continue;
             const std::size_t n = static_cast<std::size_t>(channel.node);
             const NodePose pose = from != nullptr && weight < 1 ? BlendPose(fadePose_[n], pose_[n], weight) : pose_[n];
+            // What a clip holds still is left alone: a set marks the node and all below it
+            // changed, and a move or scale also its parents' extent.
             auto& transform = node->GetTransform();
-            transform.SetLocalPosition(pose.translation);
-            transform.SetLocalRotation(pose.rotation);
-            transform.SetLocalScale(pose.scale);
+            if (!SameBits(transform.LocalPosition(), pose.translation)) transform.SetLocalPosition(pose.translation);
+            if (!SameBits(transform.LocalRotation(), glm::normalize(pose.rotation))) transform.SetLocalRotation(pose.rotation);
+            if (!SameBits(transform.LocalScale(), pose.scale)) transform.SetLocalScale(pose.scale);
+        }
+    }
+}
+
+void Animator::ResolveTransitions() {
+    const auto& states = controller_->states;
+    const auto nameOf = [&](const std::string& name) {
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            if (states[i].name == name) return static_cast<int>(i);
+        }
+        return kNoState;
+    };
+    for (const auto& state : states) stateNames_.push_back(nameOf(state.name));
+    for (const auto& transition : controller_->transitions) {
+        resolved_.push_back({transition.from == "*" ? kAnyState : nameOf(transition.from), nameOf(transition.to),
+                             conditions_.size(), transition.when.size()});
+        for (const auto& [name, wanted] : transition.when) {
+            const auto value = values_.find(name);
+            conditions_.push_back({value != values_.end() ? &value->second : nullptr, wanted});
         }
     }
 }
 
 void Animator::CheckTransitions() {
-    for (const auto& transition : controller_->transitions) {
-        if (transition.to == state_->name) continue;  // "any state" must not restart its target every frame
-        if (transition.from != "*" && transition.from != state_->name) continue;
+    const int current = stateNames_[static_cast<std::size_t>(state_ - controller_->states.data())];
+    for (std::size_t i = 0; i < resolved_.size(); ++i) {
+        const ResolvedTransition& resolved = resolved_[i];
+        const auto& transition = controller_->transitions[i];
+        if (resolved.to == current) continue;  // "any state" must not restart its target every frame
+        if (resolved.from != kAnyState && resolved.from != current) continue;
         if (transition.atEnd && !reachedEnd_) continue;
-        const bool holds = std::all_of(transition.when.begin(), transition.when.end(), [this](const auto& condition) {
-            auto value = values_.find(condition.first);
-            return value != values_.end() && value->second == condition.second;
-        });
+        const auto first = conditions_.begin() + static_cast<std::ptrdiff_t>(resolved.firstCondition);
+        const bool holds = std::all_of(first, first + static_cast<std::ptrdiff_t>(resolved.conditionCount),
+                                       [](const Condition& condition) {
+                                           return condition.slot != nullptr && *condition.slot == condition.wanted;
+                                       });
         if (!holds) continue;
         Enter(*controller_->FindState(transition.to), transition.fade);
         return;

@@ -23,14 +23,15 @@ struct Frame {
     glm::vec3 scale;
 };
 
-Frame FrameOf(const Component& component) {
+// Without `axes` unless asked: a sphere needs only the scale.
+Frame FrameOf(const Component& component, bool withAxes = true) {
     Frame frame;
     frame.matrix = component.GetTransform().LocalToWorld();
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 column(frame.matrix[i]);
         const float length = glm::length(column);
         frame.scale[i] = length;
-        frame.axes[i] = length > 0 ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+        if (withAxes) frame.axes[i] = length > 0 ? column / length : glm::vec3(i == 0, i == 1, i == 2);
     }
     return frame;
 }
@@ -50,7 +51,8 @@ ComponentRegistry::Registration<T> RegisterCollider(ComponentRegistry& registry,
 }  // namespace
 
 Bounds Collider::WorldBounds() const {
-    return shapes::BoundsOf(CurrentShape());
+    CurrentShape();
+    return bounds_;
 }
 
 const WorldShape& Collider::CurrentShape() const {
@@ -58,6 +60,7 @@ const WorldShape& Collider::CurrentShape() const {
     const glm::vec4 sizes = Sizes();
     if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) {
         shape_ = Shape();
+        bounds_ = shapes::BoundsOf(shape_);
         shapeStamp_ = stamp;
         shapeCenter_ = center;
         shapeSizes_ = sizes;
@@ -95,7 +98,7 @@ void BoxCollider::Register(ComponentRegistry& registry) {
 }
 
 WorldShape SphereCollider::Shape() const {
-    const Frame frame = FrameOf(*this);
+    const Frame frame = FrameOf(*this, false);
     const float scale = std::max({frame.scale.x, frame.scale.y, frame.scale.z});
     return shapes::Sphere(WorldCenter(frame, center), std::abs(radius) * scale);
 }

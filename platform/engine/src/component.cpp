@@ -18,19 +18,12 @@ int Component::IndexOfClass(const std::type_info& type) {
 }
 
 unsigned char& Component::LackingOfClass(int index) {
-    static auto& lacking = *new std::vector<unsigned char>;
+    if (lacking_ == nullptr) lacking_ = new std::vector<unsigned char>;
     const auto at = static_cast<std::size_t>(index);
-    if (at >= lacking.size()) lacking.resize(at + 1, 0);
-    return lacking[at];
+    if (at >= lacking_->size()) lacking_->resize(at + 1, 0);
+    return (*lacking_)[at];
 }
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-
-Engine& Component::GetEngine() const { return owner_->GetEngine(); }
-
-bool Component::IsActiveAndEnabled() const {
-    return owner_ && !destroyed_ && !destroyRequested_ && enabled_ && owner_->IsAwake() && owner_->ActiveInHierarchy();
-}
 
 void Component::SetEnabled(bool enabled) {
     if (destroyed_ || enabled_ == enabled) return;

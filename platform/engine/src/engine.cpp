@@ -148,6 +148,7 @@ void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
     component->order_ = nextOrder_++;
     components_.push_back(component);
     unstarted_.push_back(component);
+    startsMayBeDue_ = true;
 }
 
 void Engine::CallEach(HookList& list, Component::Lacking lacking, std::string_view hook,
@@ -177,12 +178,14 @@ void Engine::LeaveHookLists(const Component& component) {
 void Engine::CreateComponent(Component& component) {
     if (component.created_ || component.destroyed_) return;
     component.created_ = true;
+    startsMayBeDue_ = true;
     CallHook(component, "creation hook", &Component::OnCreate);
 }
 
 void Engine::EnableComponent(Component& component) {
     if (!component.created_ || component.enabledCalled_ || !component.IsActiveAndEnabled()) return;
     component.enabledCalled_ = true;
+    startsMayBeDue_ = true;
     // Before the hook, which may disable it again.
     JoinHookLists(component);
     CallHook(component, "enable hook", &Component::OnEnable);
@@ -197,7 +200,10 @@ void Engine::DisableComponent(Component& component) {
 
 void Engine::StartPending() {
     // The two lists trade places and keep their room: components that wait a long time (those
-    // of inactive objects) are carried from frame to frame without an allocation.
+    // of inactive objects) are carried from frame to frame without an allocation. Those the
+    // last walk passed by stay unready until something is attached, created or enabled.
+    if (!startsMayBeDue_) return;
+    startsMayBeDue_ = false;
     std::swap(startPending_, unstarted_);
     unstarted_.clear();
     for (auto& component : startPending_) {

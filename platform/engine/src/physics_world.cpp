@@ -16,8 +16,11 @@ namespace engine {
 struct PhysicsWorld::Entry {
     Collider* collider;
     RigidBody* body;  // the body the collider moves with (on its object or an ancestor), or null
-    WorldShape shape;
+    // The collider's kept shape; for a collider of a dynamic body, which the step may push out
+    // of what it stands in, a copy of it in ownShapes_ at `own` (else -1).
+    const WorldShape* shape;
     Bounds bounds;
+    int own;
     bool trigger;  // the collider's, at hand for the walks over every pair
 };
 
@@ -163,25 +166,40 @@ void PhysicsWorld::Integrate(RigidBody& body) {
 
 void PhysicsWorld::GatherEntries() {
     entries_.clear();
+    ownShapes_.clear();
+    // The bodies in play with their objects, in registration order, side by side for the
+    // look-up below: a collider moves with the first of them on its object or nearest ancestor.
+    bodyObjects_.clear();
+    for (RigidBody* body : bodies_) {
+        if (InPlay(*body)) bodyObjects_.push_back({&body->Object(), body});
+    }
     for (Collider* collider : colliders_) {
         collider->entry_ = -1;
         if (!InPlay(*collider)) continue;
         collider->entry_ = static_cast<int>(entries_.size());
         RigidBody* body = nullptr;
-        if (!bodies_.empty()) {
+        if (!bodyObjects_.empty()) {
             for (const SceneObject* object = &collider->Object(); object != nullptr && body == nullptr;
                  object = object->Parent()) {
-                for (RigidBody* candidate : bodies_) {
-                    if (&candidate->Object() == object && InPlay(*candidate)) {
+                for (const auto& [owner, candidate] : bodyObjects_) {
+                    if (owner == object) {
                         body = candidate;
                         break;
                     }
                 }
             }
         }
-        Entry entry{collider, body, collider->CurrentShape(), {}, collider->trigger};
-        entry.bounds = shapes::BoundsOf(entry.shape);
+        const WorldShape& shape = collider->CurrentShape();
+        Entry entry{collider, body, &shape, collider->bounds_, -1, collider->trigger};
+        if (Dynamic(body)) {
+            entry.own = static_cast<int>(ownShapes_.size());
+            ownShapes_.push_back(shape);
+        }
         entries_.push_back(entry);
+    }
+    // Pointed at once the copies have stopped moving in memory.
+    for (Entry& entry : entries_) {
+        if (entry.own >= 0) entry.shape = &ownShapes_[static_cast<std::size_t>(entry.own)];
     }
 }
 
@@ -193,7 +211,7 @@ void PhysicsWorld::ResolveSolids() {
             Transform& transform = body->GetTransform();
             transform.SetPosition(transform.Position() + delta);
             for (Entry& entry : entries_) {
-                if (entry.body == body) Translate(entry.shape, entry.bounds, delta);
+                if (entry.body == body) Translate(ownShapes_[static_cast<std::size_t>(entry.own)], entry.bounds, delta);
             }
             const glm::vec3 normal = glm::normalize(delta);
             const float into = glm::dot(velocity, normal);
@@ -205,7 +223,7 @@ void PhysicsWorld::ResolveSolids() {
             for (const Entry& fixed : entries_) {
                 const Entry& moving = entries_[i];
                 if (!moving.bounds.Overlaps(fixed.bounds) || fixed.trigger || Dynamic(fixed.body)) continue;
-                if (!shapes::Overlap(moving.shape, fixed.shape)) continue;
+                if (!shapes::Overlap(*moving.shape, *fixed.shape)) continue;
                 const glm::vec3 delta = PushOut(moving.bounds, fixed.bounds);
                 if (delta != glm::vec3(0)) push(delta);
             }
@@ -258,7 +276,7 @@ void PhysicsWorld::FindContacts() {
         if (first.body == second.body) return;  // also: neither has a body
         if (!first.trigger && !second.trigger) return;
         if (&first.collider->Object() == &second.collider->Object()) return;
-        if (!first.bounds.Overlaps(second.bounds) || !shapes::Overlap(first.shape, second.shape)) return;
+        if (!first.bounds.Overlaps(second.bounds) || !shapes::Overlap(*first.shape, *second.shape)) return;
         const std::uint64_t key = PairKey(first.collider->id_, second.collider->id_);
         nowTouching_.push_back(key);
         if (std::binary_search(touching_.begin(), touching_.end(), key)) return;
@@ -371,7 +389,7 @@ void PhysicsWorld::QuerySphere(glm::vec3 center, float radius, std::vector<std::
         if (!InPlay(*collider) || (collider->trigger && !hitTriggers)) continue;
         if ((mask & Layers::Bit(collider->Object().Layer())) == 0) continue;
         const WorldShape& shape = collider->CurrentShape();
-        if (shapes::BoundsOf(shape).Overlaps(bounds) && shapes::Overlap(shape, sphere))
+        if (collider->bounds_.Overlaps(bounds) && shapes::Overlap(shape, sphere))
             found.push_back(SharedOf(*collider));
     }
 }

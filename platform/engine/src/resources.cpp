@@ -77,9 +77,15 @@ std::optional<std::string> Resources::ReadFile(std::string_view path,
         log_.Error("resource not found: " + std::string(path));
         return std::nullopt;
     }
+    auto bytes = ReadWhole(*file);
+    if (!bytes) log_.Error("resource unreadable: " + std::string(path) + " (" + file->string() + ")");
+    return bytes;
+}
+
+std::optional<std::string> Resources::ReadWhole(const fs::path& file) {
     // Sized and read in one call: a model or a piece of music is megabytes, and copying it through
     // a growing string stream took a fifth of the start.
-    std::ifstream in(*file, std::ios::binary | std::ios::ate);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     std::string bytes;
     if (size > 0) {
@@ -87,10 +93,7 @@ std::optional<std::string> Resources::ReadFile(std::string_view path,
         in.seekg(0);
         in.read(bytes.data(), size);
     }
-    if (size < 0 || in.gcount() != size) {
-        log_.Error("resource unreadable: " + std::string(path) + " (" + file->string() + ")");
-        return std::nullopt;
-    }
+    if (size < 0 || in.gcount() != size) return std::nullopt;
     return bytes;
 }
 

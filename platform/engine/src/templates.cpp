@@ -120,14 +120,20 @@ std::shared_ptr<SceneObject> Templates::Instantiate(std::string_view path, Scene
 bool Templates::ReadModels(std::string_view path) const {
     auto tmpl = Load(path);
     if (!tmpl) return false;
-    if (!AppContext::HasCurrent()) return true;
-    auto& models = AppContext::Current().Single<ModelLibrary>();
-    const auto read = [&models](const auto& self, const Template::Node& node) -> void {
-        if (!node.model.empty()) models.Get(node.model);  // a file that cannot be read is logged there
+    ReadModels(*tmpl);
+    return true;
+}
+
+void Templates::ReadModels(const Template& tmpl) const {
+    if (!AppContext::HasCurrent()) return;
+    std::vector<std::string> paths;
+    const auto gather = [&paths](const auto& self, const Template::Node& node) -> void {
+        if (!node.model.empty()) paths.push_back(node.model);
         for (const auto& child : node.children) self(self, child);
     };
-    read(read, tmpl->Root());
-    return true;
+    gather(gather, tmpl.Root());
+    // A file that cannot be read is logged when the template is built.
+    AppContext::Current().Single<ModelLibrary>().ReadAhead(paths);
 }
 
 std::shared_ptr<SceneObject> Templates::Build(const Template& tmpl, const Template::Node& node,

@@ -81,7 +81,8 @@ std::uint64_t Transform::ChainStamp() const {
 
 void Transform::MarkMoved() {
     MarkChanged();
-    owner_.NoteExtentChanged();
+    // The object's own pose does not change how far its subtree reaches in its own units.
+    if (SceneObject* parent = owner_.Parent()) parent->NoteExtentChanged();
 }
 
 void Transform::MarkWorldChanged() {
@@ -137,9 +138,13 @@ void Transform::Translate(glm::vec3 delta, Space relativeTo) {
     }
 }
 
+glm::quat Transform::Turn(glm::vec3 axis, float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
 void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo) {
     if (glm::length(axis) == 0.0f) return;
-    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    const glm::quat turn = Turn(axis, degrees);
     if (relativeTo == Space::Self) {
         SetLocalRotation(localRotation_ * turn);
     } else {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -22,12 +23,24 @@ struct Loader {
     decltype(&curl_global_init) globalInit = nullptr;
     bool loaded = false;
     std::string error;
+    /// Taken by the thread that loads: the loading thread, or one that needs the library before
+    /// that thread has even begun (a busy machine may not run it for tens of milliseconds).
+    std::atomic<bool> claimed{false};
+    /// Set once the load has ended, on whichever thread ran it.
+    std::atomic<bool> finished{false};
+    std::once_flag setUp;
 
     ~Loader() {
         if (thread.joinable()) thread.join();
     }
 
     void Load() {
+        if (claimed.exchange(true, std::memory_order_acq_rel)) return;
+        LoadLibrary();
+        finished.store(true, std::memory_order_release);
+    }
+
+    void LoadLibrary() {
         void* module = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* why = dlerror();
@@ -97,14 +110,31 @@ void LoadCurlSoon() {
     });
 }
 
-const CurlLibrary* Curl(std::string& error) {
-    LoadCurlSoon();
-    Loader& loader = TheLoader();
-    static std::once_flag joined;
-    std::call_once(joined, [&loader] {
+namespace {
+
+/// Waits for the load (or loads here, when the loading thread has not begun yet), then sets the
+/// library up on the calling thread, once.
+void JoinAndSetUp(Loader& loader) {
+    std::call_once(loader.setUp, [&loader] {
+        loader.Load();
         if (loader.thread.joinable()) loader.thread.join();
         loader.SetUp();
     });
+}
+
+}  // namespace
+
+bool SetUpCurlIfLoaded() {
+    Loader& loader = TheLoader();
+    if (!loader.finished.load(std::memory_order_acquire)) return false;
+    JoinAndSetUp(loader);
+    return true;
+}
+
+const CurlLibrary* Curl(std::string& error) {
+    LoadCurlSoon();
+    Loader& loader = TheLoader();
+    JoinAndSetUp(loader);
     if (!loader.loaded) {
         error = loader.error;
         return nullptr;

@@ -37,6 +37,10 @@ struct CurlLibrary {
 /// caller never waits.
 void LoadCurlSoon();
 
+/// Where the load started by LoadCurlSoon has ended, runs curl's global set-up on the calling
+/// thread (once) and returns true; else returns false at once. Never waits for the load.
+bool SetUpCurlIfLoaded();
+
 /// libcurl, loaded and set up: waits for the load started by LoadCurlSoon (starting it first if
 /// nobody has), then runs curl's global set-up on the calling thread. nullptr when it could not
 /// be loaded or set up; then `error` says why.

@@ -176,6 +176,8 @@ HttpClient::~HttpClient() {
 
 void HttpClient::Prepare() { detail::LoadCurlSoon(); }
 
+bool HttpClient::SetUpIfLoaded() { return detail::SetUpCurlIfLoaded(); }
+
 HttpRequest HttpClient::Get(std::string url) { return Start(Method::Get, std::move(url), {}); }
 
 HttpRequest HttpClient::Post(std::string url, FormFields form) {

@@ -164,6 +164,25 @@ private:
     bool loadTried_ = false;
     bool namesClips_ = false;  // some state plays a clip: only then is a model looked for
     std::map<std::string, AnimatorController::Value, std::less<>> values_;
+    // The controller's transitions with their names and parameters looked up once, for the
+    // check made every frame: states by a number per distinct name (kNoState for a name no
+    // state has, kAnyState for "*"), conditions as the parameter slot and the value it needs.
+    static constexpr int kNoState = -2;
+    static constexpr int kAnyState = -1;
+    struct Condition {
+        const AnimatorController::Value* slot;  // in values_; nullptr when not declared
+        AnimatorController::Value wanted;
+    };
+    struct ResolvedTransition {
+        int from;
+        int to;
+        std::size_t firstCondition;
+        std::size_t conditionCount;
+    };
+    void ResolveTransitions();
+    std::vector<int> stateNames_;  // by state index
+    std::vector<ResolvedTransition> resolved_;
+    std::vector<Condition> conditions_;
     const AnimatorController::State* state_ = nullptr;
     double time_ = 0;
     double poseTime_ = 0;

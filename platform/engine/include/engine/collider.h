@@ -59,6 +59,7 @@ public:
     /// Shape() kept from the last call while the object's world matrix and the collider's sizes
     /// stay as they were: for the physics steps and the queries that ask every frame.
     const WorldShape& CurrentShape() const;
+    /// The bounds of CurrentShape(), kept with it.
     Bounds WorldBounds() const;
 
 protected:
@@ -71,6 +72,7 @@ private:
     friend class PhysicsWorld;
     // CurrentShape's, under the world stamp and the sizes it was computed from.
     mutable WorldShape shape_;
+    mutable Bounds bounds_;
     mutable std::uint64_t shapeStamp_ = 0;
     mutable glm::vec3 shapeCenter_{0, 0, 0};
     mutable glm::vec4 shapeSizes_{0, 0, 0, 0};

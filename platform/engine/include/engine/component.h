@@ -47,12 +47,14 @@ public:
     SceneObject& Object() const { return *owner_; }
     /// False only between construction and attachment to an object.
     bool IsAttached() const { return owner_ != nullptr; }
-    Transform& GetTransform() const;
-    Engine& GetEngine() const;
+    // Inline in scene_object.h, as IsActiveAndEnabled.
+    inline Transform& GetTransform() const;
+    inline Engine& GetEngine() const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    /// Defined in scene_object.h, beside what it reads of the object.
+    inline bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
 
     /// Removes this component from its object at the end of the frame.
@@ -119,9 +121,16 @@ private:
     // The per-frame hooks a class is known to lack, found out the first time the engine calls
     // one on a component of the class (see above): its other components are passed by at once.
     enum Lacking : unsigned char { kLacksUpdate = 1, kLacksLateUpdate = 2, kLacksDebugGui = 4 };
-    bool Lacks(Lacking hook) const { return (LackingOfClass(ClassIndex()) & hook) != 0; }
+    bool Lacks(Lacking hook) const {
+        // Asked after every hook call: read in place, without growing the table.
+        const auto at = static_cast<std::size_t>(ClassIndex());
+        return lacking_ != nullptr && at < lacking_->size() && ((*lacking_)[at] & hook) != 0;
+    }
     void NoteLacking(Lacking hook) { LackingOfClass(ClassIndex()) |= hook; }
     static unsigned char& LackingOfClass(int index);
+    // By class index; made on first need and never destroyed, so that lookups from static
+    // destructors stay safe.
+    static inline std::vector<unsigned char>* lacking_ = nullptr;
 
     std::shared_ptr<SceneObject> owner_;
     mutable int classIndex_ = -1;

@@ -176,6 +176,9 @@ private:
     std::vector<std::shared_ptr<Component>> components_;  // every attached component, in creation order
     std::vector<std::shared_ptr<Component>> unstarted_;
     std::vector<std::shared_ptr<Component>> startPending_;  // StartPending's own list, kept for its room
+    // A component was attached, created or enabled since StartPending last looked: only then
+    // can one of those waiting have become ready to start.
+    bool startsMayBeDue_ = true;
     // The started, active and enabled components that may have each hook, in creation order;
     // owned through components_.
     HookList updaters_;

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/model.h"
 
@@ -19,6 +21,7 @@ class Resources;
 class ModelLibrary {
 public:
     explicit ModelLibrary(AppContext& context);
+    ~ModelLibrary();
 
     static constexpr std::string_view kExtension = ".glb";
 
@@ -28,14 +31,28 @@ public:
 
     /// The model at `path`, or nullptr when it is missing or unreadable (one log line naming the
     /// file and what is wrong, the first time). A part of it that is wrong is logged, one line
-    /// each, and left out.
+    /// each, and left out. A model being read ahead is waited for.
     std::shared_ptr<const Model> Get(std::string_view path);
 
+    /// Takes the files of the models at `paths` and starts making models of them on the worker
+    /// pool's threads (WorkerPool), in order, so that a later Get finds them made, or waits only for the rest of the work,
+    /// instead of doing it all on the caller's thread. Paths read or under way already and files
+    /// that cannot be found or read are passed over; whatever goes wrong is left to Get, which
+    /// reads and logs as it always does.
+    void ReadAhead(std::span<const std::string> paths);
+
+    /// Whether the model at `path` has been read, or is being read ahead.
+    bool Holds(std::string_view path) const;
+
 private:
+    struct Reading;
+    std::shared_ptr<const Model> TakeReading(std::string_view path);
+
     Resources& resources_;
     Log& log_;
     ModelDetail detail_ = ModelDetail::Outline;
     std::map<std::string, std::shared_ptr<const Model>, std::less<>> models_;
+    std::map<std::string, std::shared_ptr<Reading>, std::less<>> readings_;
 };
 
 }  // namespace engine

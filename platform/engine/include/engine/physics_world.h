@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.h"
@@ -124,6 +125,8 @@ private:
 
     // Scratch of one step, kept to reuse its storage.
     std::vector<Entry> entries_;
+    std::vector<WorldShape> ownShapes_;
+    std::vector<std::pair<const SceneObject*, RigidBody*>> bodyObjects_;
     std::vector<std::size_t> order_;
     // The colliders in play in the last step, by the lower x of their bounds: the next step's
     // sweep starts from this order, which the road's steady motion hardly changes.

@@ -53,6 +53,9 @@ public:
 
     /// The project's assets/ folder, searched upwards from the folder of the running executable.
     static std::optional<std::filesystem::path> FindDefaultRoot();
+    /// The whole of a file already resolved, or nothing when it cannot be read. Logs nothing, so
+    /// that it may run on any thread.
+    static std::optional<std::string> ReadWhole(const std::filesystem::path& file);
 
 private:
     std::optional<std::string> ReadFile(std::string_view path,

@@ -49,9 +49,10 @@ public:
     SceneObject* FindByPath(std::string_view path) const;
     std::shared_ptr<SceneObject> Shared() { return shared_from_this(); }
 
-    /// Changes whenever how far this object's subtree reaches from its origin may have changed:
-    /// an object of it (itself included) moved or was scaled (turning about its own origin does
-    /// not count), objects or components came or went, or NoteExtentChanged was called. A
+    /// Changes whenever how far this object's subtree reaches from its origin, in its own units,
+    /// may have changed: an object below it moved or was scaled (turning about its own origin
+    /// does not count, nor does its own pose), objects or components came or went, or
+    /// NoteExtentChanged was called. A
     /// subtree's extent kept under one stamp holds while the stamp does; activation does not
     /// change it, so such an extent counts inactive objects too.
     std::uint64_t ExtentStamp() const { return extentStamp_; }
@@ -136,6 +137,17 @@ public:
         }
         return nullptr;
     }
+    /// GetComponentInChildren without taking a share: for code that looks every frame and
+    /// keeps nothing.
+    template <class T>
+    T* FindComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* own = FindComponent<T>()) return own;
+        for (const auto& child : children_) {
+            if (T* found = child->FindComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
     /// Attaches a component built elsewhere (by a template). With `runHooks` false the hooks
@@ -168,5 +180,13 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
 };
+
+inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+inline Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+
+// Asked of every component in every per-frame walk, so inline.
+inline bool Component::IsActiveAndEnabled() const {
+    return owner_ && !destroyed_ && !destroyRequested_ && enabled_ && owner_->IsAwake() && owner_->ActiveInHierarchy();
+}
 
 }  // namespace engine

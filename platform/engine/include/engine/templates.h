@@ -69,9 +69,12 @@ public:
     std::shared_ptr<SceneObject> Instantiate(const Template& tmpl, SceneObject* parent = nullptr) const;
     /// Load and Instantiate in one; nullptr when the template cannot be loaded.
     std::shared_ptr<SceneObject> Instantiate(std::string_view path, SceneObject* parent = nullptr) const;
-    /// Reads the models the template names into the context's model library and creates nothing:
-    /// a later Instantiate finds them read. False when the template cannot be loaded (logged).
+    /// Starts reading the models the template names into the context's model library, on threads
+    /// of their own (ModelLibrary::ReadAhead), and creates nothing: a later Instantiate finds them
+    /// read. False when the template cannot be loaded (logged).
     bool ReadModels(std::string_view path) const;
+    /// The same for a template already loaded.
+    void ReadModels(const Template& tmpl) const;
 
 private:
     std::shared_ptr<SceneObject> Build(const Template& tmpl, const Template::Node& node, SceneObject* parent) const;

@@ -75,6 +75,11 @@ public:
     void Rotate(glm::vec3 axis, float degrees, Space relativeTo = Space::Self);
     /// Turns by Euler angles in degrees.
     void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
+    /// Turns by `turn` about the object's own axes: Rotate(axis, degrees) with
+    /// turn = Turn(axis, degrees), for many objects that all turn alike in a frame.
+    void Rotate(glm::quat turn) { SetLocalRotation(localRotation_ * turn); }
+    /// The turn by `degrees` about `axis` (not zero), as Rotate makes it.
+    static glm::quat Turn(glm::vec3 axis, float degrees);
 
     static glm::quat QuatFromEuler(glm::vec3 degrees);
     /// Angles in [0, 360).
@@ -100,7 +105,7 @@ public:
 private:
     const Transform* ParentTransform() const;
     /// MarkChanged for a change of position or scale, which also changes the extent of the
-    /// object's subtree and its ancestors' (SceneObject::ExtentStamp); a turn does not.
+    /// object's ancestors (SceneObject::ExtentStamp); a turn does not.
     void MarkMoved();
     /// Marks the world values of this transform and its descendants out of date. A transform
     /// whose world matrix (or rotation) is out of date has descendants whose matrices (or

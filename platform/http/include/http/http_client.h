@@ -52,6 +52,10 @@ public:
     /// Starts loading what requests need (libcurl) in the background, as the first client does:
     /// for a program that knows early on that it will make requests. Never blocks.
     static void Prepare();
+    /// Where the library has loaded meanwhile, sets it up now, on the calling thread (the main
+    /// thread, at a moment of the caller's choosing), so that the first request need not. Never
+    /// waits; true once it is set up (or has failed to load), false while it is still loading.
+    static bool SetUpIfLoaded();
     /// Cancels what is still in flight: requests still held elsewhere read as failed.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
