@@ -1,6 +1,8 @@
 #include "screens/splash_view.h"
 
+#include "engine/app_context.h"
 #include "host/sdk_mgr.h"
+#include "ui/packages.h"
 
 namespace parkour {
 
@@ -16,6 +18,12 @@ engine::Routine SplashView::ShowSplash() {
     co_await engine::WaitSeconds{1};
     SdkMgr::Ins().PlaySplashAd();
     SdkMgr::Ins().OnLogin();
+}
+
+void SplashView::OnDestroy() {
+    BaseView::OnDestroy();
+    auto& context = engine::AppContext::Current();
+    if (context.HasSingle<ui::UiPackages>()) context.Single<ui::UiPackages>().Retire(Attr().PackagePath());
 }
 
 }  // namespace parkour

@@ -18,6 +18,9 @@ class SplashView : public BaseView {
     /// Waits 1 s, then PlaySplashAd and OnLogin. It runs on this view, so hiding or releasing
     /// the view before the second is over sends neither.
     engine::Routine ShowSplash();
+
+    /// Only the start shows the splash: once it is released, its own pictures may go.
+    void OnDestroy() override;
 };
 
 }  // namespace parkour

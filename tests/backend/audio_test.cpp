@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "backend/mixer_audio.h"
 #include "engine/audio_clip.h"
 #include "engine_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -69,7 +73,7 @@ TEST_F(MixerAudio, PlaysStopsAndReportsAClipItCannotDecodeOnce) {
 }
 
 std::string ShippedFile(const std::string& name) {
-    std::ifstream in(std::string(PARKOUR_ASSETS_DIR) + "/Audio/" + name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(PARKOUR_ASSETS_DIR) / "Audio" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -79,7 +83,7 @@ TEST_F(MixerAudio, StreamsTheMusicHoldsItAndReportsAStreamItCannotPlayOnce) {
     ASSERT_NE(device, nullptr);
     auto music = Clip("Audio/bg1", ShippedFile("bg1.ogg"));
     auto coin = Clip("Audio/getCoin", ShippedFile("getCoin.ogg"));
-    auto noVorbis = Clip("Audio/odd", "OggS" + std::string(40, '\0'));  // passes the header check only
+    auto noVorbis = Clip("Audio/odd", std::string("OggS").append(40, '\0'));  // passes the header check only
 
     device->Prepare(*coin);
     device->Play({"background", *music, true, false, 1, true});
@@ -99,6 +103,52 @@ TEST_F(MixerAudio, StreamsTheMusicHoldsItAndReportsAStreamItCannotPlayOnce) {
     EXPECT_EQ(device->StreamingSource(), "");
     EXPECT_EQ(log.ErrorCount(), 1u);
     EXPECT_TRUE(log.HasError({"Audio/odd", "cannot play"}));
+}
+
+TEST_F(MixerAudio, TheMusicPlaysOnFromItsClipAfterEveryoneElseLetsItGo) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = backend::MixerAudioDevice::Open(engine().GetLog());
+    ASSERT_NE(device, nullptr);
+    auto music = Clip("Audio/bg1", ShippedFile("bg1.ogg"));
+    const std::weak_ptr<const engine::AudioClip> watched = music;
+    device->Play({"background", *music, true, false, 1, true});
+    music.reset();
+    EXPECT_FALSE(watched.expired()) << "the stream reads the clip's bytes as it plays";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the mixer's thread decodes meanwhile
+    EXPECT_EQ(device->StreamingSource(), "background");
+    device->Stop("background", "Audio/bg1");
+    EXPECT_TRUE(watched.expired()) << "a stopped stream holds nothing";
+    EXPECT_EQ(log.ErrorCount(), 0u);
+}
+
+TEST_F(MixerAudio, AClipLeftInItsFileStreamsAndDecodesFromThereAndOneWhoseFileIsGoneIsReportedOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = backend::MixerAudioDevice::Open(engine().GetLog());
+    ASSERT_NE(device, nullptr);
+    testing_support::TempDir folder;
+    const auto inFile = [&](const std::string& path, const std::string& name, bool keepFile) {
+        const std::string bytes = ShippedFile(name);
+        if (keepFile) std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
+        std::string error;
+        auto clip = engine::AudioClip::InFile(path, folder.Path() / name, bytes, error);
+        EXPECT_NE(clip, nullptr) << error;
+        return clip;
+    };
+    auto music = inFile("Audio/bg1", "bg1.ogg", true);
+    auto coin = inFile("Audio/getCoin", "getCoin.ogg", true);
+    auto gone = inFile("Audio/bg", "bg.ogg", false);
+
+    device->Play({"background", *music, true, false, 1, true});
+    EXPECT_EQ(device->StreamingSource(), "background");
+    device->Play({"effect", *coin, false, true, 1});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(log.ErrorCount(), 0u);
+
+    device->Play({"background", *gone, true, false, 1, true});
+    device->Play({"background", *gone, true, false, 1, true});
+    EXPECT_EQ(device->StreamingSource(), "");
+    EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.HasError({"Audio/bg", "cannot play"}));
 }
 
 }  // namespace

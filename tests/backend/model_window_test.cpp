@@ -191,3 +191,18 @@ TEST_F(ModelWindow, ParticlesAreDrawnAsCameraFacingQuadsInOneCallPerKind) {
 }
 
 }  // namespace
+
+TEST_F(ModelWindow, ModelsThatEmbedTheSamePictureShareOneTexture) {
+    figure->Destroy();
+    // Two buildings of the street's kit carry the same facade picture; the road has its own.
+    for (const auto& [name, x] : {std::pair{"street_building_shop1", -6.0f}, std::pair{"street_building_house1", 6.0f},
+                                  std::pair{"street_road", 0.0f}}) {
+        assets.Write(std::string(name) + ".json", std::string(R"({"model": "Game/Models/)") + name + "\"}");
+        auto object = engine().GetTemplates().Instantiate(name);
+        ASSERT_TRUE(object) << name;
+        object->GetTransform().SetPosition({x, 0, 20});
+    }
+    camera->Object().GetTransform().SetLocalEulerAngles({0, 0, 0});
+    Frame();
+    EXPECT_EQ(context().Single<engine::RenderReport>().textures, 2) << "one facade picture and one pavement";
+}

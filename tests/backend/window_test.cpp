@@ -298,6 +298,42 @@ TEST_F(WindowFrame, TextsThatNoLongerFitTheAtlasAreAllDrawnInTheFrameThatEmpties
     EXPECT_GT(ink, 200) << "the last text added is drawn";
 }
 
+// The atlas starts small: `count` big magenta lines of `text` at `fontSize`, 150 pixels apart
+// down a fresh window, in the window's first frame; the ink of the one with the least.
+int LeastLineInk(backend_test::WindowTest& test, int count, float fontSize, const std::string& text, float width) {
+    constexpr int kApart = 150;
+    for (int i = 0; i < count; ++i) {
+        auto field = std::make_shared<ui::TextField>();
+        field->SetFontSize(fontSize);
+        field->SetTextColor({1, 0, 1, 1});
+        field->SetPosition({0, static_cast<float>(i * kApart)});
+        field->SetSize({width, kApart});
+        field->SetText(text + std::to_string(i));
+        test.context().Single<ui::UiRoot>().Root().AddChild(field);
+    }
+    const auto pixels = test.Frame();
+    int least = -1;
+    for (int i = 0; i < count; ++i) {
+        int ink = 0;
+        for (int y = i * kApart; y < (i + 1) * kApart; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                const glm::ivec3 rgb = Rgb(pixels, x, y);
+                ink += rgb.r > 200 && rgb.b > 200 && rgb.g < 80;
+            }
+        }
+        least = least < 0 ? ink : std::min(least, ink);
+    }
+    return least;
+}
+
+TEST_F(WindowFrame, LinesThatOverfillTheEmptyAtlasGrowItAndAreAllDrawnInTheirFirstFrame) {
+    EXPECT_GT(LeastLineInk(*this, 8, 110, "A1000WWWWWW", 1000), 200);
+}
+
+TEST_F(WindowFrame, ALineWiderThanTheAtlasGrowsItAndIsDrawnInItsFirstFrame) {
+    EXPECT_GT(LeastLineInk(*this, 1, 150, "WWWWWWWW", 1500), 200);
+}
+
 TEST_F(WindowFrame, OneTextAtTwoSizesOfTheSameFaceIsDrawnAtEach) {
     // The two sizes share one open face; each keeps its own rendering of the text.
     const auto addText = [&](float size, glm::vec2 at) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 
 #include "driver/media_commands.h"
@@ -136,6 +137,24 @@ TEST_F(AudioTest, LoadsWavAndOggByPathAndRefusesBrokenOrMissingFilesWithOneLine)
     // A file that turns up after a miss loads.
     assets.Write("Audio/missing.ogg", OggVorbis(0.25));
     EXPECT_TRUE(audio().LoadClip("Audio/missing"));
+}
+
+TEST_F(AudioTest, ALongClipIsCheckedAndLeftInItsFileAndAShortOneIsKeptInMemory) {
+    assets.Write("Audio/long.wav", Wav(40.0));  // 8,000 16-bit samples a second: 640 KB
+    auto music = audio().LoadClip("Audio/long");
+    ASSERT_TRUE(music);
+    EXPECT_NEAR(music->Duration(), 40.0, 1e-3);
+    EXPECT_TRUE(music->Bytes().empty());
+    EXPECT_EQ(music->File(), std::filesystem::absolute(assets.Path() / "Audio/long.wav"));
+
+    auto coin = audio().LoadClip("Audio/getCoin");
+    ASSERT_TRUE(coin);
+    EXPECT_FALSE(coin->Bytes().empty());
+    EXPECT_TRUE(coin->File().empty());
+
+    assets.Write("Audio/longcut.wav", Wav(40.0).substr(0, 20) + std::string(AudioSystem::kInMemoryUpTo, '\0'));
+    EXPECT_FALSE(audio().LoadClip("Audio/longcut")) << "checked like a short one";
+    EXPECT_TRUE(log.HasError({"Audio/longcut", "format chunk"}));
 }
 
 TEST_F(AudioTest, APausedLoopIsReportedOnceEachWayAndOnlyALoopThatSoundsPauses) {

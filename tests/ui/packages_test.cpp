@@ -132,3 +132,34 @@ TEST_F(PackagesTest, AComponentThatIncludesItselfIsRefusedWhenBuilt) {
 }
 
 }  // namespace
+
+TEST_F(PackagesTest, RetiringAPackageGivesUpOnlyThePicturesNoOtherPackageShows) {
+    // The splash shows its own picture, one item of another package, one path of its own and
+    // one path the main screen also shows; the main screen shows its coin and that path.
+    AddPackage("Game/UI/Main", R"({"id": "mainpkg0", "name": "Main",
+        "items": {"coin": {"kind": "image", "file": "Game/UI/Main/coin"}},
+        "components": {"Main": {"width": 720, "height": 1280, "children": [
+            {"type": "image", "name": "c", "url": "ui://mainpkg0coin"},
+            {"type": "image", "name": "p", "url": "Game/UI/Common/plate"}]}}})");
+    AddPackage("Game/UI/Splash", R"({"id": "splash00", "name": "Splash",
+        "items": {"bg": {"kind": "image", "file": "Game/UI/Splash/bg"}},
+        "components": {"Splash": {"width": 720, "height": 1280, "children": [
+            {"type": "image", "name": "b", "url": "ui://splash00bg"},
+            {"type": "image", "name": "c", "url": "ui://mainpkg0coin"},
+            {"type": "button", "name": "go", "icon": "Game/UI/Splash/arrow"},
+            {"type": "component", "name": "row", "width": 720, "height": 100, "children": [
+                {"type": "image", "name": "p", "url": "Game/UI/Common/plate"}]}]}}})");
+    EXPECT_EQ(packages().Retired(), 0u);
+    EXPECT_TRUE(packages().PicturesOnlyRetiredShow().empty());
+
+    packages().Retire("Game/UI/Nothing");
+    EXPECT_EQ(packages().Retired(), 0u) << "a package never added is not retired";
+    packages().Retire("Game/UI/Splash");
+    EXPECT_EQ(packages().Retired(), 1u);
+    EXPECT_THAT(packages().PicturesOnlyRetiredShow(),
+                testing::UnorderedElementsAre("Game/UI/Splash/bg", "Game/UI/Splash/arrow"));
+    EXPECT_NE(packages().CreateObject("Splash", "Splash"), nullptr) << "a retired package is still built";
+
+    packages().Retire("Game/UI/Main");
+    EXPECT_EQ(packages().PicturesOnlyRetiredShow().size(), 4u);
+}

@@ -49,10 +49,15 @@ MixerAudioDevice::~MixerAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+SDL_RWops* MixerAudioDevice::Open(const engine::AudioClip& clip) {
+    if (!clip.File().empty()) return SDL_RWFromFile(clip.File().c_str(), "rb");
+    const auto bytes = clip.Bytes();
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
 Mix_Chunk* MixerAudioDevice::Decode(const engine::AudioClip& clip) {
     if (auto found = chunks_.find(clip.Path()); found != chunks_.end()) return found->second;
-    const auto bytes = clip.Bytes();
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* stream = Open(clip);
     Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (chunk == nullptr) log_.Error("sound " + clip.Path() + ": cannot decode (" + Mix_GetError() + ")");
     chunks_.emplace(clip.Path(), chunk);
@@ -66,23 +71,23 @@ void MixerAudioDevice::HaltStream() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
-    musicBytes_.clear();
+    musicClip_.reset();
     musicSource_.clear();
 }
 
 void MixerAudioDevice::PlayStream(const engine::PlayRequest& request) {
     HaltStream();
     if (badStreams_.contains(request.clip.Path())) return;
-    // The stream reads its bytes while it plays: they are kept here, not borrowed from the clip.
-    musicBytes_.assign(request.clip.Bytes());
-    SDL_RWops* stream = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+    // The stream reads the clip's bytes while it plays: the clip is held here, whoever lets it go.
+    musicClip_ = request.clip.shared_from_this();
+    SDL_RWops* stream = Open(*musicClip_);
     music_ = stream != nullptr ? Mix_LoadMUS_RW(stream, 1) : nullptr;
     if (music_ == nullptr || Mix_PlayMusic(music_, request.loop ? -1 : 1) != 0) {
         log_.Error("music " + request.clip.Path() + ": cannot play (" + Mix_GetError() + ")");
         badStreams_.emplace(request.clip.Path());
         if (music_ != nullptr) Mix_FreeMusic(music_);
         music_ = nullptr;
-        musicBytes_.clear();
+        musicClip_.reset();
         return;
     }
     musicSource_ = std::string(request.source);

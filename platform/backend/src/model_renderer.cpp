@@ -165,7 +165,7 @@ ModelRenderer::~ModelRenderer() {
             glDeleteBuffers(1, &p.indices);
         }
     }
-    for (auto& [key, texture] : textures_) {
+    for (auto& [bytes, texture] : pictureTextures_) {
         if (texture != 0) glDeleteTextures(1, &texture);
     }
     if (jointBuffer_ != 0) glDeleteBuffers(1, &jointBuffer_);
@@ -260,16 +260,20 @@ GLuint ModelRenderer::ImageTexture(const std::shared_ptr<const engine::Model>& m
     if (auto found = textures_.find(key); found != textures_.end()) return found->second;
     GLuint& texture = textures_[key];
     const auto& bytes = model->images[static_cast<std::size_t>(image)].bytes;
+    const std::string_view picture(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto same = pictureTextures_.find(picture); same != pictureTextures_.end()) return texture = same->second;
+    if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
+    GLuint& shared = pictureTextures_[picture];
     SDL_Surface* loaded = bytes.empty() ? nullptr
                                         : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     SDL_Surface* rgba = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     if (loaded != nullptr) SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
         log_.Error("model image " + std::to_string(image) + " does not decode (" + IMG_GetError() + "): drawn untextured");
-        return texture = 0;
+        return texture = shared = 0;
     }
     // A model's texture coordinates start at the picture's top row, which goes in first.
-    texture = MakeSceneTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
+    texture = shared = MakeSceneTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
     SDL_FreeSurface(rgba);
     return texture;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -72,7 +73,7 @@ public:
     int DrawCalls() const { return drawCalls_; }
     int Triangles() const { return triangles_; }
     int SkinnedMeshes() const { return skinned_; }
-    int Textures() const { return static_cast<int>(textures_.size()); }
+    int Textures() const { return static_cast<int>(pictureTextures_.size()); }
 
 private:
     float blend_ = 1;
@@ -137,6 +138,9 @@ private:
     GLuint warmUpVao_ = 0, warmUpVertices_ = 0;
     std::map<std::pair<const engine::Model*, int>, std::vector<GpuPrimitive>> meshes_;
     std::map<std::pair<const engine::Model*, int>, GLuint> textures_;
+    // One texture per distinct picture: models of one kit embed the same file (their bytes
+    // live as long as held_ keeps their model).
+    std::unordered_map<std::string_view, GLuint> pictureTextures_;
     std::map<std::pair<const engine::Model*, int>, MeshBounds> boundsOf_;  // in the mesh's own space
     // Keeps every uploaded model alive, so that a key's address is never reused by another.
     std::vector<std::shared_ptr<const engine::Model>> held_;

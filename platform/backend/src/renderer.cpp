@@ -238,6 +238,18 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         constexpr double kPreloadSecondsPerFrame = 0.003;
         picturesToPreload_ = parts_->textures.PreloadSome(kPreloadSecondsPerFrame) > 0;
     }
+    // What only screens gone for good showed goes with them, some frames on: letting a big
+    // picture go takes a software GL about a millisecond, kept out of the busy frame that
+    // replaced those screens.
+    if (packages.Retired() != retiredPackagesSeen_) {
+        constexpr int kReleaseAfterFrames = 30;
+        if (releaseAt_ < 0) releaseAt_ = framesDrawn_ + kReleaseAfterFrames;
+        if (framesDrawn_ >= releaseAt_) {
+            retiredPackagesSeen_ = packages.Retired();
+            releaseAt_ = -1;
+            for (const auto& picture : packages.PicturesOnlyRetiredShow()) parts_->textures.Release(picture);
+        }
+    }
 }
 
 }  // namespace backend

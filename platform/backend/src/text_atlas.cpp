@@ -18,19 +18,29 @@ TextAtlas::~TextAtlas() {
 
 void TextAtlas::Init() {
     glGenTextures(1, &texture_);
+    Allocate(kInitialSize);
+}
+
+void TextAtlas::Allocate(int size) {
+    size_ = size;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Cleared once, before the first frame; later a line's upload clears its own padding.
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kSize, 0);
-    for (int y = 0; y < kWhiteBlock; ++y) {
-        for (int x = 0; x < kWhiteBlock; ++x) zero[static_cast<std::size_t>(y) * kSize + x] = 255;
-    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    // Left as it comes: nothing reads a texel outside the lines, each uploaded with its zeroed
+    // padding, and the white block, as nothing reads what an emptied atlas's old lines left.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kWhiteBlock) * kWhiteBlock, 255);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, GL_RED, GL_UNSIGNED_BYTE, white.data());
     Clear();
+}
+
+bool TextAtlas::Grow() {
+    if (size_ >= kMaxSize) return false;
+    Allocate(std::min(size_ * 2, kMaxSize));
+    return true;
 }
 
 void TextAtlas::Clear() {
@@ -60,16 +70,18 @@ const AtlasLine* TextAtlas::Line(TTF_Font* font, int pixelSize, std::string_view
     SDL_FreeSurface(rendered);
     if (rgba == nullptr) return nullptr;
     const int w = rgba->w, h = rgba->h;
-    if (w + kPadding > kSize || h + kPadding > kSize) {
+    if (w + kPadding > size_ || h + kPadding > size_) {
+        // A larger atlas may take it.
+        if (w + kPadding <= kMaxSize && h + kPadding <= kMaxSize) full_ = true;
         SDL_FreeSurface(rgba);
         return nullptr;
     }
-    if (shelfX_ + w + kPadding > kSize) {
+    if (shelfX_ + w + kPadding > size_) {
         shelfY_ += shelfHeight_ + kPadding;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kPadding > kSize) {
+    if (shelfY_ + h + kPadding > size_) {
         full_ = true;
         SDL_FreeSurface(rgba);
         return nullptr;
@@ -77,7 +89,7 @@ const AtlasLine* TextAtlas::Line(TTF_Font* font, int pixelSize, std::string_view
     // The line with a zeroed border of its padding all round: what an older line left next to
     // its place must not bleed into its edges (the border only overlaps other lines' padding).
     const int left = std::max(shelfX_ - kPadding, 0), top = std::max(shelfY_ - kPadding, 0);
-    const int right = std::min(shelfX_ + w + kPadding, kSize), bottom = std::min(shelfY_ + h + kPadding, kSize);
+    const int right = std::min(shelfX_ + w + kPadding, size_), bottom = std::min(shelfY_ + h + kPadding, size_);
     const int paddedW = right - left;
     std::vector<std::uint8_t> alpha(static_cast<std::size_t>(paddedW) * (bottom - top), 0);
     for (int y = 0; y < h; ++y) {
@@ -93,8 +105,9 @@ const AtlasLine* TextAtlas::Line(TTF_Font* font, int pixelSize, std::string_view
     AtlasLine entry;
     entry.width = w;
     entry.height = h;
-    entry.uv0 = {static_cast<float>(shelfX_) / kSize, static_cast<float>(shelfY_) / kSize};
-    entry.uv1 = {static_cast<float>(shelfX_ + w) / kSize, static_cast<float>(shelfY_ + h) / kSize};
+    const auto side = static_cast<float>(size_);
+    entry.uv0 = {static_cast<float>(shelfX_) / side, static_cast<float>(shelfY_) / side};
+    entry.uv1 = {static_cast<float>(shelfX_ + w) / side, static_cast<float>(shelfY_ + h) / side};
     shelfX_ += w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, h);
     auto [slot, inserted] = lines_.emplace(std::make_tuple(font, pixelSize, line), entry);

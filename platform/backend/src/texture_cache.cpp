@@ -52,8 +52,11 @@ bool TextureCache::Upload(std::string_view path, Texture& texture) {
         log_.Error("texture " + std::string(path) + ": cannot decode " + file->string() + " (" + IMG_GetError() + ")");
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+    // A picture decoded as RGBA bytes already (most are) needs no converted copy.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(loaded)
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (rgba != loaded) SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
         log_.Error("texture " + std::string(path) + ": cannot convert (" + SDL_GetError() + ")");
         return false;
@@ -61,14 +64,18 @@ bool TextureCache::Upload(std::string_view path, Texture& texture) {
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Row 0 of the picture is its top; texture coordinate v = 0 is the bottom, so it goes in last.
-    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4, flipped.begin() + static_cast<std::ptrdiff_t>(rgba->h - 1 - y) * rgba->w * 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    // Row 0 of the picture is its top; texture coordinate v = 0 is the bottom, so it goes in
+    // last: the decoded picture is ours to turn upside down in place.
+    auto* pixels = static_cast<std::uint8_t*>(rgba->pixels);
+    for (int top = 0, bottom = rgba->h - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels + static_cast<std::ptrdiff_t>(top) * rgba->pitch,
+                         pixels + static_cast<std::ptrdiff_t>(top) * rgba->pitch + rgba->w * 4,
+                         pixels + static_cast<std::ptrdiff_t>(bottom) * rgba->pitch);
     }
     // Colour pictures are sRGB: sampled, they come back in linear light for the shaders' maths.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -98,9 +105,23 @@ std::size_t TextureCache::PreloadSome(double seconds) {
     while (!preload_.empty() && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
         const std::string path = std::move(preload_.back());
         preload_.pop_back();
-        if (!textures_.contains(path)) Get(path, false);
+        if (!textures_.contains(path) && !released_.contains(path)) Get(path, false);
     }
     return preload_.size();
+}
+
+void TextureCache::Release(std::string_view path) {
+    released_.emplace(path);
+    auto found = textures_.find(path);
+    if (found == textures_.end()) return;
+    if (found->second.id != 0) glDeleteTextures(1, &found->second.id);
+    textures_.erase(found);
+}
+
+std::size_t TextureCache::Uploaded() const {
+    return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(), [](const auto& entry) {
+        return entry.second.id != 0;
+    }));
 }
 
 }  // namespace backend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +44,17 @@ public:
     /// show them open. Returns how many are left.
     std::size_t PreloadSome(double seconds);
 
+    /// Lets go of a picture no screen will show again (the start's splash) and leaves it out of
+    /// the preloading; asked for again, it is uploaded then.
+    void Release(std::string_view path);
+    /// How many pictures are on the GPU now.
+    std::size_t Uploaded() const;
+
 private:
     bool Upload(std::string_view path, Texture& texture);
 
     std::vector<std::string> preload_;
+    std::set<std::string, std::less<>> released_;  // never preloaded again
     bool preloadListed_ = false;
     engine::Resources& resources_;
     engine::Log& log_;

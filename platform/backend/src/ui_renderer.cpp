@@ -267,7 +267,7 @@ const UiRenderer::Layout* UiRenderer::TextLayout(const UiDrawItem& item, TTF_Fon
 void UiRenderer::PrepareTexts(const UiDrawList& list) {
     // Every new line goes into the atlas before anything of the frame draws from it: writing
     // a texture that queued draws read makes a software GL finish all the frame's drawing so far.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (bool emptied = false;; emptied = true) {
         for (const auto& item : list.items) {
             if (item.kind != UiDrawItem::Kind::Text) continue;
             TTF_Font* font = nullptr;
@@ -277,7 +277,11 @@ void UiRenderer::PrepareTexts(const UiDrawList& list) {
             }
         }
         if (!atlas_.Full()) return;
-        atlas_.Clear();  // nothing has drawn from it yet this frame: start again in an empty one
+        // Nothing has drawn from it yet this frame: start again in an empty one, and in a larger
+        // one when the frame's own lines did not fit in the emptied one.
+        if (emptied && atlas_.Grow()) continue;
+        atlas_.Clear();
+        if (emptied) return;
     }
 }
 

@@ -1,9 +1,12 @@
 #include "engine/audio.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "engine/app_context.h"
+#include "engine/resources.h"
 
 namespace engine {
 
@@ -99,7 +102,10 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) co
         return nullptr;
     }
     std::string error;
-    auto clip = AudioClip::FromBytes(std::string(path), std::move(*bytes), error);
+    std::optional<std::filesystem::path> file;
+    if (bytes->size() > kInMemoryUpTo) file = resources_.Resolve(path, Resources::kAudioExtensions);
+    auto clip = file ? AudioClip::InFile(std::string(path), std::filesystem::absolute(*file), *bytes, error)
+                     : AudioClip::FromBytes(std::string(path), std::move(*bytes), error);
     if (!clip && !reported) log_.Error("audio clip " + std::string(path) + " is unusable: " + error);
     if (clip) {
         if (reported) failedPaths_.erase(failedPaths_.find(path));

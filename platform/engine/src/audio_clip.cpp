@@ -99,21 +99,34 @@ bool ParseOgg(std::string_view b, double& duration, std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> AudioClip::FromBytes(std::string path, std::string bytes, std::string& error) {
-    const std::string_view b = bytes;
-    double duration = 0;
-    Format format;
+// The format and length from the header; false (and `error` set) for a file of neither kind.
+bool AudioClip::Check(std::string_view b, Format& format, double& duration, std::string& error) {
+    duration = 0;
     if (b.size() >= 12 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WAVE") {
         format = Format::Wav;
-        if (!ParseWav(b, duration, error)) return nullptr;
-    } else if (b.size() >= 4 && b.substr(0, 4) == "OggS") {
-        format = Format::Ogg;
-        if (!ParseOgg(b, duration, error)) return nullptr;
-    } else {
-        error = "not a WAV (RIFF/WAVE) or OGG file";
-        return nullptr;
+        return ParseWav(b, duration, error);
     }
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(path), std::move(bytes), format, duration));
+    if (b.size() >= 4 && b.substr(0, 4) == "OggS") {
+        format = Format::Ogg;
+        return ParseOgg(b, duration, error);
+    }
+    error = "not a WAV (RIFF/WAVE) or OGG file";
+    return false;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromBytes(std::string path, std::string bytes, std::string& error) {
+    Format format = Format::Wav;
+    double duration = 0;
+    if (!Check(bytes, format, duration, error)) return nullptr;
+    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(path), std::move(bytes), {}, format, duration));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::InFile(std::string path, std::filesystem::path file, std::string_view bytes,
+                                                   std::string& error) {
+    Format format = Format::Wav;
+    double duration = 0;
+    if (!Check(bytes, format, duration, error)) return nullptr;
+    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(path), {}, std::move(file), format, duration));
 }
 
 }  // namespace engine

@@ -255,6 +255,33 @@ std::string UiPackages::PicturePath(std::string_view url) const {
     return resolved->second->file;
 }
 
+void UiPackages::Retire(std::string_view path) {
+    for (const auto& package : packages_) {
+        if (package->path == path) retired_.emplace(path);
+    }
+}
+
+void UiPackages::PicturesOf(const Package& package, std::set<std::string>& out) const {
+    for (const auto& [id, item] : package.items) {
+        if (item.kind == "image" && !item.file.empty()) out.insert(item.file);
+    }
+    const auto visit = [&](const auto& self, const UiNode& node) -> void {
+        for (const std::string* url : {&node.url, node.icon ? &*node.icon : nullptr}) {
+            if (url == nullptr || url->empty()) continue;
+            if (std::string picture = PicturePath(*url); !picture.empty()) out.insert(std::move(picture));
+        }
+        for (const auto& child : node.children) self(self, child);
+    };
+    for (const auto& [name, component] : package.components) visit(visit, component);
+}
+
+std::set<std::string> UiPackages::PicturesOnlyRetiredShow() const {
+    std::set<std::string> retired, kept;
+    for (const auto& package : packages_) PicturesOf(*package, retired_.contains(package->path) ? retired : kept);
+    std::erase_if(retired, [&](const std::string& picture) { return kept.contains(picture); });
+    return retired;
+}
+
 std::shared_ptr<UiComponent> UiPackages::CreateObject(std::string_view packageName, std::string_view componentName) const {
     const Package* package = FindByName(packageName);
     if (package == nullptr) return nullptr;

@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 
 struct Mix_Chunk;
+struct SDL_RWops;
 struct _Mix_Music;
 
 namespace engine {
@@ -22,7 +23,8 @@ namespace backend {
 /// for its clip (replaced by the next Play); one-shots go to any free channel of a shared pool
 /// and are remembered per source so Stop silences them too. Decoded clips are kept by path.
 /// A streamed clip (the music) plays on the mixer's one music stream instead, decoded as it
-/// plays from a copy of its compressed bytes, so a long loop never sits decoded in memory.
+/// plays from its clip's compressed bytes (held while it plays), so a long loop never sits
+/// decoded in memory.
 class MixerAudioDevice final : public engine::AudioDevice {
 public:
     static constexpr int kChannels = 32;
@@ -48,6 +50,8 @@ public:
 private:
     explicit MixerAudioDevice(engine::Log& log) : log_(log) {}
     Mix_Chunk* Decode(const engine::AudioClip& clip);
+    /// A reader of the clip's bytes, in memory or in its file; nullptr when the file cannot be opened.
+    static SDL_RWops* Open(const engine::AudioClip& clip);
     int SourceChannel(std::string_view source);
     void PlayStream(const engine::PlayRequest& request);
     void HaltStream();
@@ -64,7 +68,7 @@ private:
     std::map<std::string, std::vector<Shot>, std::less<>> oneShots_;
 
     _Mix_Music* music_ = nullptr;
-    std::string musicBytes_;  // what the stream reads from while it plays
+    std::shared_ptr<const engine::AudioClip> musicClip_;  // whose bytes the stream reads while it plays
     std::string musicSource_;
     std::set<std::string, std::less<>> badStreams_;  // reported once each
 };

@@ -91,6 +91,8 @@ private:
     int framesDrawn_ = 0;
     bool sceneOnceBuilt_ = false;
     bool picturesToPreload_ = true;
+    std::size_t retiredPackagesSeen_ = 0;  // ui::UiPackages::Retired() when their pictures last went
+    int releaseAt_ = -1;  // the frame from which the newly retired packages' pictures go
 };
 
 }  // namespace backend

@@ -135,8 +135,10 @@ public:
 
     /// The clip at a resource path ("Audio/bg1", .wav or .ogg); nullptr when it is missing,
     /// unreadable or not a WAV or OGG file, with one log line the first time a path fails.
-    /// Not cached: callers keep what they reuse.
+    /// Not cached: callers keep what they reuse. A file larger than kInMemoryUpTo (the music) is
+    /// checked and left where it is, for the device to stream as it plays.
     std::shared_ptr<const AudioClip> LoadClip(std::string_view path) const;
+    static constexpr std::size_t kInMemoryUpTo = 256 * 1024;
     /// LoadClip, and the device gets the clip ready now (effects decoded once, at start).
     std::shared_ptr<const AudioClip> Preload(std::string_view path);
 

@@ -77,6 +77,15 @@ public:
     /// A picture's resource path: a plain resource path as it stands, a ui:// image item's file.
     std::string PicturePath(std::string_view url) const;
 
+    /// Marks the added package at `path` as one whose screens are gone for good (the start's
+    /// splash): a renderer may let go of the pictures that only retired packages show. It can
+    /// still be built, and its pictures come back when drawn again.
+    void Retire(std::string_view path);
+    /// How many packages have been retired: a renderer compares it with the count it last saw.
+    std::size_t Retired() const { return retired_.size(); }
+    /// The pictures (resource paths) that retired packages show and no other added package does.
+    std::set<std::string> PicturesOnlyRetiredShow() const;
+
     /// Reads and checks a package file, every member of every node; a fault fails the reader.
     static Package Read(const engine::JsonReader& in, std::string path);
     /// Read on a whole document: nothing, and `error` set to the fault.
@@ -88,7 +97,11 @@ private:
 
     engine::Log& log_;
     engine::Resources& resources_;
+    /// The pictures a package's items are and its nodes show, into `out`.
+    void PicturesOf(const Package& package, std::set<std::string>& out) const;
+
     std::vector<std::unique_ptr<Package>> packages_;
+    std::set<std::string, std::less<>> retired_;  // by path
 };
 
 }  // namespace ui
