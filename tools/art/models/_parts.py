@@ -148,17 +148,22 @@ def vertex_colour_material(name, roughness, glow=None):
     return material
 
 
+def join_objects(objects):
+    """Joins `objects` into the first of them and returns it; the list is emptied."""
+    bpy.ops.object.select_all(action="DESELECT")
+    for obj in objects:
+        obj.select_set(True)
+    bpy.context.view_layer.objects.active = objects[0]
+    bpy.ops.object.join()
+    objects.clear()
+    return bpy.context.active_object
+
+
 def join(name, roughness, turn=0.0, glow=None):
     """Joins every part into one mesh NAME with one vertex-coloured material, turned about z;
     `glow` (an RGB colour) is added as a faint, even emission. A simpler level (detail_levels)
     is NAME_lodN and takes NAME's material."""
-    bpy.ops.object.select_all(action="DESELECT")
-    for obj in PARTS:
-        obj.select_set(True)
-    bpy.context.view_layer.objects.active = PARTS[0]
-    bpy.ops.object.join()
-    PARTS.clear()
-    joined = bpy.context.active_object
+    joined = join_objects(PARTS)
     if LEVEL > 0:
         name = f"{name}_lod{LEVEL}"
         joined.name = name

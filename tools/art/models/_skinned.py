@@ -150,13 +150,8 @@ def join_and_skin(rig, material_name, roughness=0.55, body_name="Body"):
     for obj, bone in PARTS:
         group = obj.vertex_groups.new(name=bone)
         group.add(list(range(len(obj.data.vertices))), 1.0, "REPLACE")
-    bpy.ops.object.select_all(action="DESELECT")
-    for obj, _ in PARTS:
-        obj.select_set(True)
-    bpy.context.view_layer.objects.active = PARTS[0][0]
-    bpy.ops.object.join()
+    body = _parts.join_objects([obj for obj, _ in PARTS])
     PARTS.clear()
-    body = bpy.context.active_object
     body.name = body_name
     body.data.name = body_name
     fix_normals(body.data)

@@ -134,13 +134,7 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
     `unseen_within` (1 keeps every face that leans at all, as a round part's seen from afar
     must). A simpler level
     (detail_levels) is NAME_lodN and takes NAME's material."""
-    bpy.ops.object.select_all(action="DESELECT")
-    for obj in PARTS:
-        obj.select_set(True)
-    bpy.context.view_layer.objects.active = PARTS[0]
-    bpy.ops.object.join()
-    PARTS.clear()
-    joined = bpy.context.active_object
+    joined = _parts.join_objects(PARTS)
     # Every version's vertices in the model's own space, whichever part came first.
     bpy.ops.object.transform_apply(location=True)
     material_name = name
