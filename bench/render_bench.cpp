@@ -208,17 +208,25 @@ void ReferenceFrame(benchmark::State& state) {
 }
 BENCHMARK(ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-void GameRunFrame(benchmark::State& state) {
+/// The window open and a run under way that hazards cannot end; else the benchmark is skipped.
+Setup* RunUnderWay(benchmark::State& state) {
     auto& setup = TheSetup();
     if (!setup.window) {
         state.SkipWithError(("no window: " + setup.error).c_str());
-        return;
+        return nullptr;
     }
     if (!StartRun(setup)) {
         state.SkipWithError("no run started");
-        return;
+        return nullptr;
     }
     KeepRunning();
+    return &setup;
+}
+
+void GameRunFrame(benchmark::State& state) {
+    Setup* run = RunUnderWay(state);
+    if (run == nullptr) return;
+    Setup& setup = *run;
     for (int i = 0; i < 30; ++i) setup.window->RunFrame();  // textures, fonts and the text atlas filled
     gameFps = Measure(state, [&] {
         KeepRunning();
@@ -235,16 +243,9 @@ void GameRunFrame(benchmark::State& state) {
 BENCHMARK(GameRunFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void FrozenRunFrame(benchmark::State& state) {
-    auto& setup = TheSetup();
-    if (!setup.window) {
-        state.SkipWithError(("no window: " + setup.error).c_str());
-        return;
-    }
-    if (!StartRun(setup)) {
-        state.SkipWithError("no run started");
-        return;
-    }
-    KeepRunning();
+    Setup* run = RunUnderWay(state);
+    if (run == nullptr) return;
+    Setup& setup = *run;
     for (int i = 0; i < 120; ++i) setup.window->RunFrame();
     auto& clock = setup.context->GetEngine().GetClock();
     clock.SetTimeScale(1e-9);

@@ -29,11 +29,11 @@ namespace backend {
 
 /// Draws the meshes of glTF models (ModelMeshRenderer components): rigid ones by their node's
 /// transform, skinned ones on the GPU by their joints' (up to 64 joint matrices in a uniform
-/// block). One program per feature set: textured or not, skinned or not (and cutting by alpha
-/// or not). Rigid meshes are instanced: every solid copy of the same mesh version is one draw.
-/// A mesh seen small is drawn as a simpler version of itself where its model has them. Meshes
-/// and images go to the GPU on first use and stay while their model lives. Needs a current GL
-/// context.
+/// block). One program per feature set: textured or not, skinned or not, with the sun's map or
+/// without (and cutting by alpha or not). Rigid meshes are instanced: every solid copy of the
+/// same mesh version is one draw. A mesh seen small is drawn as a simpler version of itself
+/// where its model has them. Meshes and images go to the GPU on first use and stay while their
+/// model lives. Needs a current GL context.
 class ModelRenderer {
 public:
     explicit ModelRenderer(engine::Log& log) : log_(log) {}
