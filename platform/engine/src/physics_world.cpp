@@ -167,6 +167,7 @@ void PhysicsWorld::Integrate(RigidBody& body) {
 void PhysicsWorld::GatherEntries() {
     entries_.clear();
     ownShapes_.clear();
+    ownEntries_.clear();
     // The bodies in play with their objects, in registration order, side by side for the
     // look-up below: a collider moves with the first of them on its object or nearest ancestor.
     bodyObjects_.clear();
@@ -194,6 +195,7 @@ void PhysicsWorld::GatherEntries() {
         if (Dynamic(body)) {
             entry.own = static_cast<int>(ownShapes_.size());
             ownShapes_.push_back(shape);
+            ownEntries_.push_back(entries_.size());
         }
         entries_.push_back(entry);
     }
@@ -210,7 +212,8 @@ void PhysicsWorld::ResolveSolids() {
         auto push = [&](glm::vec3 delta) {
             Transform& transform = body->GetTransform();
             transform.SetPosition(transform.Position() + delta);
-            for (Entry& entry : entries_) {
+            for (std::size_t index : ownEntries_) {
+                Entry& entry = entries_[index];
                 if (entry.body == body) Translate(ownShapes_[static_cast<std::size_t>(entry.own)], entry.bounds, delta);
             }
             const glm::vec3 normal = glm::normalize(delta);
@@ -218,11 +221,13 @@ void PhysicsWorld::ResolveSolids() {
             if (into < 0) velocity -= normal * into;
             if (normal.y > 0.5f) body->grounded_ = true;
         };
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
+        for (std::size_t i : ownEntries_) {
             if (entries_[i].body != body || entries_[i].trigger) continue;
             for (const Entry& fixed : entries_) {
+                // Triggers first: most of what lies on the road is one, and the flag is at hand.
+                if (fixed.trigger || Dynamic(fixed.body)) continue;
                 const Entry& moving = entries_[i];
-                if (!moving.bounds.Overlaps(fixed.bounds) || fixed.trigger || Dynamic(fixed.body)) continue;
+                if (!moving.bounds.Overlaps(fixed.bounds)) continue;
                 if (!shapes::Overlap(*moving.shape, *fixed.shape)) continue;
                 const glm::vec3 delta = PushOut(moving.bounds, fixed.bounds);
                 if (delta != glm::vec3(0)) push(delta);
@@ -230,9 +235,9 @@ void PhysicsWorld::ResolveSolids() {
         }
         if (groundHeight_) {
             float lowest = std::numeric_limits<float>::max();
-            for (const Entry& entry : entries_) {
-                if (entry.body == body && !entry.trigger)
-                    lowest = std::min(lowest, entry.bounds.min.y);
+            for (std::size_t index : ownEntries_) {
+                const Entry& entry = entries_[index];
+                if (entry.body == body && !entry.trigger) lowest = std::min(lowest, entry.bounds.min.y);
             }
             if (lowest == std::numeric_limits<float>::max()) lowest = body->GetTransform().Position().y;
             if (lowest < *groundHeight_) push({0, *groundHeight_ - lowest, 0});
@@ -251,8 +256,12 @@ void PhysicsWorld::FindContacts() {
         collider->sweptStep_ = stepCount_;
         order_.push_back(static_cast<std::size_t>(collider->entry_));
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].collider->sweptStep_ != stepCount_) order_.push_back(i);
+    // Each collider appears once in the last order, so when all of this step's are there, none
+    // is new (the usual case): the walk over every collider for the new ones is not needed.
+    if (order_.size() != entries_.size()) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].collider->sweptStep_ != stepCount_) order_.push_back(i);
+        }
     }
     for (std::size_t i = 1; i < order_.size(); ++i) {
         const std::size_t moving = order_[i];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -54,8 +55,15 @@ public:
     glm::vec3 center{0, 0, 0};
     bool trigger = false;
 
+    /// The object's world matrix split into its unit axes and the scale along each.
+    struct Frame {
+        glm::mat4 matrix{1.0f};
+        glm::mat3 axes{1.0f};
+        glm::vec3 scale{1, 1, 1};
+    };
+
     /// The shape in world space, from the object's current transform.
-    virtual WorldShape Shape() const = 0;
+    WorldShape Shape() const;
     /// Shape() kept from the last call while the object's world matrix and the collider's sizes
     /// stay as they were: for the physics steps and the queries that ask every frame.
     const WorldShape& CurrentShape() const;
@@ -67,12 +75,18 @@ protected:
     void OnDisable() override;
     /// The sizes of the shape's own (beside `center`), packed into four numbers.
     virtual glm::vec4 Sizes() const = 0;
+    /// The shape placed by `frame`.
+    virtual WorldShape ShapeIn(const Frame& frame) const = 0;
+    static Frame FrameOf(const glm::mat4& matrix);
 
 private:
     friend class PhysicsWorld;
     // CurrentShape's, under the world stamp and the sizes it was computed from.
     mutable WorldShape shape_;
     mutable Bounds bounds_;
+    // The frame the kept shape was placed by: while the axes' columns of the world matrix stay
+    // the same bits (the road carries the object along), only its translation is new.
+    mutable Frame frame_;
     mutable std::uint64_t shapeStamp_ = 0;
     mutable glm::vec3 shapeCenter_{0, 0, 0};
     mutable glm::vec4 shapeSizes_{0, 0, 0, 0};
@@ -86,21 +100,21 @@ private:
 class BoxCollider : public Collider {
 public:
     glm::vec3 size{1, 1, 1};
-    WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
 
 protected:
     glm::vec4 Sizes() const override;
+    WorldShape ShapeIn(const Frame& frame) const override;
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
 
 protected:
     glm::vec4 Sizes() const override;
+    WorldShape ShapeIn(const Frame& frame) const override;
 };
 
 /// A capsule standing along local axis `direction` (0 x, 1 y, 2 z); `height` is its full
@@ -110,11 +124,11 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
-    WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
 
 protected:
     glm::vec4 Sizes() const override;
+    WorldShape ShapeIn(const Frame& frame) const override;
 };
 
 /// Registers RigidBody and the three colliders for templates.
