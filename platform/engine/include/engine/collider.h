@@ -81,19 +81,20 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // CurrentShape's, under the world stamp and the sizes it was computed from.
-    mutable WorldShape shape_;
-    mutable Bounds bounds_;
-    // The frame the kept shape was placed by: while the axes' columns of the world matrix stay
-    // the same bits (the road carries the object along), only its translation is new.
-    mutable Frame frame_;
-    mutable std::uint64_t shapeStamp_ = 0;
-    mutable glm::vec3 shapeCenter_{0, 0, 0};
+    // What every step and query reads of each collider first, together: the tests that the kept
+    // shape still holds, its bounds and the step's bookkeeping; the shape and its frame after.
+    mutable std::uint64_t shapeStamp_ = 0;  // CurrentShape's, under this world stamp
+    mutable glm::vec3 shapeCenter_{0, 0, 0};  // and these sizes
     mutable glm::vec4 shapeSizes_{0, 0, 0, 0};
+    mutable Bounds bounds_;
     PhysicsWorld* world_ = nullptr;  // set while registered
     std::uint32_t id_ = 0;           // unique per registration, for contact pairs
     int entry_ = -1;                 // its place among the step's entries; -1: not in play
     std::int64_t sweptStep_ = -1;    // the step whose sweep order took it in
+    mutable WorldShape shape_;
+    // The frame the kept shape was placed by: while the axes' columns of the world matrix stay
+    // the same bits (the road carries the object along), only its translation is new.
+    mutable Frame frame_;
 };
 
 /// A box of `size` (full lengths along the local axes).
