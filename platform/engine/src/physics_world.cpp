@@ -176,20 +176,26 @@ void PhysicsWorld::GatherEntries() {
     }
     for (Collider* collider : colliders_) {
         collider->entry_ = -1;
-        if (!InPlay(*collider)) continue;
-        collider->entry_ = static_cast<int>(entries_.size());
+        if (!collider->IsActiveAndEnabled()) continue;
+        // One walk up the tree for both: whether the tree is going away (then not in play) and
+        // the body the collider moves with.
         RigidBody* body = nullptr;
-        if (!bodyObjects_.empty()) {
-            for (const SceneObject* object = &collider->Object(); object != nullptr && body == nullptr;
-                 object = object->Parent()) {
-                for (const auto& [owner, candidate] : bodyObjects_) {
-                    if (owner == object) {
-                        body = candidate;
-                        break;
-                    }
+        bool goingAway = false;
+        for (const SceneObject* object = &collider->Object(); object != nullptr; object = object->Parent()) {
+            if (object->IsDestroyRequested()) {
+                goingAway = true;
+                break;
+            }
+            if (body != nullptr) continue;
+            for (const auto& [owner, candidate] : bodyObjects_) {
+                if (owner == object) {
+                    body = candidate;
+                    break;
                 }
             }
         }
+        if (goingAway) continue;
+        collider->entry_ = static_cast<int>(entries_.size());
         const WorldShape& shape = collider->CurrentShape();
         Entry entry{collider, body, &shape, collider->bounds_, -1, collider->trigger};
         if (Dynamic(body)) {
@@ -270,15 +276,16 @@ void PhysicsWorld::FindContacts() {
         for (; j > 0 && entries_[order_[j - 1]].bounds.min.x > x; --j) order_[j] = order_[j - 1];
         order_[j] = moving;
     }
-    sweep_.clear();
-    for (std::size_t index : order_) sweep_.push_back(entries_[index].collider);
     // A contact needs a body on at least one side (and two different bodies), so a collider
     // without one is swept against the ones with a body only. Both walks go through the later
     // colliders in sweep order, so the contacts are found in the same order as by testing every
     // later collider.
+    sweep_.clear();
     bodied_.clear();
     for (std::size_t position = 0; position < order_.size(); ++position) {
-        if (entries_[order_[position]].body != nullptr) bodied_.push_back(position);
+        const Entry& entry = entries_[order_[position]];
+        sweep_.push_back(entry.collider);
+        if (entry.body != nullptr) bodied_.push_back(position);
     }
     nowTouching_.clear();
     auto test = [&](const Entry& first, const Entry& second) {
