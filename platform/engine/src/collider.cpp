@@ -66,13 +66,35 @@ const WorldShape& Collider::CurrentShape() const {
     const glm::vec4 sizes = Sizes();
     if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) {
         const glm::mat4& matrix = GetTransform().LocalToWorld();
-        if (shapeStamp_ != 0 && SameAxes(matrix, frame_.matrix)) {
+        const bool kept = shapeStamp_ != 0;
+        const bool sameAxes = kept && SameAxes(matrix, frame_.matrix);
+        if (sameAxes) {
             frame_.matrix = matrix;
         } else {
             frame_ = FrameOf(matrix);
         }
-        shape_ = ShapeIn(frame_);
-        bounds_ = shapes::BoundsOf(shape_);
+        const bool sameSizes = kept && center == shapeCenter_ && sizes == shapeSizes_;
+        if (sameAxes && sameSizes && (shape_.kind == WorldShape::Kind::Box || spherical_)) {
+            // Only the translation moved: the centre moves by the same expression as ShapeIn's,
+            // and the rest of the shape stays; the bounds as BoundsOf makes them.
+            const glm::vec3 moved = WorldCenter(frame_, center);
+            shape_.center = moved;
+            if (spherical_) {
+                shape_.a = shape_.b = moved;
+                const glm::vec3 r(shape_.radius);
+                bounds_ = {moved - r, moved + r};
+            } else {
+                bounds_ = {moved - boxExtent_, moved + boxExtent_};
+            }
+        } else {
+            shape_ = ShapeIn(frame_);
+            if (shape_.kind == WorldShape::Kind::Box) {
+                boxExtent_ = shapes::BoxExtent(shape_);
+                bounds_ = {shape_.center - boxExtent_, shape_.center + boxExtent_};
+            } else {
+                bounds_ = shapes::BoundsOf(shape_);
+            }
+        }
         shapeStamp_ = stamp;
         shapeCenter_ = center;
         shapeSizes_ = sizes;

@@ -78,6 +78,8 @@ protected:
     /// The shape placed by `frame`.
     virtual WorldShape ShapeIn(const Frame& frame) const = 0;
     static Frame FrameOf(const glm::mat4& matrix);
+    /// Set by a sphere, whose shape is its centre and its radius.
+    bool spherical_ = false;
 
 private:
     friend class PhysicsWorld;
@@ -92,6 +94,9 @@ private:
     int entry_ = -1;                 // its place among the step's entries; -1: not in play
     std::int64_t sweptStep_ = -1;    // the step whose sweep order took it in
     mutable WorldShape shape_;
+    // For a box, BoxExtent of the kept shape: while only the frame's translation moves, so
+    // does the box, and its bounds with it.
+    mutable glm::vec3 boxExtent_{0, 0, 0};
     // The frame the kept shape was placed by: while the axes' columns of the world matrix stay
     // the same bits (the road carries the object along), only its translation is new.
     mutable Frame frame_;
@@ -110,6 +115,7 @@ protected:
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() { spherical_ = true; }
     float radius = 0.5f;
     static void Register(ComponentRegistry& registry);
 
