@@ -64,42 +64,45 @@ bool SameAxes(const glm::mat4& a, const glm::mat4& b) {
 const WorldShape& Collider::CurrentShape() const {
     const std::uint64_t stamp = GetTransform().WorldStamp();
     const glm::vec4 sizes = Sizes();
-    if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) {
-        const glm::mat4& matrix = GetTransform().LocalToWorld();
-        const bool kept = shapeStamp_ != 0;
-        const bool sameAxes = kept && SameAxes(matrix, frame_.matrix);
-        if (sameAxes) {
-            frame_.matrix = matrix;
-        } else {
-            frame_ = FrameOf(matrix);
-        }
-        const bool sameSizes = kept && center == shapeCenter_ && sizes == shapeSizes_;
-        if (sameAxes && sameSizes && (shape_.kind == WorldShape::Kind::Box || spherical_)) {
-            // Only the translation moved: the centre moves by the same expression as ShapeIn's,
-            // and the rest of the shape stays; the bounds as BoundsOf makes them.
-            const glm::vec3 moved = WorldCenter(frame_, center);
-            shape_.center = moved;
-            if (spherical_) {
-                shape_.a = shape_.b = moved;
-                const glm::vec3 r(shape_.radius);
-                bounds_ = {moved - r, moved + r};
-            } else {
-                bounds_ = {moved - boxExtent_, moved + boxExtent_};
-            }
-        } else {
-            shape_ = ShapeIn(frame_);
-            if (shape_.kind == WorldShape::Kind::Box) {
-                boxExtent_ = shapes::BoxExtent(shape_);
-                bounds_ = {shape_.center - boxExtent_, shape_.center + boxExtent_};
-            } else {
-                bounds_ = shapes::BoundsOf(shape_);
-            }
-        }
-        shapeStamp_ = stamp;
-        shapeCenter_ = center;
-        shapeSizes_ = sizes;
-    }
+    if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) PlaceShape(stamp, sizes);
     return shape_;
+}
+
+// Out of line, so that the test above, which is all that most calls do, stays short.
+void Collider::PlaceShape(std::uint64_t stamp, glm::vec4 sizes) const {
+    const glm::mat4& matrix = GetTransform().LocalToWorld();
+    const bool kept = shapeStamp_ != 0;
+    const bool sameAxes = kept && SameAxes(matrix, frame_.matrix);
+    if (sameAxes) {
+        frame_.matrix = matrix;
+    } else {
+        frame_ = FrameOf(matrix);
+    }
+    const bool sameSizes = kept && center == shapeCenter_ && sizes == shapeSizes_;
+    if (sameAxes && sameSizes && (shape_.kind == WorldShape::Kind::Box || spherical_)) {
+        // Only the translation moved: the centre moves by the same expression as ShapeIn's,
+        // and the rest of the shape stays; the bounds as BoundsOf makes them.
+        const glm::vec3 moved = WorldCenter(frame_, center);
+        shape_.center = moved;
+        if (spherical_) {
+            shape_.a = shape_.b = moved;
+            const glm::vec3 r(shape_.radius);
+            bounds_ = {moved - r, moved + r};
+        } else {
+            bounds_ = {moved - boxExtent_, moved + boxExtent_};
+        }
+    } else {
+        shape_ = ShapeIn(frame_);
+        if (shape_.kind == WorldShape::Kind::Box) {
+            boxExtent_ = shapes::BoxExtent(shape_);
+            bounds_ = {shape_.center - boxExtent_, shape_.center + boxExtent_};
+        } else {
+            bounds_ = shapes::BoundsOf(shape_);
+        }
+    }
+    shapeStamp_ = stamp;
+    shapeCenter_ = center;
+    shapeSizes_ = sizes;
 }
 
 void Collider::OnEnable() {

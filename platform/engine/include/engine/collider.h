@@ -83,6 +83,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    [[gnu::noinline]] void PlaceShape(std::uint64_t stamp, glm::vec4 sizes) const;
     // What every step and query reads of each collider first, together: the tests that the kept
     // shape still holds, its bounds and the step's bookkeeping; the shape and its frame after.
     mutable std::uint64_t shapeStamp_ = 0;  // CurrentShape's, under this world stamp
