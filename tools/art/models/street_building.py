@@ -457,5 +457,7 @@ def build():
 
 
 reset_scene()
-detail_levels(build)
+# A building is seen large: its bounding sphere spans a sixth of the view's height until far past
+# the near blocks. Its first simpler version, which keeps every window, is drawn below a third.
+detail_levels(build, shown_below=(1 / 3, 1 / 20))
 export(OUT, texcoords=True)
