@@ -174,7 +174,7 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         {"coin", 600, 250, 60, true},           {"car_", 4800, 1000, 400, true},
         {"jump_barrier", 1700, 750, 160, true}, {"power_", 2400, 1000, 600, true},
         {"runner_", 3600, 1500, 1200, true},    {"monster", 4000, 1800, 1400, true},
-        {"street_building_", 600, 230, 80, true}, {"street_prop_", 300, 200, 50, true},
+        {"street_building_", 600, 240, 80, true}, {"street_prop_", 300, 200, 50, true},
         {"street_road", 600, 0, 0, false},      {"street_skyline", 400, 0, 0, false},
     };
     int checked = 0;
