@@ -161,9 +161,9 @@ TEST(ArtAssetsTest, EveryRoleShowsARunnerThatFillsTheCapsuleTheRunIsTunedFor) {
 // What a frame of the run may draw holds only while each kind of model keeps to its share: the
 // triangles of the model itself (seen near) and of its simpler versions, drawn instead while it
 // is seen small (engine::ModelMesh::shownBelow). The things the road and the street are full of
-// must have them, and so must the runner, whose shadow is drawn one level simpler; a road
-// segment and the skyline are never seen small. A coin is seen at most a tenth of the screen
-// wide, a car or the barrier mostly far down the road.
+// must have them, and so must the runner, whose shadow is drawn one level simpler; the skyline
+// is never seen small. A coin is seen at most a tenth of the screen wide, a car or the barrier
+// mostly far down the road, a road segment as the next few ahead.
 TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHaveSimplerVersions) {
     struct Budget {
         const char* prefix;  // of the file names under Game/Models
@@ -175,7 +175,7 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         {"jump_barrier", 1700, 750, 160, true}, {"power_", 2400, 1000, 600, true},
         {"runner_", 3600, 1500, 1200, true},    {"monster", 4000, 1800, 1400, true},
         {"street_building_", 600, 240, 80, true}, {"street_prop_", 300, 200, 50, true},
-        {"street_road", 600, 0, 0, false},      {"street_skyline", 400, 0, 0, false},
+        {"street_road", 600, 300, 250, true},   {"street_skyline", 400, 0, 0, false},
     };
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {
