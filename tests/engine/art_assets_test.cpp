@@ -171,7 +171,7 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         bool simpler;  // must have both simpler versions
     };
     const Budget budgets[] = {
-        {"coin", 600, 250, 60, true},           {"car_", 4800, 1000, 400, true},
+        {"coin", 650, 260, 80, true},           {"car_", 4800, 1100, 500, true},
         {"jump_barrier", 1700, 750, 160, true}, {"power_", 2400, 1000, 600, true},
         {"runner_", 3600, 1500, 1200, true},    {"monster", 4000, 1800, 1400, true},
         {"street_building_", 600, 240, 80, true}, {"street_prop_", 300, 200, 50, true},

@@ -78,10 +78,13 @@ def cylinder(name, centre, radius, depth, colour, vertices=16, across=True, edge
 
 
 def drop_faces(obj, hidden):
-    """Deletes the faces of `obj` for which hidden(normal, centre) holds."""
+    """Deletes the faces of `obj` for which hidden(normal, centre) holds, both in the scene's
+    axes (a part may still carry its rotation, as a cylinder lying across does)."""
+    turn, place = obj.matrix_world.to_3x3(), obj.matrix_world
     mesh = bmesh.new()
     mesh.from_mesh(obj.data)
-    gone = [face for face in mesh.faces if hidden(face.normal, face.calc_center_median())]
+    gone = [face for face in mesh.faces
+            if hidden((turn @ face.normal).normalized(), place @ face.calc_center_median())]
     bmesh.ops.delete(mesh, geom=gone, context="FACES")
     mesh.to_mesh(obj.data)
     mesh.free()
@@ -89,10 +92,11 @@ def drop_faces(obj, hidden):
 
 def drop_faces_within(obj, hidden):
     """Deletes the faces of `obj` whose corners all lie where hidden(point) holds (inside
-    another part)."""
+    another part; points in the scene's axes)."""
+    place = obj.matrix_world
     mesh = bmesh.new()
     mesh.from_mesh(obj.data)
-    gone = [face for face in mesh.faces if all(hidden(vertex.co) for vertex in face.verts)]
+    gone = [face for face in mesh.faces if all(hidden(place @ vertex.co) for vertex in face.verts)]
     bmesh.ops.delete(mesh, geom=gone, context="FACES")
     mesh.to_mesh(obj.data)
     mesh.free()

@@ -44,13 +44,14 @@ def glint(facing):
 
 
 def build():
-    # A coin is seen at most a tenth of the screen wide, mostly far less: 24 sides keep its
+    # A coin is seen at most a tenth of the screen wide, mostly far less: 26 sides keep its
     # outline round at that size, and the simpler versions (16 and 10 sides) below it.
-    cylinder("rim", (0, 0, 0), 0.6, 0.24, RIM, 24, edge=0.08)
+    cylinder("rim", (0, 0, 0), 0.6, 0.24, RIM, 26, edge=0.08)
     face = cylinder("face", (0, 0, 0), 0.46, 2 * FACE_HALF_DEPTH, GOLD, 20, edge=0.06)
-    # The face stands out of the rim by less than its rounded edge: the band round its middle
-    # lies inside the rim.
-    drop_faces(face, lambda normal, centre: abs(normal.y) < 0.2)
+    if _parts.LEVEL < 2:
+        # The face stands out of the rim by less than its rounded edge: the band round its
+        # middle lies inside the rim (the farthest version has no rounded edge).
+        drop_faces(face, lambda normal, centre: abs(normal.y) < 0.2)
     box("boss", (0, 0, 0), (0.26, 0.36, 0.26), BOSS, 0.06, 2)
     if _parts.LEVEL < 2:  # a glint is a few pixels on a far coin
         glint(-1)
