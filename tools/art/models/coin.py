@@ -9,7 +9,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import _parts  # noqa: E402
 from _parts import box, cylinder, detail_levels, drop_faces, export, finish, join, mesh_object, reset_scene  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
@@ -48,14 +47,13 @@ def build():
     # outline round at that size, and the simpler versions (16 and 10 sides) below it.
     cylinder("rim", (0, 0, 0), 0.6, 0.24, RIM, 26, edge=0.08)
     face = cylinder("face", (0, 0, 0), 0.46, 2 * FACE_HALF_DEPTH, GOLD, 20, edge=0.06)
-    if _parts.LEVEL < 2:
-        # The face stands out of the rim by less than its rounded edge: the band round its
-        # middle lies inside the rim (the farthest version has no rounded edge).
-        drop_faces(face, lambda normal, centre: abs(normal.y) < 0.2)
+    # The face stands out of the rim by less than its rounded edge: the band round its middle
+    # lies inside the rim (on the farthest version, which has no rounded edge, all but a sliver
+    # under a pixel).
+    drop_faces(face, lambda normal, centre: abs(normal.y) < 0.2)
     box("boss", (0, 0, 0), (0.26, 0.36, 0.26), BOSS, 0.06, 2)
-    if _parts.LEVEL < 2:  # a glint is a few pixels on a far coin
-        glint(-1)
-        glint(1)
+    glint(-1)
+    glint(1)
     join("Coin", 0.25, glow=GLOW)
 
 
