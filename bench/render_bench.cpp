@@ -6,6 +6,13 @@
 // coins, hazards and scenery). Run it under a display; `xvfb-run -a -s "-screen 0 1280x1440x24"`
 // gives one with software OpenGL. `--resources DIR` puts an asset folder before the game's own
 // (tools/screenshots/skinned_figure: the runner as the skinned test figure).
+//
+// `--frozen` measures one frame instead, the same on every build: the game runs on fixed ticks
+// of 1/60 s, the run goes on for 120 of them, then game time all but stops and that frame is
+// drawn again and again (FrozenRunFrame). The quickest of those frames, of the main thread's
+// processor time and of the wall time, move little with other work on the machine; run with
+// LP_NUM_THREADS=0 the software GL does all its work on the main thread, so that the wall
+// time is the frame's whole work.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +52,7 @@ std::filesystem::path LaterStartData() {
 }
 
 std::filesystem::path extraResources;
+bool frozen = false;
 
 struct Setup {
     std::filesystem::path data;
@@ -60,7 +68,7 @@ Setup& TheSetup() {
         s.data = LaterStartData();
         engine::EngineConfig config;
         config.seed = 1;
-        config.frameTime = 0;  // real time, as in the window
+        config.frameTime = frozen ? 1.0 / 60.0 : 0;  // else real time, as in the window
         config.dataFolder = s.data;
         s.context = std::make_unique<engine::AppContext>(config);
         if (!extraResources.empty()) s.context->GetEngine().GetResources().AddRootFront(extraResources);
@@ -110,6 +118,13 @@ double referenceCpuMs = 0;
 double gameCpuMs = 0;
 double referenceMedianMs = 0;
 double gameMedianMs = 0;
+
+/// Seconds of processor time the calling thread has used.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 /// Seconds of processor time the whole process (the software GL's threads with it) has used.
 double ProcessSeconds() {
@@ -193,17 +208,25 @@ void ReferenceFrame(benchmark::State& state) {
 }
 BENCHMARK(ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-void GameRunFrame(benchmark::State& state) {
+/// The window open and a run under way that hazards cannot end; else the benchmark is skipped.
+Setup* RunUnderWay(benchmark::State& state) {
     auto& setup = TheSetup();
     if (!setup.window) {
         state.SkipWithError(("no window: " + setup.error).c_str());
-        return;
+        return nullptr;
     }
     if (!StartRun(setup)) {
         state.SkipWithError("no run started");
-        return;
+        return nullptr;
     }
     KeepRunning();
+    return &setup;
+}
+
+void GameRunFrame(benchmark::State& state) {
+    Setup* run = RunUnderWay(state);
+    if (run == nullptr) return;
+    Setup& setup = *run;
     for (int i = 0; i < 30; ++i) setup.window->RunFrame();  // textures, fonts and the text atlas filled
     gameFps = Measure(state, [&] {
         KeepRunning();
@@ -219,10 +242,42 @@ void GameRunFrame(benchmark::State& state) {
 }
 BENCHMARK(GameRunFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+void FrozenRunFrame(benchmark::State& state) {
+    Setup* run = RunUnderWay(state);
+    if (run == nullptr) return;
+    Setup& setup = *run;
+    for (int i = 0; i < 120; ++i) setup.window->RunFrame();
+    auto& clock = setup.context->GetEngine().GetClock();
+    clock.SetTimeScale(1e-9);
+    for (int i = 0; i < 10; ++i) setup.window->RunFrame();
+    double quickestWallMs = 1e9, quickestMainMs = 1e9;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double mainStart = ThreadSeconds();
+        setup.window->RunFrame();
+        quickestMainMs = std::min(quickestMainMs, (ThreadSeconds() - mainStart) * 1000.0);
+        quickestWallMs = std::min(
+            quickestWallMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    clock.SetTimeScale(1);
+    const auto& stats = setup.window->GetRenderer().Stats();
+    state.counters["quickestMs"] = quickestWallMs;
+    state.counters["quickestMainMs"] = quickestMainMs;
+    state.counters["drawCalls"] = stats.DrawCalls();
+    state.counters["triangles"] = stats.triangles;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Our own flag first, so that the benchmark library sees only its own.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--frozen") continue;
+        frozen = true;
+        for (int j = i; j + 1 <= argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--resources") {
             extraResources = argv[i + 1];
@@ -231,6 +286,18 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    // Only the frozen frame runs on fixed ticks; the others measure real time.
+    std::vector<char*> args(argv, argv + argc);
+    std::string onlyFrozen = "--benchmark_filter=FrozenRunFrame";
+    if (frozen) {
+        benchmark::RegisterBenchmark("FrozenRunFrame", FrozenRunFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(200)
+            ->UseRealTime();
+        args.push_back(onlyFrozen.data());
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

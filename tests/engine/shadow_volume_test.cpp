@@ -93,3 +93,31 @@ TEST(ViewVolumeTest, LeavesOutOnlySpheresWhollyOutsideTheView) {
 }
 
 }  // namespace
+
+// Casters over the road and boxes around them, with the street's sun: a shadow falls down, a
+// little to -x and further to +z.
+TEST(ShadowReachTest, OnlyBoxesOnTheLightsWayFromACasterCanBeShaded) {
+    const glm::vec3 sun = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
+    const glm::vec3 runner{0, 1, 0}, highJump{0, 5, 0.5f};
+    struct Case {
+        const char* what;
+        glm::vec3 caster, low, high;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"the road under it", runner, {-5, -0.1f, -2}, {5, 0, 2}, true},
+        {"the road where the shadow falls, off to +z", runner, {-1, -0.1f, 0.9f}, {0, 0, 1.5f}, true},
+        {"a wall on the +z side, beyond where it meets the ground", runner, {-5, 0, 2.3f}, {5, 4, 6}, false},
+        {"the same wall from high enough to reach it", highJump, {-5, 0, 2.3f}, {5, 4, 6}, true},
+        {"a wall on the -z side, the sun's side", highJump, {-5, 0, -6}, {5, 4, -0.6f}, false},
+        {"a box above it, between it and the sun", runner, {-1, 2, -1}, {1, 3, 1}, false},
+        {"a box its sphere touches", runner, {0.4f, 0.6f, -0.2f}, {1, 1.4f, 0.2f}, true},
+        {"the road far ahead, away from the light's way", runner, {10, -0.1f, -2}, {20, 0, 2}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::ShadowCanReach(c.caster, 0.5f, sun, c.low, c.high), c.reached) << c.what;
+    }
+    // Light straight down: only what lies under the sphere's own outline.
+    EXPECT_TRUE(engine::ShadowCanReach(runner, 0.5f, {0, -1, 0}, {0.4f, -1, 0.4f}, {2, 0, 2}));
+    EXPECT_FALSE(engine::ShadowCanReach(runner, 0.5f, {0, -1, 0}, {0.6f, -1, 0}, {2, 0, 2}));
+}

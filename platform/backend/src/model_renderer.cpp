@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/model_instance.h"
 #include "engine/scene_object.h"
+#include "engine/shadow_volume.h"
 #include "engine/view_volume.h"
 #include "scene_texture.h"
 
@@ -31,7 +32,9 @@ layout(std140) uniform Joints { mat4 uJoints[64]; };
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
+#ifndef UNSHADOWED
 out vec3 vShadow;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -46,7 +49,9 @@ void main() {
     gl_Position = uViewProjection * world;
     vWorld = world.xyz;
     vNormal = mat3(m) * aNormal;
+#ifndef UNSHADOWED
     vShadow = (uShadowMatrix * world).xyz;
+#endif
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -55,10 +60,13 @@ void main() {
 )";
 
 // Lit per fragment in linear light (kLightingGlsl), emissive added; glTF colours are linear.
+// UNSHADOWED: for what lies outside the sun's map, where every lookup would find sunlight.
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#ifndef UNSHADOWED
 in vec3 vShadow;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
@@ -80,7 +88,12 @@ void main() {
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 lit = Light(base.rgb, n, vWorld, Sunlit(vShadow)) + uEmissive;
+#ifdef UNSHADOWED
+    const float sunlit = 1.0;
+#else
+    float sunlit = Sunlit(vShadow);
+#endif
+    vec3 lit = Light(base.rgb, n, vWorld, sunlit) + uEmissive;
     // The fog's distance from the position: one output fewer for every vertex (a software GL
     // sets up each on the main thread), and on triangles this small the same as interpolated.
     fragColor = vec4(Fogged(ToShownFast(lit), distance(uCamera, vWorld)), base.a * uAlpha);
@@ -136,11 +149,12 @@ void PointModelVertices() {
     }
 }
 
-std::string Source(const char* body, bool skinned, bool textured, bool masked, bool lit) {
+std::string Source(const char* body, bool skinned, bool textured, bool masked, bool lit, bool shadowed = true) {
     std::string defines;
     for (const auto& [on, line] : {std::pair{skinned, std::string_view("#define SKINNED 1\n")},
                                    std::pair{textured, std::string_view("#define TEXTURED 1\n")},
-                                   std::pair{masked, std::string_view("#define MASKED 1\n")}}) {
+                                   std::pair{masked, std::string_view("#define MASKED 1\n")},
+                                   std::pair{lit && !shadowed, std::string_view("#define UNSHADOWED 1\n")}}) {
         if (on) defines.append(line);
     }
     if (lit) return LitSource(defines, body);
@@ -174,9 +188,10 @@ ModelRenderer::~ModelRenderer() {
     if (warmUpVertices_ != 0) glDeleteBuffers(1, &warmUpVertices_);
 }
 
-bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, bool masked, std::string& error) {
-    const std::string vertex = Source(kVertexShader, skinned, textured, masked, true);
-    const std::string fragment = Source(kFragmentShader, skinned, textured, masked, true);
+bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, bool masked, bool shadowed,
+                                 std::string& error) {
+    const std::string vertex = Source(kVertexShader, skinned, textured, masked, true, shadowed);
+    const std::string fragment = Source(kFragmentShader, skinned, textured, masked, true, shadowed);
     if (!p.program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     const GlProgram& g = p.program;
     p.viewProjection = g.Uniform("uViewProjection");
@@ -192,9 +207,12 @@ bool ModelRenderer::BuildProgram(Program& p, bool skinned, bool textured, bool m
 bool ModelRenderer::Init(std::string& error) {
     for (int skinned = 0; skinned < 2; ++skinned) {
         for (int textured = 0; textured < 2; ++textured) {
-            if (!BuildProgram(programs_[skinned * 2 + textured], skinned != 0, textured != 0, false, error)) {
-                error = "model program: " + error;
-                return false;
+            for (const bool shadowed : {true, false}) {
+                if (!BuildProgram(programs_[ProgramIndex(skinned != 0, textured != 0, false, shadowed)], skinned != 0,
+                                  textured != 0, false, shadowed, error)) {
+                    error = "model program: " + error;
+                    return false;
+                }
             }
         }
         const std::string vertex = Source(kDepthVertexShader, skinned != 0, false, false, false);
@@ -229,7 +247,7 @@ const ModelRenderer::Primitives& ModelRenderer::Upload(const std::shared_ptr<con
         high = any ? glm::max(high, source.max) : source.max;
         any = true;
     }
-    boundsOf_[key] = {(low + high) * 0.5f, glm::length(high - low) * 0.5f};
+    boundsOf_[key] = {(low + high) * 0.5f, glm::length(high - low) * 0.5f, (high - low) * 0.5f};
     for (const auto& source : model->meshes[static_cast<std::size_t>(mesh)].primitives) {
         if (source.vertices.empty() || source.indices.empty()) continue;
         GpuPrimitive p;
@@ -398,6 +416,10 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             item.centre = glm::vec3(item.world * glm::vec4(bounds.centre, 1));
             item.radius = bounds.radius * std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
                                                     glm::length(glm::vec3(item.world[2]))});
+            // The box around the mesh's box, turned and scaled into the world.
+            const glm::mat3 turn(item.world);
+            item.halfSize = glm::abs(turn[0]) * bounds.halfSize.x + glm::abs(turn[1]) * bounds.halfSize.y +
+                            glm::abs(turn[2]) * bounds.halfSize.z;
             if (renderer->skin >= 0) {
                 const auto& skin = renderer->model->skins[static_cast<std::size_t>(renderer->skin)];
                 // The joints place a skinned mesh; its own node's transform does not.
@@ -481,7 +503,7 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
         order_.emplace_back(farFirst ? -distance : distance, &item);
     }
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    MakeRuns(only == Pass::Opaque, 0);
+    MakeRuns(only == Pass::Opaque, 0, lighting.shadowMap != 0);
     for (const Run& run : runs_) {
         const Item& item = *run.item;
         const bool skinned = item.joints >= 0;
@@ -496,7 +518,8 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
             GLuint texture = 0;
             if (material.baseColorImage >= 0) texture = ImageTexture(item.model, material.baseColorImage);
             const Program& p = ProgramFor(skinned && primitive.skinned, texture != 0,
-                                          material.alphaMode == engine::AlphaMode::Mask);
+                                          material.alphaMode == engine::AlphaMode::Mask,
+                                          item.shadowed && lighting.shadowMap != 0);
             if (inUse != &p) {
                 // Uniforms stay with their program: what is the same for every mesh goes in once.
                 glUseProgram(p.program.Id());
@@ -533,14 +556,16 @@ void ModelRenderer::Draw(const glm::mat4& view, const glm::mat4& projection, con
     glBindVertexArray(0);
 }
 
-void ModelRenderer::MakeRuns(bool merge, int shift) {
+void ModelRenderer::MakeRuns(bool merge, int shift, bool byShadow) {
     runs_.clear();
     runOf_.clear();
     runIndex_.clear();
     for (const auto& [key, item] : order_) {
         std::size_t index = runs_.size();
         // Skinned meshes have joints of their own, see-through ones an opacity of their own.
-        if (merge && item->joints < 0 && item->alpha >= 1) index = runOf_.try_emplace(&item->Drawn(shift), index).first->second;
+        // Copies in the sun's map and out of it are drawn by different programs.
+        const auto version = reinterpret_cast<std::uintptr_t>(&item->Drawn(shift)) | (byShadow && item->shadowed ? 1u : 0u);
+        if (merge && item->joints < 0 && item->alpha >= 1) index = runOf_.try_emplace(version, index).first->second;
         if (index == runs_.size()) runs_.push_back({item, 0, 0});
         ++runs_[index].count;
         runIndex_.push_back(index);
@@ -576,19 +601,50 @@ void ModelRenderer::PointInstances(std::size_t first) const {
     }
 }
 
-const ModelRenderer::Program& ModelRenderer::ProgramFor(bool skinned, bool textured, bool masked) {
-    const int plain = (skinned ? 2 : 0) + (textured ? 1 : 0);
-    if (!masked) return programs_[plain];
+int ModelRenderer::ProgramIndex(bool skinned, bool textured, bool masked, bool shadowed) {
+    return (shadowed ? 0 : 8) + (masked ? 4 : 0) + (skinned ? 2 : 0) + (textured ? 1 : 0);
+}
+
+const ModelRenderer::Program& ModelRenderer::ProgramFor(bool skinned, bool textured, bool masked, bool shadowed) {
+    const Program& plain = programs_[ProgramIndex(skinned, textured, false, shadowed)];
+    if (!masked) return plain;
     // No model of the game cuts holes by alpha: these programs are built when first needed.
-    Program& p = programs_[4 + plain];
+    Program& p = programs_[ProgramIndex(skinned, textured, true, shadowed)];
     if (p.program.Id() == 0 && !maskFailed_) {
         std::string error;
-        if (!BuildProgram(p, skinned, textured, true, error)) {
+        if (!BuildProgram(p, skinned, textured, true, shadowed, error)) {
             log_.Error("model program for masked materials: " + error + ": drawn without their cut-outs");
             maskFailed_ = true;
         }
     }
-    return p.program.Id() != 0 ? p : programs_[plain];
+    return p.program.Id() != 0 ? p : plain;
+}
+
+void ModelRenderer::MarkShadowed(const glm::mat4& lightViewProjection, glm::vec3 lightDirection,
+                                 const SceneRenderer& scene) {
+    // What the shadow pass drew, each as a sphere: a little larger for the filtered map's soft
+    // edge, and for a skinned mesh's limbs, which its pose may take past its resting bounds.
+    constexpr float kSoftEdge = 0.1f, kPoseReach = 1.5f;
+    const engine::ViewVolume sunMap(lightViewProjection);
+    casters_.clear();
+    for (const Item& item : items_) {
+        if (!item.castShadows || !Visible(item, sunMap)) continue;
+        casters_.emplace_back(item.centre, item.radius * (item.joints >= 0 ? kPoseReach : 1.0f) + kSoftEdge);
+    }
+    scene.CasterSpheres(casters_, kSoftEdge);
+    const glm::vec3 direction = glm::normalize(lightDirection);
+    for (Item& item : items_) {
+        item.shadowed = false;
+        if (!Visible(item, sunMap)) continue;  // outside the map every lookup finds sunlight
+        // A skinned mesh is placed by its joints, not by its box.
+        const glm::vec3 half = item.joints >= 0 ? glm::vec3(item.radius * kPoseReach) : item.halfSize;
+        for (const glm::vec4& caster : casters_) {
+            if (engine::ShadowCanReach(glm::vec3(caster), caster.w, direction, item.centre - half, item.centre + half)) {
+                item.shadowed = true;
+                break;
+            }
+        }
+    }
 }
 
 bool ModelRenderer::HasCasters() const {
@@ -602,7 +658,7 @@ void ModelRenderer::DrawDepth(const glm::mat4& lightViewProjection) {
     for (const Item& item : items_) {
         if (item.castShadows && Visible(item, volume)) order_.emplace_back(0.0f, &item);
     }
-    MakeRuns(true, 1);
+    MakeRuns(true, 1, false);
     for (const Run& run : runs_) {
         const Item& item = *run.item;
         const bool skinned = item.joints >= 0;

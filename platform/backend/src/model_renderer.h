@@ -29,11 +29,11 @@ namespace backend {
 
 /// Draws the meshes of glTF models (ModelMeshRenderer components): rigid ones by their node's
 /// transform, skinned ones on the GPU by their joints' (up to 64 joint matrices in a uniform
-/// block). One program per feature set: textured or not, skinned or not (and cutting by alpha
-/// or not). Rigid meshes are instanced: every solid copy of the same mesh version is one draw.
-/// A mesh seen small is drawn as a simpler version of itself where its model has them. Meshes
-/// and images go to the GPU on first use and stay while their model lives. Needs a current GL
-/// context.
+/// block). One program per feature set: textured or not, skinned or not, with the sun's map or
+/// without (and cutting by alpha or not). Rigid meshes are instanced: every solid copy of the
+/// same mesh version is one draw. A mesh seen small is drawn as a simpler version of itself
+/// where its model has them. Meshes and images go to the GPU on first use and stay while their
+/// model lives. Needs a current GL context.
 class ModelRenderer {
 public:
     explicit ModelRenderer(engine::Log& log) : log_(log) {}
@@ -58,6 +58,11 @@ public:
     void Draw(const glm::mat4& view, const glm::mat4& projection, const SceneLighting& lighting,
               std::optional<Pass> only = std::nullopt);
 
+    /// Marks the gathered meshes on which a caster's shadow may fall, those of this renderer
+    /// and `scene`'s, cast along `lightDirection` into the map of `lightViewProjection`: Draw
+    /// gives only those the sun's map, the others a program without its lookup. Until it is
+    /// called, none has the map.
+    void MarkShadowed(const glm::mat4& lightViewProjection, glm::vec3 lightDirection, const SceneRenderer& scene);
     /// Draws the gathered meshes that cast shadows into the bound depth target.
     void DrawDepth(const glm::mat4& lightViewProjection);
     /// Whether anything gathered casts a shadow.
@@ -97,10 +102,13 @@ private:
         glm::vec3 centre{0};  // a sphere around it in world space, for culling
         float radius = 0;
         float shownBelow[kLevels - 1]{};  // when each simpler level is drawn (ModelMesh::shownBelow)
+        glm::vec3 halfSize{0};  // of a box around it in world space, about `centre`
+        bool shadowed = false;  // a caster's shadow may fall on it (MarkShadowed)
     };
     struct MeshBounds {
         glm::vec3 centre{0};
         float radius = 0;
+        glm::vec3 halfSize{0};
     };
     struct Program {
         GlProgram program;
@@ -111,9 +119,11 @@ private:
     const Primitives& Upload(const std::shared_ptr<const engine::Model>& model, int mesh);
     GLuint ImageTexture(const std::shared_ptr<const engine::Model>& model, int image);
     void GatherObject(engine::SceneObject& object);
-    bool BuildProgram(Program& program, bool skinned, bool textured, bool masked, std::string& error);
-    /// The program of a feature set; the masked ones are built on first use.
-    const Program& ProgramFor(bool skinned, bool textured, bool masked);
+    bool BuildProgram(Program& program, bool skinned, bool textured, bool masked, bool shadowed, std::string& error);
+    static int ProgramIndex(bool skinned, bool textured, bool masked, bool shadowed);
+    /// The program of a feature set; the masked ones are built on first use. One that is not
+    /// `shadowed` leaves out the sun's map: for meshes that no shadow can reach.
+    const Program& ProgramFor(bool skinned, bool textured, bool masked, bool shadowed);
     /// Uploads the joints of every skin gathered, once a pass.
     void UploadJoints();
     void BindJoints(const Item& item) const;
@@ -122,7 +132,8 @@ private:
     /// Puts the items of order_ into runs_ and their transforms into the instance buffer. With
     /// `merge`, solid rigid items drawing the same mesh version (the view's, `shift` levels
     /// simpler) share one run, drawn where the first of them stands in order_.
-    void MakeRuns(bool merge, int shift);
+    /// `byShadow`: copies drawn with the sun's map and without it go into runs of their own.
+    void MakeRuns(bool merge, int shift, bool byShadow);
     void UploadInstances(const std::vector<glm::mat4>& transforms);
     /// Points the bound vertex array's instance transforms at the instance buffer from `first`.
     void PointInstances(std::size_t first) const;
@@ -130,7 +141,7 @@ private:
     GLuint WarmUpTriangle();
 
     engine::Log& log_;
-    Program programs_[8];  // by masked * 4 + skinned * 2 + textured
+    Program programs_[16];  // by ProgramIndex
     bool maskFailed_ = false;
     GlProgram depthPrograms_[2];  // by skinned
     GLint depthLightViewProjection_[2]{-1, -1};
@@ -157,10 +168,11 @@ private:
         int count = 0;
     };
     std::vector<Run> runs_;
-    std::unordered_map<const Primitives*, std::size_t> runOf_;
+    std::unordered_map<std::uintptr_t, std::size_t> runOf_;  // by mesh version and Item::shadowed
     std::vector<std::size_t> runIndex_;  // of each item of order_
     std::vector<glm::mat4> instances_;
     std::vector<glm::mat4> jointMatrices_;
+    std::vector<glm::vec4> casters_;  // spheres of the shadow pass's casters: centre, radius
     bool jointsUploaded_ = false;
     int drawCalls_ = 0;
     int triangles_ = 0;

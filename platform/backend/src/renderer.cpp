@@ -182,6 +182,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
             scene.DrawDepth(view, sun);
             parts_->shadows.End(drawable.x, drawable.y);
             sceneLighting.shadowMap = parts_->shadows.Texture();
+            models.MarkShadowed(sun, lighting.lightDirection, scene);
             sceneLighting.shadowMatrix = sun;
             stats_.shadowMapSize = ShadowMap::kSize;
         }

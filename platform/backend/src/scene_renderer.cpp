@@ -262,6 +262,18 @@ void SceneRenderer::SortForDrawing(const glm::mat4& view) {
                      [](const Batch& a, const Batch& b) { return a.firstKey < b.firstKey; });
 }
 
+void SceneRenderer::CasterSpheres(std::vector<glm::vec4>& spheres, float grow) const {
+    for (const auto& batch : batches_) {
+        if (!batch.casts) continue;
+        for (const auto& instance : batch.instances) {
+            // Every shape lies within a unit of its centre along each of its own axes.
+            const float reach = glm::length(glm::vec3(instance.model[0])) + glm::length(glm::vec3(instance.model[1])) +
+                                glm::length(glm::vec3(instance.model[2]));
+            spheres.emplace_back(glm::vec3(instance.model[3]), reach + grow);
+        }
+    }
+}
+
 bool SceneRenderer::HasCasters() const {
     return std::any_of(batches_.begin(), batches_.end(), [](const Batch& batch) { return batch.casts; });
 }

@@ -52,6 +52,8 @@ public:
     void DrawDepth(const glm::mat4& view, const glm::mat4& lightViewProjection);
     /// Whether anything gathered casts a shadow.
     bool HasCasters() const;
+    /// Appends a sphere (centre, radius) around each gathered caster, `grow` larger.
+    void CasterSpheres(std::vector<glm::vec4>& spheres, float grow) const;
 
     /// Draws a cube with each combination of state a frame uses (opaque and blended, plain and
     /// textured, in the sun's shadow map and out of it) into a viewport the caller clears

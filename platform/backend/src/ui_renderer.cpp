@@ -38,23 +38,25 @@ void main() {
 )";
 
 // Pictures are sRGB textures, decoded to linear light as they are sampled: encoded back, they
-// show the colours they were drawn in.
+// show the colours they were drawn in. ALPHA_TEXTURE: the text atlas, whose one channel is the
+// coverage of the vertex colour (text and plain shapes). Each has a program of its own: a
+// software GL runs both sides of a branch on a uniform, so every text pixel would pay for the
+// picture's lookup and its three pow.
 const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in float vEllipse;
 uniform sampler2D uTexture;
-uniform bool uAlphaTexture;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
-    if (uAlphaTexture) {
-        color.a *= texture(uTexture, vUv).r;
-    } else {
-        vec4 texel = texture(uTexture, vUv);
-        color *= vec4(ToShown(texel.rgb), texel.a);
-    }
+#ifdef ALPHA_TEXTURE
+    color.a *= texture(uTexture, vUv).r;
+#else
+    vec4 texel = texture(uTexture, vUv);
+    color *= vec4(ToShown(texel.rgb), texel.a);
+#endif
     if (vEllipse > 0.5) {
         // A soft edge about one pixel wide.
         float d = length(vLocal);
@@ -75,11 +77,14 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    const std::string fragment = std::string("#version 330 core\n") + kColourGlsl + kFragmentShader;
-    if (!program_.Build(kVertexShader, fragment.c_str(), error)) return false;
-    uniformScreen_ = program_.Uniform("uScreen");
-    uniformAlphaTexture_ = program_.Uniform("uAlphaTexture");
-    uniformTexture_ = program_.Uniform("uTexture");
+    for (const bool alphaTexture : {false, true}) {
+        Program& p = programs_[alphaTexture ? 1 : 0];
+        const std::string fragment = std::string("#version 330 core\n") + (alphaTexture ? "#define ALPHA_TEXTURE 1\n" : "") +
+                                     kColourGlsl + kFragmentShader;
+        if (!p.program.Build(kVertexShader, fragment.c_str(), error)) return false;
+        p.screen = p.program.Uniform("uScreen");
+        p.texture = p.program.Uniform("uTexture");
+    }
     atlas_.Init();
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -336,9 +341,12 @@ void UiRenderer::Flush() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.Id());
-    glUniform2f(uniformScreen_, screen_.x, screen_.y);
-    glUniform1i(uniformTexture_, 0);
+    for (const Program& p : programs_) {
+        glUseProgram(p.program.Id());
+        glUniform2f(p.screen, screen_.x, screen_.y);
+        glUniform1i(p.texture, 0);
+    }
+    const Program* inUse = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -351,7 +359,11 @@ void UiRenderer::Flush() {
     for (const auto& batch : batches_) {
         glBindSampler(0, batch.alphaTexture ? 0 : pictureSampler_);  // the text atlas keeps its own
         glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glUniform1i(uniformAlphaTexture_, batch.alphaTexture ? 1 : 0);
+        const Program& p = programs_[batch.alphaTexture ? 1 : 0];
+        if (inUse != &p) {
+            glUseProgram(p.program.Id());
+            inUse = &p;
+        }
         Scissor(batch.clip);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
         ++drawCalls_;

@@ -112,13 +112,16 @@ private:
     FontLibrary& fonts_;
     SceneRenderer& scene_;
     ModelRenderer* models_ = nullptr;
-    GlProgram program_;
+    struct Program {
+        GlProgram program;
+        GLint screen = -1, texture = -1;
+    };
+    Program programs_[2];  // pictures, the text atlas
     TextAtlas atlas_;
     std::map<std::tuple<TTF_Font*, int, int, std::string>, Layout, std::less<>> layouts_;
     GLuint vao_ = 0, buffer_ = 0;
     GLuint pictureSampler_ = 0;
     std::size_t bufferCapacity_ = 0;
-    GLint uniformScreen_ = -1, uniformAlphaTexture_ = -1, uniformTexture_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::optional<glm::vec4> clip_;  // of the draw item being added

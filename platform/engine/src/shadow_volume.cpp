@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
@@ -47,6 +49,25 @@ glm::mat4 FitShadowVolume(const glm::mat4& cameraView, const glm::mat4& cameraPr
                                             lightCentre.y + radius, -lightCentre.z - radius - casterReach,
                                             -lightCentre.z + radius);
     return projection * view;
+}
+
+bool ShadowCanReach(glm::vec3 centre, float radius, glm::vec3 sunDirection, glm::vec3 low, glm::vec3 high) {
+    // The ray from the centre along the light against the box grown by the radius, slab by slab.
+    float enter = 0, leave = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float from = low[axis] - radius, to = high[axis] + radius;
+        const float start = centre[axis], step = sunDirection[axis];
+        if (std::abs(step) < 1e-6f) {
+            if (start < from || start > to) return false;
+            continue;
+        }
+        float near = (from - start) / step, far = (to - start) / step;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -14,4 +14,10 @@ namespace engine {
 glm::mat4 FitShadowVolume(const glm::mat4& cameraView, const glm::mat4& cameraProjection, float distance,
                           glm::vec3 sunDirection, int texels, float casterReach = 30.0f);
 
+/// Whether the shadow of what lies within the sphere of `centre` and `radius` can fall anywhere
+/// in the box from `low` to `high` when the light travels along `sunDirection`: whether the
+/// sphere, swept the way the light goes, meets the box. Errs towards true (the box is grown by
+/// the radius), never towards false.
+bool ShadowCanReach(glm::vec3 centre, float radius, glm::vec3 sunDirection, glm::vec3 low, glm::vec3 high);
+
 }  // namespace engine
