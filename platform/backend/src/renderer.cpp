@@ -206,6 +206,12 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         stats_.particles = particles.Particles();
     }
 
+    // Pictures go in with the texels the interface draws of them in this window.
+    if (packages.Added() != packagesSeen_) {
+        packagesSeen_ = packages.Added();
+        parts_->textures.SetDrawnSizes(packages.LargestDrawnSizes());
+    }
+    parts_->textures.SetDesignScale(root.ContentScale());
     auto& ui = parts_->ui;
     ui.Begin(glm::vec2(drawable), root.ContentScale(), root.DefaultFont());
     if (programs) {
@@ -234,7 +240,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     report.particles = stats_.particles;
 
     // The start's screens are light: the rest of the start-up work goes into their frames.
-    if (++framesDrawn_ >= 2 && picturesToPreload_) {
+    if (++framesDrawn_ >= 2 && (picturesToPreload_ || parts_->textures.Enlarging())) {
         constexpr double kPreloadSecondsPerFrame = 0.003;
         picturesToPreload_ = parts_->textures.PreloadSome(kPreloadSecondsPerFrame) > 0;
     }
