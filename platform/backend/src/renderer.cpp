@@ -39,7 +39,7 @@ struct Renderer::Parts {
         : textures(context.GetEngine().GetResources(), context.GetEngine().GetLog()),
           fonts(context.GetEngine().GetLog()),
           scene(textures),
-          models(context.GetEngine().GetLog()),
+          models(context.GetEngine().GetLog(), &context.Single<engine::ModelLibrary>()),
           ui(textures, fonts, scene) {}
     TextureCache textures;
     FontLibrary fonts;
