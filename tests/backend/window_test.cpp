@@ -440,7 +440,7 @@ TEST_F(WindowFrame, APictureWiderThanTheDesignShowsItsMiddleThereAndItsEdgesBesi
 }
 
 TEST_F(WindowFrame, APictureItsPackageDrawsSmallGoesInSmallAndSharpOnceCodeDrawsItLarger) {
-    // Stripes 8 pixels wide, red and blue by turns: 40 texels across blend them into purple.
+    // Stripes 8 pixels wide, red and blue by turns: 40 texels across cannot show all 50.
     backend::Pixels picture{400, 400, {}};
     for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 400; ++x) {
@@ -460,19 +460,17 @@ TEST_F(WindowFrame, APictureItsPackageDrawsSmallGoesInSmallAndSharpOnceCodeDraws
     panel->packageName = "Stripes";
     panel->componentName = "Stripes";
     ASSERT_TRUE(panel->CreateUi());
-    const auto small = Frame();
-    const glm::ivec3 blended = Rgb(small, 180, 460);
-    EXPECT_GT(blended.r, 60);
-    EXPECT_GT(blended.b, 60) << "40 texels for 50 stripes";
+    Frame();
 
     panel->Ui()->GetChild("stripes")->SetSize({400, 400});
     Frame();  // shown larger: it goes in again after this frame
     const auto large = Frame();
-    for (const auto& [x, red] : std::initializer_list<std::pair<int, bool>>{{164, true}, {172, false}, {548, true}}) {
-        const glm::ivec3 shown = Rgb(large, x, 640);
-        EXPECT_TRUE(Near(shown, red ? glm::ivec3(255, 0, 0) : glm::ivec3(0, 0, 255), 30))
-            << "at " << x << ": " << shown.r << " " << shown.g << " " << shown.b;
+    int wrong = 0;
+    for (int stripe = 0; stripe < 50; ++stripe) {
+        const glm::ivec3 shown = Rgb(large, 160 + stripe * 8 + 4, 640);
+        if (!Near(shown, stripe % 2 == 0 ? glm::ivec3(255, 0, 0) : glm::ivec3(0, 0, 255), 30)) ++wrong;
     }
+    EXPECT_EQ(wrong, 0) << "stripes not in their own colour";
 }
 
 TEST_F(WindowFrame, QuitRequestsEndTheLoop) {

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <stb_image_resize.h>
 
 #include <algorithm>
 #include <chrono>
@@ -105,37 +104,35 @@ bool TextureCache::Upload(std::string_view path, Texture& texture, float density
                          pixels + static_cast<std::ptrdiff_t>(bottom) * rgba->pitch);
     }
     if (density <= 0) density = DensityFor(path, rgba->w, rgba->h);
-    int texelsWide = rgba->w, texelsHigh = rgba->h, rowLength = rgba->pitch / 4;
-    std::vector<std::uint8_t> smaller;
+    const int width = rgba->w, height = rgba->h;
     if (density < 1) {
-        texelsWide = std::max(1, static_cast<int>(std::ceil(static_cast<float>(rgba->w) * density)));
-        texelsHigh = std::max(1, static_cast<int>(std::ceil(static_cast<float>(rgba->h) * density)));
-        smaller.resize(static_cast<std::size_t>(texelsWide) * static_cast<std::size_t>(texelsHigh) * 4);
-        // Filtered in linear light, weighted by coverage, as the picture's own pixels blend.
-        if (stbir_resize_uint8_srgb(pixels, rgba->w, rgba->h, rgba->pitch, smaller.data(), texelsWide, texelsHigh, 0, 4,
-                                    3, 0) != 0) {
-            pixels = smaller.data();
-            rowLength = texelsWide;
-        } else {
-            texelsWide = rgba->w;
-            texelsHigh = rgba->h;
+        // Bilinear, as the GPU sampled the whole picture at that size before.
+        SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(
+            0, std::max(1, static_cast<int>(std::ceil(static_cast<float>(width) * density))),
+            std::max(1, static_cast<int>(std::ceil(static_cast<float>(height) * density))), 32, SDL_PIXELFORMAT_ABGR8888);
+        if (smaller != nullptr && SDL_SoftStretchLinear(rgba, nullptr, smaller, nullptr) == 0) {
+            SDL_FreeSurface(rgba);
+            rgba = smaller;
+            pixels = static_cast<std::uint8_t*>(rgba->pixels);
+        } else if (smaller != nullptr) {
+            SDL_FreeSurface(smaller);  // goes in whole
         }
     }
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     // Colour pictures are sRGB: sampled, they come back in linear light for the shaders' maths.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texelsWide, texelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    texture.density = std::min(static_cast<float>(texelsWide) / static_cast<float>(rgba->w),
-                               static_cast<float>(texelsHigh) / static_cast<float>(rgba->h));
+    texture.density = std::min(static_cast<float>(rgba->w) / static_cast<float>(width),
+                               static_cast<float>(rgba->h) / static_cast<float>(height));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    texture.width = rgba->w;
-    texture.height = rgba->h;
+    texture.width = width;
+    texture.height = height;
     SDL_FreeSurface(rgba);
     return true;
 }
