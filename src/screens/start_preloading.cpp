@@ -14,7 +14,15 @@
 #include "engine/templates.h"
 #include "frame/resource_util.h"
 #include "http/http_client.h"
+#include "screens/game_view.h"
+#include "screens/main_view.h"
+#include "screens/parkour_view.h"
+#include "screens/poster_view.h"
+#include "screens/privacy_view.h"
 #include "screens/role_choice.h"
+#include "screens/settings_window.h"
+#include "screens/suit_view.h"
+#include "ui/packages.h"
 
 namespace parkour {
 
@@ -37,6 +45,18 @@ constexpr int kRoadReadFrom = 5;
 /// is over a megabyte, read when its screen first opens.
 constexpr const char* kMusic[] = {"bg1", "bg"};
 
+/// The packages of the later screens, read at once: the renderer then knows the size at which
+/// each of their pictures is drawn when it uploads them, ahead of those screens.
+void AddLaterScreensPackages(engine::AppContext& context) {
+    auto& packages = context.Single<ui::UiPackages>();
+    const auto& resources = context.GetEngine().GetResources();
+    for (const ViewAttr& attr : {MainView::Attr(), PrivacyView::Attr(), ParkourView::Attr(), GameView::Attr(),
+                                 SuitView::Attr(), SettingsWindow::Attr(), PosterView::Attr()}) {
+        // A missing one is left to its screen, which reports it when it opens.
+        if (resources.Resolve(attr.PackagePath(), engine::Resources::kJsonExtensions)) packages.AddPackage(attr.PackagePath());
+    }
+}
+
 }  // namespace
 
 int StartPreloading(engine::AppContext& context) {
@@ -50,6 +70,7 @@ int StartPreloading(engine::AppContext& context) {
     auto httpSetUp = std::make_shared<bool>(false);
     return engine.AddFrameHook(engine::FramePhase::Draw, [&context, drawings, nextSound, road, httpSetUp] {
         if (++*drawings < 2) return;
+        if (*drawings == 2) AddLaterScreensPackages(context);
         // The HTTP library, loaded on its own thread meanwhile, is set up here rather than at the
         // main screen's first request.
         if (!*httpSetUp) *httpSetUp = http::HttpClient::SetUpIfLoaded();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/model_instance.h"
+#include "engine/model_library.h"
 #include "engine/particles.h"
 #include "engine/render_report.h"
 #include "glb_file.h"
@@ -60,6 +61,33 @@ TEST_F(ModelWindow, ASkinnedModelIsLitAndCastsAShadowOnTheGround) {
     EXPECT_EQ(report.skinnedMeshes, 1);
     EXPECT_GT(report.triangles, 100);
     EXPECT_GT(report.shadowMapSize, 0);
+}
+
+TEST_F(ModelWindow, AMeshOnTheGpuLeavesTheLibraryAndANewWindowReadsItAgain) {
+    const auto model = context().Single<engine::ModelLibrary>().Get("Game/Models/test_figure");
+    ASSERT_TRUE(model);
+    const auto vertices = [&] {
+        std::size_t count = 0;
+        for (const auto& mesh : model->meshes) {
+            for (const auto& primitive : mesh.primitives) count += primitive.vertices.size();
+        }
+        return count;
+    };
+    const std::size_t read = vertices();
+    ASSERT_GT(read, 0u);
+    Frame();
+    EXPECT_EQ(vertices(), 0u) << "drawn from the GPU's copy";
+
+    window.reset();
+    std::string error;
+    window = backend::Window::Open(context(), Options(), error);
+    ASSERT_TRUE(window) << error;
+    const auto pixels = Frame();
+    EXPECT_EQ(context().Single<engine::RenderReport>().skinnedMeshes, 1);
+    const glm::ivec3 chest = At(pixels, {0, 1.15f, -0.2f});
+    EXPECT_GT(chest.r, chest.b + 60) << "the chest is drawn in the new window too";
+    EXPECT_EQ(vertices(), 0u) << "read again for its GPU, and let go again";
+    EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
 TEST_F(ModelWindow, SolidPrimitivesCastTheSunsShadowUnlessTheyAreToldNot) {

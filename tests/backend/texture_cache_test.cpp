@@ -85,4 +85,62 @@ TEST_F(TextureCacheTest, AReleasedPictureIsLeftOutOfThePreloadingAndComesBackWhe
     EXPECT_NE(cache.Get("Test/a", false), nullptr);
 }
 
+
+
+glm::ivec2 Texels(const backend::Texture& texture) {
+    glm::ivec2 size(0);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size.x);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size.y);
+    return size;
+}
+
+TEST_F(TextureCacheTest, APictureDrawnSmallerGoesInWithTheTexelsItShowsAndLargerOnceShownLarger) {
+    // 100 x 80, its top half red and its bottom half blue.
+    backend::Pixels picture{100, 80, {}};
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) picture.rgba.insert(picture.rgba.end(), {std::uint8_t(y < 40 ? 255 : 0), 0, std::uint8_t(y < 40 ? 0 : 255), 255});
+    }
+    for (const char* name : {"small", "nearly", "unknown", "scene"}) Picture(name, picture);
+    backend::TextureCache cache(engine().GetResources(), engine().GetLog());
+    // Drawn at 100 x 80 design units where a unit takes half a pixel; at 0.95 of its pixels.
+    cache.SetDrawnSizes({{"Test/small", {100, 80}}, {"Test/nearly", {190, 40}}, {"Test/scene", {100, 80}}});
+    cache.SetDesignScale(0.5f);
+
+    const backend::Texture* small = cache.Get("Test/small", false);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(Texels(*small), glm::ivec2(50, 40));
+    EXPECT_EQ(glm::ivec2(small->width, small->height), glm::ivec2(100, 80)) << "its own size, for its shape";
+    EXPECT_FLOAT_EQ(small->density, 0.5f);
+    std::vector<std::uint8_t> texels(50 * 40 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(glm::ivec3(texels[0], texels[1], texels[2]), glm::ivec3(0, 0, 255)) << "bottom row first, still blue";
+    const std::uint8_t* top = texels.data() + (39 * 50 + 49) * 4;
+    EXPECT_EQ(glm::ivec3(top[0], top[1], top[2]), glm::ivec3(255, 0, 0));
+
+    for (const char* whole : {"Test/nearly", "Test/unknown"}) {
+        const backend::Texture* texture = cache.Get(whole, false);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(Texels(*texture), glm::ivec2(100, 80)) << whole;
+    }
+    const backend::Texture* scene = cache.Get("Test/scene", true);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Texels(*scene), glm::ivec2(100, 80)) << "seen at a slant, every pixel counts";
+
+    cache.Shown("Test/small", 0.5f);
+    EXPECT_FALSE(cache.Enlarging()) << "shown as it went in";
+    cache.Shown("Test/small", 0.8f);
+    EXPECT_TRUE(cache.Enlarging());
+    EXPECT_EQ(cache.PreloadSome(10), 0u);
+    small = cache.Get("Test/small", false);
+    ASSERT_NE(small, nullptr);
+    const glm::ivec2 larger = Texels(*small);
+    EXPECT_GE(larger.x, 80);
+    EXPECT_LT(larger.x, 100);
+    EXPECT_GE(small->density, 0.8f);
+    cache.Shown("Test/small", 2.0f);
+    EXPECT_EQ(cache.PreloadSome(10), 0u);
+    EXPECT_EQ(Texels(*cache.Get("Test/small", false)), glm::ivec2(100, 80)) << "never more than its own pixels";
+}
 }  // namespace

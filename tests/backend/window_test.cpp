@@ -439,6 +439,40 @@ TEST_F(WindowFrame, APictureWiderThanTheDesignShowsItsMiddleThereAndItsEdgesBesi
     EXPECT_GT(Rgb(wide, int(right) + 100, 360).b, 200) << "and the blue one on the other side";
 }
 
+TEST_F(WindowFrame, APictureItsPackageDrawsSmallGoesInSmallAndSharpOnceCodeDrawsItLarger) {
+    // Stripes 8 pixels wide, red and blue by turns: 40 texels across cannot show all 50.
+    backend::Pixels picture{400, 400, {}};
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const bool red = (x / 8) % 2 == 0;
+            picture.rgba.insert(picture.rgba.end(), {std::uint8_t(red ? 255 : 0), 0, std::uint8_t(red ? 0 : 255), 255});
+        }
+    }
+    std::string error;
+    std::filesystem::create_directories(assets.Path() / "Test");
+    ASSERT_TRUE(backend::SavePng(picture, assets.Path() / "Test/stripes.png", error)) << error;
+    assets.Write("Test/UI/Stripes.json", R"({
+      "id": "stripes1", "name": "Stripes",
+      "components": {"Stripes": {"width": 720, "height": 1280, "children": [
+        {"type": "image", "name": "stripes", "x": 160, "y": 440, "width": 40, "height": 40, "url": "Test/stripes"}]}}})");
+    ASSERT_NE(context().Single<ui::UiPackages>().AddPackage("Test/UI/Stripes"), nullptr);
+    auto panel = engine().CreateObject("stripes")->AddComponent<ui::UiPanel>();
+    panel->packageName = "Stripes";
+    panel->componentName = "Stripes";
+    ASSERT_TRUE(panel->CreateUi());
+    Frame();
+
+    panel->Ui()->GetChild("stripes")->SetSize({400, 400});
+    Frame();  // shown larger: it goes in again after this frame
+    const auto large = Frame();
+    int wrong = 0;
+    for (int stripe = 0; stripe < 50; ++stripe) {
+        const glm::ivec3 shown = Rgb(large, 160 + stripe * 8 + 4, 640);
+        if (!Near(shown, stripe % 2 == 0 ? glm::ivec3(255, 0, 0) : glm::ivec3(0, 0, 255), 30)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "stripes not in their own colour";
+}
+
 TEST_F(WindowFrame, QuitRequestsEndTheLoop) {
     context().Single<engine::SystemServices>().Quit();
     EXPECT_FALSE(window->RunFrame());

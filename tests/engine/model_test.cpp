@@ -338,6 +338,46 @@ TEST_F(ModelTemplateTest, ModelsReadAheadAreTheOnesGetGivesWithTheirLinesLoggedT
     EXPECT_EQ(outline->detail, ModelDetail::Full);
 }
 
+TEST_F(ModelTemplateTest, AMeshLetGoIsReadAgainFromItsFileUnlessTheFileNoLongerGivesIt) {
+    const std::string figure = testing_support::ReadWholeFile(kFigure);
+    auto& library = context().Single<engine::ModelLibrary>();
+    const auto count = [](const Model& model, std::size_t mesh) {
+        std::size_t vertices = 0;
+        for (const auto& primitive : model.meshes[mesh].primitives) vertices += primitive.vertices.size() + primitive.indices.size();
+        return vertices;
+    };
+    for (const char* name : {"kept", "changed", "gone"}) assets.Write(std::string("Game/Models/") + name + ".glb", figure);
+    const auto kept = library.Get("Game/Models/kept");
+    ASSERT_TRUE(kept);
+    ASSERT_GT(kept->meshes.size(), 0u);
+    const std::size_t whole = count(*kept, 0);
+    const glm::vec3 low = kept->meshes[0].primitives[0].min;
+    library.LetGoOfMesh(*kept, 0);
+    EXPECT_EQ(count(*kept, 0), 0u);
+    EXPECT_EQ(kept->meshes[0].primitives[0].min, low) << "its bounds stay";
+    EXPECT_TRUE(library.RestoreMeshes(*kept));
+    EXPECT_EQ(count(*kept, 0), whole);
+    EXPECT_TRUE(library.RestoreMeshes(*kept)) << "nothing let go: nothing to read";
+
+    Model stranger = *kept;
+    library.LetGoOfMesh(stranger, 0);
+    EXPECT_EQ(count(stranger, 0), whole) << "not one of the library's";
+
+    const auto changed = library.Get("Game/Models/changed");
+    const auto gone = library.Get("Game/Models/gone");
+    ASSERT_TRUE(changed && gone);
+    library.LetGoOfMesh(*changed, 0);
+    library.LetGoOfMesh(*gone, 0);
+    assets.Write("Game/Models/changed.glb", testing_support::MakeGlb(Triangle(), kTriangle));
+    std::filesystem::remove(assets.Path() / "Game/Models/gone.glb");
+    EXPECT_FALSE(library.RestoreMeshes(*changed));
+    EXPECT_TRUE(log.HasError({"model Game/Models/changed", "changed since"}));
+    EXPECT_FALSE(library.RestoreMeshes(*gone));
+    EXPECT_TRUE(log.HasError({"model Game/Models/gone", "cannot be read again"}));
+    EXPECT_TRUE(log.HasError({"Game/Models/gone", "not found"}));
+    EXPECT_EQ(count(*changed, 0), 0u);
+}
+
 TEST_F(ModelTemplateTest, AMissingOrBrokenModelIsLoggedOnceAndTheObjectBuiltWithoutIt) {
     const std::string figure = testing_support::ReadWholeFile(kFigure);
     assets.Write("Game/Models/cut.glb", figure.substr(0, 100));

@@ -163,3 +163,29 @@ TEST_F(PackagesTest, RetiringAPackageGivesUpOnlyThePicturesNoOtherPackageShows) 
     packages().Retire("Game/UI/Main");
     EXPECT_EQ(packages().PicturesOnlyRetiredShow().size(), 4u);
 }
+
+TEST_F(PackagesTest, ThePicturesLargestDrawnSizeIsTakenAcrossPackagesAndScales) {
+    AddPackage("Game/UI/Main", R"({"id": "mainpkg0", "name": "Main",
+        "items": {"coin": {"kind": "image", "file": "Game/UI/Main/coin"},
+                  "unused": {"kind": "image", "file": "Game/UI/Main/unused"}},
+        "components": {"Main": {"width": 720, "height": 1280, "children": [
+            {"type": "image", "name": "a", "width": 40, "height": 30, "url": "ui://mainpkg0coin"},
+            {"type": "image", "name": "p", "width": 300, "height": 100, "url": "Game/UI/Common/plate"},
+            {"type": "image", "name": "free", "url": "Game/UI/Main/free"},
+            {"type": "button", "name": "go", "width": 200, "height": 80, "icon": "Game/UI/Main/arrow"}]}}})");
+    AddPackage("Game/UI/Shop", R"({"id": "shoppkg0", "name": "Shop",
+        "components": {"Shop": {"width": 720, "height": 1280, "children": [
+            {"type": "image", "name": "b", "width": 20, "height": 60, "url": "ui://mainpkg0coin"},
+            {"type": "component", "name": "row", "width": 720, "height": 100, "scale": [2, 1.5], "children": [
+                {"type": "image", "name": "p", "width": 160, "height": 50, "url": "Game/UI/Common/plate"},
+                {"type": "image", "name": "f", "width": 10, "height": 10, "url": "Game/UI/Main/free"}]}]}}})");
+    const auto sizes = packages().LargestDrawnSizes();
+    // The largest width and height apart, each scaled by its nodes' scales.
+    EXPECT_EQ(sizes.at("Game/UI/Main/coin"), glm::vec2(40, 60));
+    EXPECT_EQ(sizes.at("Game/UI/Common/plate"), glm::vec2(320, 100)) << "160 wide at twice its width";
+    // Shown once without a size of its own, a button's icon, an item no node shows: not known.
+    for (const char* unknown : {"Game/UI/Main/free", "Game/UI/Main/arrow", "Game/UI/Main/unused"}) {
+        EXPECT_FALSE(sizes.contains(unknown)) << unknown;
+    }
+    EXPECT_EQ(sizes.size(), 2u);
+}

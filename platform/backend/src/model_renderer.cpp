@@ -10,6 +10,7 @@
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/model_instance.h"
+#include "engine/model_library.h"
 #include "engine/scene_object.h"
 #include "engine/shadow_volume.h"
 #include "engine/view_volume.h"
@@ -240,6 +241,11 @@ const ModelRenderer::Primitives& ModelRenderer::Upload(const std::shared_ptr<con
     if (auto found = meshes_.find(key); found != meshes_.end()) return found->second;
     if (std::find(held_.begin(), held_.end(), model) == held_.end()) held_.push_back(model);
     auto& primitives = meshes_[key];
+    const auto& sources = model->meshes[static_cast<std::size_t>(mesh)].primitives;
+    if (library_ != nullptr && model->detail == engine::ModelDetail::Full &&
+        std::any_of(sources.begin(), sources.end(), [](const auto& source) { return source.vertices.empty(); })) {
+        library_->RestoreMeshes(*model);
+    }
     glm::vec3 low(0), high(0);
     bool any = false;
     for (const auto& source : model->meshes[static_cast<std::size_t>(mesh)].primitives) {
@@ -268,6 +274,7 @@ const ModelRenderer::Primitives& ModelRenderer::Upload(const std::shared_ptr<con
         primitives.push_back(p);
     }
     glBindVertexArray(0);
+    if (library_ != nullptr) library_->LetGoOfMesh(*model, mesh);
     return primitives;
 }
 

@@ -20,6 +20,7 @@
 
 namespace engine {
 class Log;
+class ModelLibrary;
 class ViewVolume;
 class ModelMeshRenderer;
 class SceneObject;
@@ -33,10 +34,12 @@ namespace backend {
 /// without (and cutting by alpha or not). Rigid meshes are instanced: every solid copy of the
 /// same mesh version is one draw. A mesh seen small is drawn as a simpler version of itself
 /// where its model has them. Meshes and images go to the GPU on first use and stay while their
-/// model lives. Needs a current GL context.
+/// model lives; given the library the models come from, a mesh's vertices and indices are let
+/// go there once on the GPU (and read again should a mesh let go by another renderer be drawn
+/// here). Needs a current GL context.
 class ModelRenderer {
 public:
-    explicit ModelRenderer(engine::Log& log) : log_(log) {}
+    explicit ModelRenderer(engine::Log& log, engine::ModelLibrary* library = nullptr) : log_(log), library_(library) {}
     ~ModelRenderer();
     ModelRenderer(const ModelRenderer&) = delete;
     ModelRenderer& operator=(const ModelRenderer&) = delete;
@@ -141,6 +144,7 @@ private:
     GLuint WarmUpTriangle();
 
     engine::Log& log_;
+    engine::ModelLibrary* library_;
     Program programs_[16];  // by ProgramIndex
     bool maskFailed_ = false;
     GlProgram depthPrograms_[2];  // by skinned

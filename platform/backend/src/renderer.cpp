@@ -39,7 +39,7 @@ struct Renderer::Parts {
         : textures(context.GetEngine().GetResources(), context.GetEngine().GetLog()),
           fonts(context.GetEngine().GetLog()),
           scene(textures),
-          models(context.GetEngine().GetLog()),
+          models(context.GetEngine().GetLog(), &context.Single<engine::ModelLibrary>()),
           ui(textures, fonts, scene) {}
     TextureCache textures;
     FontLibrary fonts;
@@ -207,6 +207,12 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
         stats_.particles = particles.Particles();
     }
 
+    // Pictures go in with the texels the interface draws of them in this window.
+    if (packages.Added() != packagesSeen_) {
+        packagesSeen_ = packages.Added();
+        parts_->textures.SetDrawnSizes(packages.LargestDrawnSizes());
+    }
+    parts_->textures.SetDesignScale(root.ContentScale());
     auto& ui = parts_->ui;
     ui.Begin(glm::vec2(drawable), root.ContentScale(), root.DefaultFont());
     if (programs) {
@@ -235,7 +241,7 @@ void Renderer::DrawFrame(glm::ivec2 drawable) {
     report.particles = stats_.particles;
 
     // The start's screens are light: the rest of the start-up work goes into their frames.
-    if (++framesDrawn_ >= 2 && picturesToPreload_) {
+    if (++framesDrawn_ >= 2 && (picturesToPreload_ || parts_->textures.Enlarging())) {
         constexpr double kPreloadSecondsPerFrame = 0.003;
         picturesToPreload_ = parts_->textures.PreloadSome(kPreloadSecondsPerFrame) > 0;
     }

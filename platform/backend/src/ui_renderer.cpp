@@ -170,6 +170,14 @@ float UiRenderer::PictureInset(const UiDrawItem& item, const Texture& texture) {
     return picture > object * 1.02f ? (1 - object / picture) / 2 : 0;
 }
 
+float UiRenderer::ShownDensity(const UiDrawItem& item, const Texture& texture, float inset) const {
+    const glm::vec2 origin = ToScreen(item, {0, 0});
+    const float wide = glm::length(ToScreen(item, {item.size.x, 0}) - origin);
+    const float high = glm::length(ToScreen(item, {0, item.size.y}) - origin);
+    const float shownWidth = static_cast<float>(texture.width) * (1 - 2 * inset);
+    return std::max(shownWidth > 0 ? wide / shownWidth : 0, texture.height > 0 ? high / static_cast<float>(texture.height) : 0);
+}
+
 void UiRenderer::FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture, float inset) {
     const float left = ToScreen(item, {0, 0}).x;
     const float perUnit = ToScreen(item, {1, 0}).x - left;
@@ -214,6 +222,7 @@ void UiRenderer::DrawList(const UiDrawList& list, const SceneLighting& lighting)
                     // Pictures are stored bottom row first: the top of the object takes v = 1. A
                     // picture wider than a window-filling object shows its middle there.
                     const float inset = PictureInset(item, *texture);
+                    if (texture->density < 1) textures_.Shown(item.picture, ShownDensity(item, *texture, inset));
                     ItemQuad(item, {0, 0}, item.size, {inset, 1}, {1 - inset, 0}, item.color, texture->id, false,
                              false);
                     if (item.fillsWindow) FillSides(item, glm::vec2(0), texture->id, false, inset);

@@ -85,6 +85,8 @@ private:
     /// The share of a picture's width (0 to 0.5) left out at each edge of a window-filling object
     /// whose picture is wider than it: the object shows the middle, the window beside it the rest.
     static float PictureInset(const UiDrawItem& item, const Texture& texture);
+    /// Window pixels per pixel of the picture where `item` shows it.
+    float ShownDensity(const UiDrawItem& item, const Texture& texture, float inset) const;
     /// The parts of the window beside the design area, for an item that fills the window; `inset`
     /// as PictureInset gives it.
     void FillSides(const UiDrawItem& item, glm::vec2 uv, GLuint texture, bool alphaTexture, float inset);

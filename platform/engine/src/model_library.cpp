@@ -1,5 +1,6 @@
 #include "engine/model_library.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -99,6 +100,66 @@ void ModelLibrary::ReadAhead(std::span<const std::string> paths) {
 
 bool ModelLibrary::Holds(std::string_view path) const {
     return models_.find(path) != models_.end() || readings_.find(path) != readings_.end();
+}
+
+void ModelLibrary::LetGoOfMesh(const Model& model, int mesh) {
+    if (mesh < 0 || static_cast<std::size_t>(mesh) >= model.meshes.size()) return;
+    if (!thinned_.contains(&model)) {
+        const auto found = std::find_if(models_.begin(), models_.end(),
+                                        [&](const auto& entry) { return entry.second.get() == &model; });
+        if (found == models_.end()) return;  // not one of ours
+        thinned_.emplace(&model, found->first);
+    }
+    // Made here as a model that may change (Get), shared as one that may not: only the library
+    // changes it, and only what its callers have said they no longer read.
+    for (auto& primitive : const_cast<Model&>(model).meshes[static_cast<std::size_t>(mesh)].primitives) {
+        std::vector<ModelVertex>().swap(primitive.vertices);
+        std::vector<std::uint32_t>().swap(primitive.indices);
+    }
+}
+
+bool ModelLibrary::RestoreMeshes(const Model& model) {
+    const auto thinned = thinned_.find(&model);
+    if (thinned == thinned_.end()) return true;
+    const std::string path = thinned->second;
+    const std::string_view extensions[] = {kExtension};
+    Model again;
+    std::string error;
+    std::vector<std::string> problems;
+    auto bytes = resources_.LoadBytes(path, extensions);
+    if (!bytes || !ReadModel(*bytes, ModelDetail::Full, again, error, problems)) {
+        log_.Error("model " + path + ": its meshes cannot be read again" + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    auto& meshes = const_cast<Model&>(model).meshes;
+    // The same file: the same meshes, each primitive of the same bounds and material.
+    const auto same = [&] {
+        if (again.meshes.size() != meshes.size()) return false;
+        for (std::size_t m = 0; m < meshes.size(); ++m) {
+            const auto& was = meshes[m].primitives;
+            const auto& is = again.meshes[m].primitives;
+            if (!std::equal(was.begin(), was.end(), is.begin(), is.end(), [](const auto& a, const auto& b) {
+                    return a.min == b.min && a.max == b.max && a.material == b.material && a.skinned == b.skinned;
+                })) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!same()) {
+        log_.Error("model " + path + ": its file changed since it was read; its meshes are not read again");
+        return false;
+    }
+    for (std::size_t m = 0; m < meshes.size(); ++m) {
+        for (std::size_t p = 0; p < meshes[m].primitives.size(); ++p) {
+            auto& primitive = meshes[m].primitives[p];
+            if (!primitive.vertices.empty()) continue;
+            primitive.vertices = std::move(again.meshes[m].primitives[p].vertices);
+            primitive.indices = std::move(again.meshes[m].primitives[p].indices);
+        }
+    }
+    thinned_.erase(thinned);
+    return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "ui/packages.h"
 
+#include <glm/common.hpp>
+
 #include "engine/app_context.h"
 #include "engine/json_reader.h"
 #include "ui/button.h"
@@ -280,6 +282,32 @@ std::set<std::string> UiPackages::PicturesOnlyRetiredShow() const {
     for (const auto& package : packages_) PicturesOf(*package, retired_.contains(package->path) ? retired : kept);
     std::erase_if(retired, [&](const std::string& picture) { return kept.contains(picture); });
     return retired;
+}
+
+std::map<std::string, glm::vec2, std::less<>> UiPackages::LargestDrawnSizes() const {
+    std::map<std::string, glm::vec2, std::less<>> sizes;
+    std::set<std::string> unsized;
+    const auto visit = [&](const auto& self, const UiNode& node, glm::vec2 scale) -> void {
+        if (node.scale) scale *= glm::abs(*node.scale);
+        // A button's icon is drawn by an image of the button's own component, at its size.
+        if (node.icon) {
+            if (std::string picture = PicturePath(*node.icon); !picture.empty()) unsized.insert(std::move(picture));
+        }
+        if (std::string picture = node.url.empty() ? std::string() : PicturePath(node.url); !picture.empty()) {
+            if (node.size) {
+                glm::vec2& largest = sizes[picture];
+                largest = glm::max(largest, *node.size * scale);
+            } else {
+                unsized.insert(std::move(picture));
+            }
+        }
+        for (const auto& child : node.children) self(self, child, scale);
+    };
+    for (const auto& package : packages_) {
+        for (const auto& [name, component] : package->components) visit(visit, component, glm::vec2(1));
+    }
+    for (const auto& picture : unsized) sizes.erase(picture);
+    return sizes;
 }
 
 std::shared_ptr<UiComponent> UiPackages::CreateObject(std::string_view packageName, std::string_view componentName) const {

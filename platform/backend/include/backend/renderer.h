@@ -91,6 +91,7 @@ private:
     int framesDrawn_ = 0;
     bool sceneOnceBuilt_ = false;
     bool picturesToPreload_ = true;
+    std::size_t packagesSeen_ = 0;  // ui::UiPackages::Added() when the pictures' drawn sizes were taken
     std::size_t retiredPackagesSeen_ = 0;  // ui::UiPackages::Retired() when their pictures last went
     int releaseAt_ = -1;  // the frame from which the newly retired packages' pictures go
 };

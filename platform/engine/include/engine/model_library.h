@@ -44,6 +44,14 @@ public:
     /// Whether the model at `path` has been read, or is being read ahead.
     bool Holds(std::string_view path) const;
 
+    /// Lets go of the vertices and indices of `mesh` of `model`, a model of this library: the
+    /// renderer that calls it has them in buffers of its own and never reads them again. The
+    /// tree, bounds and everything else stay.
+    void LetGoOfMesh(const Model& model, int mesh);
+    /// Reads the vertices and indices that were let go of `model` again from its file, for
+    /// another renderer; false (logged) when the file no longer gives them.
+    bool RestoreMeshes(const Model& model);
+
 private:
     struct Reading;
     std::shared_ptr<const Model> TakeReading(std::string_view path);
@@ -53,6 +61,7 @@ private:
     ModelDetail detail_ = ModelDetail::Outline;
     std::map<std::string, std::shared_ptr<const Model>, std::less<>> models_;
     std::map<std::string, std::shared_ptr<Reading>, std::less<>> readings_;
+    std::map<const Model*, std::string> thinned_;  // models with meshes let go, and their paths
 };
 
 }  // namespace engine

@@ -85,6 +85,12 @@ public:
     std::size_t Retired() const { return retired_.size(); }
     /// The pictures (resource paths) that retired packages show and no other added package does.
     std::set<std::string> PicturesOnlyRetiredShow() const;
+    /// How many packages have been added: a renderer compares it with the count it last saw.
+    std::size_t Added() const { return packages_.size(); }
+    /// For each picture that nodes of the added packages show, the largest width and the largest
+    /// height (design units, with the nodes' own scales) at which any of them shows it. A picture
+    /// that a node of no set size shows, or an item no node names (code sizes those), is left out.
+    std::map<std::string, glm::vec2, std::less<>> LargestDrawnSizes() const;
 
     /// Reads and checks a package file, every member of every node; a fault fails the reader.
     static Package Read(const engine::JsonReader& in, std::string path);
