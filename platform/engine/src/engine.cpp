@@ -80,7 +80,10 @@ void Engine::PlaceBuiltAhead(SceneObject& root, const std::vector<std::shared_pt
     treesAhead_ -= std::min<std::size_t>(treesAhead_, 1);
     componentsAhead_ -= std::min(componentsAhead_, components.size());
     AddRoot(root.shared_from_this());
-    for (const auto& component : components) RegisterComponent(component);
+    for (const auto& component : components) {
+        RegisterComponent(component);
+        component->OnPlaced();
+    }
     // As if made now: a transform made during a tick is drawn where it stands, not blended from
     // where it was built.
     const auto renew = [](const auto& self, SceneObject& object) -> void {

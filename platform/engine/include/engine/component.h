@@ -107,6 +107,9 @@ protected:
     /// which has no hooks yet: room the component will need in play can be taken here, so that
     /// its first frames allocate nothing. Nothing play sees may change.
     virtual void OnBuiltAhead() {}
+    /// Called once on each component of a tree built ahead when it is placed in the scene
+    /// (Templates::Place), before any other hook: what OnBuiltAhead put aside comes back.
+    virtual void OnPlaced() {}
 
 private:
     friend class Engine;
