@@ -7,6 +7,7 @@
 #include "run/guai.h"
 #include "run/hazards.h"
 #include "run/road.h"
+#include "run/road_item.h"
 #include "run_fixture.h"
 
 namespace {
@@ -120,8 +121,10 @@ TEST_F(PoolMgrTest, ObjectsBuiltAheadAreHandedOutOnceThePoolIsEmptyAndTheIdleOne
     auto idle = pools.CreateBarrierFromPoll("ob4");
     pools.RemoveToPool(idle, "ob4");
     const auto roots = engine().Roots().size();
+    const auto items = parkour::RoadItem::All().size();
     pools.BuildAhead("ob4", 3);
     EXPECT_EQ(pools.BuiltAheadOf("ob4"), 2u);  // with the idle one, three
+    EXPECT_EQ(parkour::RoadItem::All().size(), items);
     pools.BuildAhead("ob4", 3);
     EXPECT_EQ(pools.BuiltAheadOf("ob4"), 2u);
     // Outside the scene until handed out; keys not yet asked for are not listed.
@@ -133,6 +136,7 @@ TEST_F(PoolMgrTest, ObjectsBuiltAheadAreHandedOutOnceThePoolIsEmptyAndTheIdleOne
     auto placed = pools.CreateBarrierFromPoll("ob4");
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(engine().Roots().size(), roots + 1);
+    EXPECT_EQ(parkour::RoadItem::All().size(), items + 1);
     EXPECT_TRUE(placed->IsAwake());
     ASSERT_NE(placed->GetComponent<parkour::Coin>(), nullptr);
     pools.CreateBarrierFromPoll("ob4");
