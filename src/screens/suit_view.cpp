@@ -265,8 +265,12 @@ void SuitView::ShowPriceTag(ui::UiComponent& row, bool owned, int32_t consumeTyp
     // the play mark; its portrait is dimmed behind the lock.
     if (auto* icon = row.GetChildAs<ui::Loader>("n4")) icon->SetTint(owned ? ui::Color{1, 1, 1, 1} : ui::Color{0.74f, 0.76f, 0.86f, 1});
     auto* tag = row.GetChildAs<ui::UiComponent>("tag");
-    if (tag == nullptr || owned) return;
+    if (tag == nullptr) return;
     const bool byAd = consumeType == 1;
+    // What costs nothing comes with its role: its lock says so without a tag reading 0. Rows are
+    // reused as the list scrolls, so the tag is shown or hidden each time.
+    tag->SetVisible(!owned && (byAd || consume > 0));
+    if (!tag->Visible()) return;
     if (auto* coin = tag->GetChild("coin")) coin->SetVisible(!byAd);
     if (auto* play = tag->GetChild("play")) play->SetVisible(byAd);
     if (auto* price = tag->GetChildAs<ui::TextField>("price")) {

@@ -233,6 +233,11 @@ TEST_F(ShopTest, LockedRowsShowTheirPriceWithTheCoinOrTheAdMarkAndOwnedRowsShowN
     EXPECT_EQ(TextAt("SuitView/n11/#2/tag/price"), "1/3");
     EXPECT_TRUE(OnScreen("SuitView/n11/#2/tag/play"));
     EXPECT_FALSE(OnScreen("SuitView/n11/#2/tag/coin"));
+    // A locked role's base skin costs nothing and comes with it: the lock without a tag reading 0.
+    BrowseRole(1);
+    EXPECT_FALSE(OnScreen("SuitView/n13/n15/#0/tag"));
+    EXPECT_TRUE(OnScreen("SuitView/n13/n15/#0/lock"));
+    EXPECT_TRUE(OnScreen("SuitView/n13/n15/#1/tag"));
 }
 
 TEST_F(ShopTest, AnAdUnlockedRoleCountsEachWatchedAdAndTheNextPressAfterTheLastUnlocksWithoutAnAd) {
