@@ -71,8 +71,8 @@ void Engine::KeepRoomAhead(const TreeSize& tree) {
     for (auto* list : {&components_, &unstarted_, &startPending_}) list->reserve(most);
     for (auto* list : {&updaters_, &lateUpdaters_, &debugGuis_}) list->Reserve(most);
     roots_.reserve(roots_.size() + treesAhead_);
-    // Awaken's walk and the activation's walks, nested once per level below.
-    objectScratch_.Reserve(tree.depth + 2, tree.objects);
+    // Awaken's walk (two lists) and the activation's walks, nested once per level below.
+    objectScratch_.Reserve(tree.depth + 3, tree.objects);
     componentScratch_.Reserve(tree.depth + 2, tree.mostComponents);
 }
 
@@ -117,13 +117,16 @@ void Engine::Awaken(SceneObject& root) {
     // First the whole tree becomes live, so that creation hooks see their siblings and children.
     // The walks use reused lists: a tree placed in a steady frame allocates nothing here.
     auto order = objectScratch_.Take();
-    order.list.push_back(root.shared_from_this());
-    for (std::size_t i = 0; i < order.list.size(); ++i) {
-        // Depth first, children in order: each object's children go right after it.
-        SceneObject& object = *order.list[i];
-        object.awake_ = true;
-        order.list.insert(order.list.begin() + static_cast<std::ptrdiff_t>(i) + 1, object.children_.begin(),
-                          object.children_.end());
+    {
+        auto stack = objectScratch_.Take();
+        stack.list.push_back(root.shared_from_this());
+        while (!stack.list.empty()) {
+            auto object = std::move(stack.list.back());
+            stack.list.pop_back();
+            object->awake_ = true;
+            for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.list.push_back(*it);
+            order.list.push_back(std::move(object));
+        }
     }
     auto components = componentScratch_.Take();
     for (const auto& object : order.list) {
