@@ -8,10 +8,13 @@ namespace parkour {
 void HazardMark::Follow() {
     if (!looked_) {
         looked_ = true;
-        if (auto* found = Object().FindChild(mark)) sign_ = found->Shared();
+        if (auto* found = Object().FindChild(mark)) {
+            sign_ = found->Shared();
+            found_ = found;
+        }
     }
-    auto sign = sign_.lock();
-    if (!sign) return;
+    if (sign_.expired()) return;
+    engine::SceneObject* sign = found_;
     const bool shown = ColourSafe();
     if (sign->ActiveSelf() != shown) sign->SetActive(shown);
 }

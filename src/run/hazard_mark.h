@@ -27,8 +27,10 @@ class HazardMark : public engine::Component {
   private:
     void Follow();
 
-    /// The sign, found once: a hazard's children never change.
+    /// The sign, found once: a hazard's children never change. Asked every frame: the weak
+    /// pointer only tells whether the one found is still there, without taking a share of it.
     std::weak_ptr<engine::SceneObject> sign_;
+    engine::SceneObject* found_ = nullptr;  // sign_'s, while it has not expired
     bool looked_ = false;
 };
 

@@ -164,7 +164,12 @@ void Street::LeaveOutWhatIsBehind() {
     const auto judge = [&](Lot& lot) {
         if (!lot.renderer || !lot.renderer->model) return;
         const glm::vec3 at = lot.renderer->GetTransform().Position();
-        show(lot, glm::dot(at - eye, forward) > -Reach(*lot.renderer->model));
+        const engine::Model* model = lot.renderer->model.get();
+        if (lot.reachOf != model) {
+            lot.reach = Reach(*model);
+            lot.reachOf = model;
+        }
+        show(lot, glm::dot(at - eye, forward) > -lot.reach);
     };
     // The lots move with their segment: unless the camera's plane passes near it, one look at
     // the segment settles every lot without working out where each one is. Every lot's origin

@@ -62,6 +62,10 @@ private:
     struct Lot {
         std::shared_ptr<engine::ModelMeshRenderer> renderer;
         int look = -1;
+        // Reach() of `reachOf`, the model the lot last showed when it was judged on its own (one
+        // of the street's kit, which the street keeps alive).
+        const engine::Model* reachOf = nullptr;
+        float reach = 0;
     };
     static std::vector<std::shared_ptr<const engine::Model>> LoadKit(const std::vector<std::string>& paths);
     /// A look in [0, count) other than `avoid` and `avoidToo` (while there are others).

@@ -89,8 +89,9 @@ TEST_F(ModelWindow, SolidPrimitivesCastTheSunsShadowUnlessTheyAreToldNot) {
     }
 }
 
-// A square glowing red, with simpler versions glowing green (level 1) and blue (level 2).
-std::string SquareWithSimplerVersions() {
+// A square glowing red, with simpler versions glowing green (level 1) and blue (level 2);
+// `level1Below` > 0 gives level 1 a share of the view's height of its own.
+std::string SquareWithSimplerVersions(float level1Below = 0) {
     using nlohmann::json;
     const std::string positions = testing_support::FloatBytes({-0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 1, 0, -0.5f, 1, 0});
     const std::uint16_t corners[6] = {0, 1, 2, 0, 2, 3};
@@ -112,6 +113,7 @@ std::string SquareWithSimplerVersions() {
             {{"name", names[level]}, {"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", level}}}}});
         document["nodes"].push_back({{"name", names[level]}, {"mesh", level}});
     }
+    if (level1Below > 0) document["nodes"][1]["extras"] = {{"shownBelow", level1Below}};
     return testing_support::MakeGlb(document, positions + indices);
 }
 
@@ -119,8 +121,8 @@ TEST_F(ModelWindow, AModelSeenSmallIsDrawnAsItsSimplerVersions) {
     figure->Destroy();
     assets.Write("Game/Models/square.glb", SquareWithSimplerVersions());
     assets.Write("Square.json", R"({"model": "Game/Models/square"})");
-    auto square = engine().GetTemplates().Instantiate("Square");
-    ASSERT_TRUE(square);
+    assets.Write("Game/Models/big_square.glb", SquareWithSimplerVersions(0.5f));
+    assets.Write("BigSquare.json", R"({"model": "Game/Models/big_square"})");
     // Straight along the level view, over the ground, at distances where the square's bounding
     // sphere spans these shares of the view's height.
     camera->Object().GetTransform().SetLocalEulerAngles({0, 0, 0});
@@ -129,17 +131,31 @@ TEST_F(ModelWindow, AModelSeenSmallIsDrawnAsItsSimplerVersions) {
     const float radius = std::sqrt(2.0f) / 2;
     const float cotangent = 1.0f / std::tan(glm::radians(camera->fieldOfView) / 2);
     struct Case {
+        const char* model;
         float seen;
         int channel;  // 0 red, 1 green, 2 blue
     };
-    for (const Case c : {Case{0.3f, 0}, Case{0.9f * engine::kSimplerBelow[0], 1}, Case{1.1f * engine::kSimplerBelow[1], 1},
-                         Case{0.9f * engine::kSimplerBelow[1], 2}}) {
+    const Case cases[] = {
+        {"Square", 0.3f, 0},
+        {"Square", 0.9f * engine::kSimplerBelow[0], 1},
+        {"Square", 1.1f * engine::kSimplerBelow[1], 1},
+        {"Square", 0.9f * engine::kSimplerBelow[1], 2},
+        // Its level 1 drawn below half the view's height; level 2 at the standard share.
+        {"BigSquare", 0.6f, 0},
+        {"BigSquare", 0.4f, 1},
+        {"BigSquare", 0.9f * engine::kSimplerBelow[1], 2},
+    };
+    for (const Case& c : cases) {
+        auto square = engine().GetTemplates().Instantiate(c.model);
+        ASSERT_TRUE(square);
         const glm::vec3 centre = eye + ahead * (radius * cotangent / c.seen);
         square->GetTransform().SetPosition(centre - glm::vec3(0, 0.5f, 0));
         const glm::ivec3 colour = At(Frame(), centre);
-        EXPECT_GT(colour[c.channel], 150) << "seen at " << c.seen << " of the height: " << colour.r << " " << colour.g
-                                          << " " << colour.b;
-        EXPECT_LT(colour[(c.channel + 1) % 3] + colour[(c.channel + 2) % 3], 80) << "seen at " << c.seen;
+        EXPECT_GT(colour[c.channel], 150) << c.model << " seen at " << c.seen << " of the height: " << colour.r << " "
+                                          << colour.g << " " << colour.b;
+        EXPECT_LT(colour[(c.channel + 1) % 3] + colour[(c.channel + 2) % 3], 80) << c.model << " seen at " << c.seen;
+        square->Destroy();
+        engine().RunFrame();
     }
 }
 

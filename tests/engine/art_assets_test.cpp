@@ -160,8 +160,10 @@ TEST(ArtAssetsTest, EveryRoleShowsARunnerThatFillsTheCapsuleTheRunIsTunedFor) {
 
 // What a frame of the run may draw holds only while each kind of model keeps to its share: the
 // triangles of the model itself (seen near) and of its simpler versions, drawn instead while it
-// is seen small (engine::kSimplerBelow). The things the road and the street are full of must
-// have them; a road segment and the skyline are never seen small.
+// is seen small (engine::ModelMesh::shownBelow). The things the road and the street are full of
+// must have them, and so must the runner, whose shadow is drawn one level simpler; the skyline
+// is never seen small. A coin is seen at most a tenth of the screen wide, a car or the barrier
+// mostly far down the road, a road segment as the next few ahead.
 TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHaveSimplerVersions) {
     struct Budget {
         const char* prefix;  // of the file names under Game/Models
@@ -169,11 +171,11 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
         bool simpler;  // must have both simpler versions
     };
     const Budget budgets[] = {
-        {"coin", 800, 350, 100, true},          {"car_", 5000, 2000, 1200, true},
-        {"jump_barrier", 1800, 800, 250, true}, {"power_", 2400, 1000, 600, true},
-        {"runner_", 4000, 0, 0, false},         {"monster", 4000, 1800, 1400, true},
-        {"street_building_", 600, 230, 80, true}, {"street_prop_", 300, 200, 50, true},
-        {"street_road", 600, 0, 0, false},      {"street_skyline", 400, 0, 0, false},
+        {"coin", 650, 260, 80, true},           {"car_", 4800, 1100, 500, true},
+        {"jump_barrier", 1700, 750, 160, true}, {"power_", 2400, 1000, 600, true},
+        {"runner_", 3600, 1500, 1200, true},    {"monster", 4000, 1800, 1400, true},
+        {"street_building_", 600, 240, 80, true}, {"street_prop_", 300, 200, 50, true},
+        {"street_road", 600, 300, 250, true},   {"street_skyline", 400, 0, 0, false},
     };
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(kAssets / "Game/Models")) {
@@ -204,6 +206,14 @@ TEST(ArtAssetsTest, EachKindOfModelKeepsToItsTriangleBudgetAndTheManyOnTheRoadHa
                     << simpler.name;
                 EXPECT_GT(glm::length(simplerHigh - simplerLow), 0.9f * glm::length(high - low))
                     << simpler.name << " keeps the model's size";
+            }
+        }
+        if (name.starts_with("runner_")) {
+            // The hero is near in every view of the game: drawn in full, never as a simpler version.
+            for (const auto& mesh : model.meshes) {
+                if (!mesh.shownBelow.empty()) {
+                    EXPECT_LT(mesh.shownBelow[0], 0.1f) << mesh.name;
+                }
             }
         }
         if (budget->simpler) {

@@ -203,9 +203,10 @@ TEST(ModelReaderTest, NodesNamedAfterASiblingsMeshWithALevelBecomeItsSimplerVers
         document["meshes"].push_back({{"name", name}, {"primitives", {{{"attributes", {{"POSITION", 0}}}}}}});
     }
     const json nodes = json::parse(R"([
-        {"name": "root_lod2", "mesh": 2}, {"name": "root_lod1", "mesh": 1},
+        {"name": "root_lod2", "mesh": 2}, {"name": "root_lod1", "mesh": 1, "extras": {"shownBelow": 0.4}},
         {"name": "stray_lod1", "mesh": 3}, {"name": "root_lod3", "mesh": 4}, {"name": "hinge_lodge"},
-        {"name": "rig", "children": [7, 8]}, {"name": "body", "mesh": 5}, {"name": "body_lod1", "mesh": 6}])");
+        {"name": "rig", "children": [7, 8]}, {"name": "body", "mesh": 5},
+        {"name": "body_lod1", "mesh": 6, "extras": {"shownBelow": 1.5}}])");
     for (const auto& node : nodes) document["nodes"].push_back(node);
     document["scenes"][0]["nodes"] = {0, 1, 2, 3, 4, 5, 6};
 
@@ -213,13 +214,17 @@ TEST(ModelReaderTest, NodesNamedAfterASiblingsMeshWithALevelBecomeItsSimplerVers
     const Model model = Read(testing_support::MakeGlb(document, kTriangle), ModelDetail::Full, &problems);
     EXPECT_EQ(model.meshes.at(0).simpler, (std::vector<int>{1, 2}));
     EXPECT_EQ(model.meshes.at(5).simpler, (std::vector<int>{6, -1})) << "a level under a parent, as a skin's are";
+    EXPECT_EQ(model.meshes.at(0).shownBelow, (std::vector<float>{0.4f, engine::kSimplerBelow[1]})) << "a share of its own";
+    EXPECT_EQ(model.meshes.at(5).shownBelow, (std::vector<float>{engine::kSimplerBelow[0], engine::kSimplerBelow[1]}))
+        << "more than the whole view's height is no share: the standard one stays";
     std::vector<std::string> roots;
     for (int root : model.roots) roots.push_back(model.nodes[static_cast<std::size_t>(root)].name);
     EXPECT_EQ(roots, (std::vector<std::string>{"root", "hinge_lodge", "rig"}));
     EXPECT_EQ(model.nodes.at(6).children, std::vector<int>{7});
-    ASSERT_EQ(problems.size(), 2u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_THAT(problems[0], HasSubstr("node 'stray_lod1' is no simpler level of a mesh"));
     EXPECT_THAT(problems[1], HasSubstr("node 'root_lod3'"));
+    EXPECT_THAT(problems[2], HasSubstr("node 'body_lod1' shownBelow is no share of the view's height"));
 }
 
 TEST(ModelReaderTest, AFileThatIsNoModelIsRefusedWithAReason) {

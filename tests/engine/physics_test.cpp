@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -321,6 +322,70 @@ TEST_F(PhysicsTest, ATriggerThatGrowsOrIsCarriedTowardsABodyBeginsAContact) {
         runner->Destroy();
         holder->Destroy();
         engine().RunFrame();
+    }
+}
+
+// The kept shape is worked out again only in part while its object is carried without turning
+// or scaling; whatever happened, it and its bounds must be, to the bit, those of a collider of
+// the same sizes placed there for the first time.
+TEST_F(PhysicsTest, AKeptShapeAndItsBoundsAreThoseOfAFirstPlacementAfterEveryChange) {
+    auto holder = Object("holder", {3, 1, -2});
+    auto& carrier = holder->GetTransform();
+    struct Trio {
+        std::shared_ptr<BoxCollider> box;
+        std::shared_ptr<SphereCollider> ball;
+        std::shared_ptr<CapsuleCollider> capsule;
+        std::vector<Collider*> All() const { return {box.get(), ball.get(), capsule.get()}; }
+    };
+    auto make = [&] {
+        Trio trio{engine().CreateObject("box", holder.get())->AddComponent<BoxCollider>(),
+                  engine().CreateObject("ball", holder.get())->AddComponent<SphereCollider>(),
+                  engine().CreateObject("capsule", holder.get())->AddComponent<CapsuleCollider>()};
+        trio.box->size = {1, 2, 3};
+        return trio;
+    };
+    Trio kept = make();
+    struct Change {
+        const char* name;
+        std::function<void(Trio&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](Trio&) {}},
+        {"carried", [&](Trio&) { carrier.SetPosition({-7.25f, 1, -2}); }},
+        {"carried again", [&](Trio&) { carrier.Translate({0.3f, 0, 0}); }},
+        {"turned", [&](Trio&) { carrier.Rotate({0, 1, 0}, 30); }},
+        {"carried while turned", [&](Trio&) { carrier.Translate({0.3f, 0.1f, 0}); }},
+        {"scaled", [&](Trio&) { carrier.SetLocalScale({2, 1, 0.5f}); }},
+        {"carried while scaled", [&](Trio&) { carrier.Translate({-0.6f, 0, 0.2f}); }},
+        {"new sizes",
+         [](Trio& trio) {
+             trio.box->size = {2, 2, 2};
+             trio.ball->radius = 0.7f;
+             trio.capsule->height = 3;
+         }},
+        {"new centres", [](Trio& trio) { for (Collider* c : trio.All()) c->center = {0.1f, 0.2f, 0.3f}; }},
+        {"carried with them", [&](Trio&) { carrier.Translate({1, 0, 0}); }},
+    };
+    auto same = [](glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const auto& change : changes) {
+        change.apply(kept);
+        Trio first = make();
+        for (const Change* c = changes; c <= &change; ++c) {
+            if (std::string(c->name).starts_with("new")) c->apply(first);
+        }
+        const auto keptAll = kept.All(), firstAll = first.All();
+        for (std::size_t i = 0; i < keptAll.size(); ++i) {
+            const engine::WorldShape& shape = keptAll[i]->CurrentShape();
+            const engine::WorldShape& placed = firstAll[i]->CurrentShape();
+            const std::string what = std::string(change.name) + ": " + keptAll[i]->Object().Name();
+            EXPECT_TRUE(same(shape.center, placed.center) && same(shape.a, placed.a) && same(shape.b, placed.b)) << what;
+            EXPECT_EQ(std::memcmp(&shape.radius, &placed.radius, sizeof shape.radius), 0) << what;
+            EXPECT_EQ(std::memcmp(&shape.axes, &placed.axes, sizeof shape.axes), 0) << what;
+            EXPECT_TRUE(same(shape.halfExtents, placed.halfExtents)) << what;
+            const engine::Bounds bounds = keptAll[i]->WorldBounds(), placedBounds = firstAll[i]->WorldBounds();
+            EXPECT_TRUE(same(bounds.min, placedBounds.min) && same(bounds.max, placedBounds.max)) << what;
+        }
+        for (Collider* c : first.All()) c->Object().Destroy();
     }
 }
 

@@ -384,9 +384,12 @@ void ModelRenderer::GatherObject(engine::SceneObject& object) {
             if (renderer->alpha <= 0) continue;
             Item item{renderer->model, {&primitives}, 0, object.GetTransform().BlendedLocalToWorld(blend_), -1,
                       renderer->castShadows && renderer->alpha >= 1, renderer->alpha};
-            const auto& simpler = renderer->model->meshes[static_cast<std::size_t>(renderer->mesh)].simpler;
+            const auto& source = renderer->model->meshes[static_cast<std::size_t>(renderer->mesh)];
+            const auto& simpler = source.simpler;
             for (int level = 1; level < kLevels; ++level) {
-                const int mesh = static_cast<std::size_t>(level - 1) < simpler.size() ? simpler[level - 1] : -1;
+                const auto index = static_cast<std::size_t>(level - 1);
+                item.shownBelow[index] = index < source.shownBelow.size() ? source.shownBelow[index] : engine::kSimplerBelow[index];
+                const int mesh = index < simpler.size() ? simpler[index] : -1;
                 const Primitives* found = mesh >= 0 ? &Upload(renderer->model, mesh) : nullptr;
                 // A missing or empty level is drawn as the next finer one.
                 item.levels[level] = found != nullptr && !found->empty() ? found : item.levels[level - 1];
@@ -447,7 +450,7 @@ void ModelRenderer::ChooseDetail(const glm::mat4& view, const glm::mat4& project
         const float distance = glm::length(item.centre - eye);
         const float seen = distance > item.radius ? item.radius * scale / distance : 1.0f;
         item.level = 0;
-        while (item.level + 1 < kLevels && seen < engine::kSimplerBelow[item.level]) ++item.level;
+        while (item.level + 1 < kLevels && seen < item.shownBelow[item.level]) ++item.level;
     }
 }
 

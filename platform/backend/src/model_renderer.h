@@ -51,7 +51,7 @@ public:
     void Gather(engine::SceneObject& root, const std::unordered_set<const engine::SceneObject*>& excluded,
                 std::uint32_t layerMask);
     /// Picks for each gathered mesh the version drawn from the camera of `view` (a simpler one
-    /// where the mesh has them and is seen small, engine::kSimplerBelow); until it is called,
+    /// where the mesh has them and is seen small, engine::ModelMesh::shownBelow); until it is called,
     /// each is drawn in full. The shadow pass draws a level simpler than the view does.
     void ChooseDetail(const glm::mat4& view, const glm::mat4& projection);
     /// Draws the gathered meshes, or only those of one pass.
@@ -96,6 +96,7 @@ private:
         float alpha = 1;      // the mesh's own opacity (a see-through ghost), times the scene's
         glm::vec3 centre{0};  // a sphere around it in world space, for culling
         float radius = 0;
+        float shownBelow[kLevels - 1]{};  // when each simpler level is drawn (ModelMesh::shownBelow)
     };
     struct MeshBounds {
         glm::vec3 centre{0};

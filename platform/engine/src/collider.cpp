@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -16,27 +17,7 @@ namespace engine {
 
 namespace {
 
-// The object's world matrix split into its unit axes and the scale along each.
-struct Frame {
-    glm::mat4 matrix;
-    glm::mat3 axes;
-    glm::vec3 scale;
-};
-
-// Without `axes` unless asked: a sphere needs only the scale.
-Frame FrameOf(const Component& component, bool withAxes = true) {
-    Frame frame;
-    frame.matrix = component.GetTransform().LocalToWorld();
-    for (int i = 0; i < 3; ++i) {
-        const glm::vec3 column(frame.matrix[i]);
-        const float length = glm::length(column);
-        frame.scale[i] = length;
-        if (withAxes) frame.axes[i] = length > 0 ? column / length : glm::vec3(i == 0, i == 1, i == 2);
-    }
-    return frame;
-}
-
-glm::vec3 WorldCenter(const Frame& frame, glm::vec3 localCenter) {
+glm::vec3 WorldCenter(const Collider::Frame& frame, glm::vec3 localCenter) {
     return glm::vec3(frame.matrix * glm::vec4(localCenter, 1.0f));
 }
 
@@ -55,17 +36,73 @@ Bounds Collider::WorldBounds() const {
     return bounds_;
 }
 
+Collider::Frame Collider::FrameOf(const glm::mat4& matrix) {
+    Frame frame;
+    frame.matrix = matrix;
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 column(matrix[i]);
+        const float length = glm::length(column);
+        frame.scale[i] = length;
+        frame.axes[i] = length > 0 ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+    }
+    return frame;
+}
+
+WorldShape Collider::Shape() const { return ShapeIn(FrameOf(GetTransform().LocalToWorld())); }
+
+namespace {
+// Whether the axes' columns of two matrices hold the same bits: then so do the axes and scales
+// split from them.
+bool SameAxes(const glm::mat4& a, const glm::mat4& b) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::memcmp(&a[i], &b[i], sizeof(glm::vec3)) != 0) return false;
+    }
+    return true;
+}
+}  // namespace
+
 const WorldShape& Collider::CurrentShape() const {
     const std::uint64_t stamp = GetTransform().WorldStamp();
     const glm::vec4 sizes = Sizes();
-    if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) {
-        shape_ = Shape();
-        bounds_ = shapes::BoundsOf(shape_);
-        shapeStamp_ = stamp;
-        shapeCenter_ = center;
-        shapeSizes_ = sizes;
-    }
+    if (stamp != shapeStamp_ || center != shapeCenter_ || sizes != shapeSizes_) PlaceShape(stamp, sizes);
     return shape_;
+}
+
+// Out of line, so that the test above, which is all that most calls do, stays short.
+void Collider::PlaceShape(std::uint64_t stamp, glm::vec4 sizes) const {
+    const glm::mat4& matrix = GetTransform().LocalToWorld();
+    const bool kept = shapeStamp_ != 0;
+    const bool sameAxes = kept && SameAxes(matrix, frame_.matrix);
+    if (sameAxes) {
+        frame_.matrix = matrix;
+    } else {
+        frame_ = FrameOf(matrix);
+    }
+    const bool sameSizes = kept && center == shapeCenter_ && sizes == shapeSizes_;
+    if (sameAxes && sameSizes && (shape_.kind == WorldShape::Kind::Box || spherical_)) {
+        // Only the translation moved: the centre moves by the same expression as ShapeIn's,
+        // and the rest of the shape stays; the bounds as BoundsOf makes them.
+        const glm::vec3 moved = WorldCenter(frame_, center);
+        shape_.center = moved;
+        if (spherical_) {
+            shape_.a = shape_.b = moved;
+            const glm::vec3 r(shape_.radius);
+            bounds_ = {moved - r, moved + r};
+        } else {
+            bounds_ = {moved - boxExtent_, moved + boxExtent_};
+        }
+    } else {
+        shape_ = ShapeIn(frame_);
+        if (shape_.kind == WorldShape::Kind::Box) {
+            boxExtent_ = shapes::BoxExtent(shape_);
+            bounds_ = {shape_.center - boxExtent_, shape_.center + boxExtent_};
+        } else {
+            bounds_ = shapes::BoundsOf(shape_);
+        }
+    }
+    shapeStamp_ = stamp;
+    shapeCenter_ = center;
+    shapeSizes_ = sizes;
 }
 
 void Collider::OnEnable() {
@@ -83,8 +120,7 @@ void Collider::OnDisable() {
     if (world_ != nullptr) world_->Remove(*this);
 }
 
-WorldShape BoxCollider::Shape() const {
-    const Frame frame = FrameOf(*this);
+WorldShape BoxCollider::ShapeIn(const Frame& frame) const {
     WorldShape shape;
     shape.kind = WorldShape::Kind::Box;
     shape.center = WorldCenter(frame, center);
@@ -99,8 +135,7 @@ void BoxCollider::Register(ComponentRegistry& registry) {
     RegisterCollider<BoxCollider>(registry, "BoxCollider").Field("size", &BoxCollider::size);
 }
 
-WorldShape SphereCollider::Shape() const {
-    const Frame frame = FrameOf(*this, false);
+WorldShape SphereCollider::ShapeIn(const Frame& frame) const {
     const float scale = std::max({frame.scale.x, frame.scale.y, frame.scale.z});
     return shapes::Sphere(WorldCenter(frame, center), std::abs(radius) * scale);
 }
@@ -111,8 +146,7 @@ void SphereCollider::Register(ComponentRegistry& registry) {
     RegisterCollider<SphereCollider>(registry, "SphereCollider").Field("radius", &SphereCollider::radius);
 }
 
-WorldShape CapsuleCollider::Shape() const {
-    const Frame frame = FrameOf(*this);
+WorldShape CapsuleCollider::ShapeIn(const Frame& frame) const {
     const int axis = std::clamp(direction, 0, 2);
     const float across = std::max(frame.scale[(axis + 1) % 3], frame.scale[(axis + 2) % 3]);
     WorldShape shape;

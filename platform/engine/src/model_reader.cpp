@@ -482,10 +482,23 @@ void ReadClips(const tinygltf::Model& gltf, ModelDetail detail, Model& model, st
     }
 }
 
+// How small a simpler level's mesh is seen when it is drawn, from its node's extras
+// ("shownBelow": a share of the view's height above 0 and at most 1); else `standard`.
+float ShownBelow(const tinygltf::Node& source, const std::string& name, float standard,
+                 std::vector<std::string>& problems) {
+    if (!source.extras.IsObject() || !source.extras.Has("shownBelow")) return standard;
+    const tinygltf::Value& value = source.extras.Get("shownBelow");
+    const double share = value.IsNumber() ? value.GetNumberAsDouble() : -1.0;
+    if (share > 0.0 && share <= 1.0) return static_cast<float>(share);
+    problems.push_back("node '" + name + "' shownBelow is no share of the view's height (above 0, at most 1): " +
+                       std::to_string(standard) + " kept");
+    return standard;
+}
+
 // A node NAME_lod1 or NAME_lod2 holds a simpler version of the mesh of its sibling NAME (the
 // same parent, or both roots): it becomes one of that mesh's levels and leaves the tree, so that
 // no object is made for it. A skinned level takes its sibling's skin.
-void ReadDetailLevels(Model& model, std::vector<std::string>& problems) {
+void ReadDetailLevels(const tinygltf::Model& gltf, Model& model, std::vector<std::string>& problems) {
     constexpr std::string_view kMark = "_lod";
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const ModelNode& node = model.nodes[i];
@@ -508,9 +521,11 @@ void ReadDetailLevels(Model& model, std::vector<std::string>& problems) {
             problems.push_back("node '" + node.name + "' is no simpler level of a mesh (levels 1 to " +
                                std::to_string(std::size(kSimplerBelow)) + " of a sibling's mesh): left out");
         } else {
-            auto& simpler = model.meshes[static_cast<std::size_t>(model.nodes[static_cast<std::size_t>(*owner)].mesh)].simpler;
-            simpler.resize(std::size(kSimplerBelow), -1);
-            simpler[level - 1] = node.mesh;
+            ModelMesh& mesh = model.meshes[static_cast<std::size_t>(model.nodes[static_cast<std::size_t>(*owner)].mesh)];
+            mesh.simpler.resize(std::size(kSimplerBelow), -1);
+            mesh.simpler[level - 1] = node.mesh;
+            if (mesh.shownBelow.empty()) mesh.shownBelow.assign(std::begin(kSimplerBelow), std::end(kSimplerBelow));
+            mesh.shownBelow[level - 1] = ShownBelow(gltf.nodes[i], node.name, kSimplerBelow[level - 1], problems);
         }
         siblings.erase(self);
     }
@@ -633,7 +648,7 @@ bool ReadModel(std::string_view bytes, ModelDetail detail, Model& model, std::st
             mesh.primitives.push_back(std::move(primitive));
         }
     }
-    ReadDetailLevels(model, problems);
+    ReadDetailLevels(gltf, model, problems);
     ReadSkins(gltf, model, problems);
     ReadClips(gltf, detail, model, problems);
     ComputeBounds(model);

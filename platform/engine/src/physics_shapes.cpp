@@ -201,9 +201,14 @@ Bounds BoundsOf(const WorldShape& shape) {
         const glm::vec3 r(shape.radius);
         return {glm::min(shape.a, shape.b) - r, glm::max(shape.a, shape.b) + r};
     }
-    glm::vec3 extent(0);
-    for (int j = 0; j < 3; ++j) extent += glm::abs(shape.axes[j]) * shape.halfExtents[j];
+    const glm::vec3 extent = BoxExtent(shape);
     return {shape.center - extent, shape.center + extent};
+}
+
+glm::vec3 BoxExtent(const WorldShape& box) {
+    glm::vec3 extent(0);
+    for (int j = 0; j < 3; ++j) extent += glm::abs(box.axes[j]) * box.halfExtents[j];
+    return extent;
 }
 
 bool Overlap(const WorldShape& first, const WorldShape& second) {

@@ -10,6 +10,8 @@
 namespace engine::shapes {
 
 Bounds BoundsOf(const WorldShape& shape);
+/// How far a box reaches from its centre along each world axis (half its bounds' size).
+glm::vec3 BoxExtent(const WorldShape& box);
 /// Whether the two shapes touch or overlap.
 bool Overlap(const WorldShape& first, const WorldShape& second);
 WorldShape Sphere(glm::vec3 center, float radius);

@@ -186,6 +186,7 @@ void PhysicsWorld::Integrate(RigidBody& body) {
 void PhysicsWorld::GatherEntries() {
     entries_.clear();
     ownShapes_.clear();
+    ownEntries_.clear();
     // The bodies in play with their objects, in registration order, side by side for the
     // look-up below: a collider moves with the first of them on its object or nearest ancestor.
     bodyObjects_.clear();
@@ -194,25 +195,32 @@ void PhysicsWorld::GatherEntries() {
     }
     for (Collider* collider : colliders_) {
         collider->entry_ = -1;
-        if (!InPlay(*collider)) continue;
-        collider->entry_ = static_cast<int>(entries_.size());
+        if (!collider->IsActiveAndEnabled()) continue;
+        // One walk up the tree for both: whether the tree is going away (then not in play) and
+        // the body the collider moves with.
         RigidBody* body = nullptr;
-        if (!bodyObjects_.empty()) {
-            for (const SceneObject* object = &collider->Object(); object != nullptr && body == nullptr;
-                 object = object->Parent()) {
-                for (const auto& [owner, candidate] : bodyObjects_) {
-                    if (owner == object) {
-                        body = candidate;
-                        break;
-                    }
+        bool goingAway = false;
+        for (const SceneObject* object = &collider->Object(); object != nullptr; object = object->Parent()) {
+            if (object->IsDestroyRequested()) {
+                goingAway = true;
+                break;
+            }
+            if (body != nullptr) continue;
+            for (const auto& [owner, candidate] : bodyObjects_) {
+                if (owner == object) {
+                    body = candidate;
+                    break;
                 }
             }
         }
+        if (goingAway) continue;
+        collider->entry_ = static_cast<int>(entries_.size());
         const WorldShape& shape = collider->CurrentShape();
         Entry entry{collider, body, &shape, collider->bounds_, -1, collider->trigger};
         if (Dynamic(body)) {
             entry.own = static_cast<int>(ownShapes_.size());
             ownShapes_.push_back(shape);
+            ownEntries_.push_back(entries_.size());
         }
         entries_.push_back(entry);
     }
@@ -229,7 +237,8 @@ void PhysicsWorld::ResolveSolids() {
         auto push = [&](glm::vec3 delta) {
             Transform& transform = body->GetTransform();
             transform.SetPosition(transform.Position() + delta);
-            for (Entry& entry : entries_) {
+            for (std::size_t index : ownEntries_) {
+                Entry& entry = entries_[index];
                 if (entry.body == body) Translate(ownShapes_[static_cast<std::size_t>(entry.own)], entry.bounds, delta);
             }
             const glm::vec3 normal = glm::normalize(delta);
@@ -237,11 +246,13 @@ void PhysicsWorld::ResolveSolids() {
             if (into < 0) velocity -= normal * into;
             if (normal.y > 0.5f) body->grounded_ = true;
         };
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
+        for (std::size_t i : ownEntries_) {
             if (entries_[i].body != body || entries_[i].trigger) continue;
             for (const Entry& fixed : entries_) {
+                // Triggers first: most of what lies on the road is one, and the flag is at hand.
+                if (fixed.trigger || Dynamic(fixed.body)) continue;
                 const Entry& moving = entries_[i];
-                if (!moving.bounds.Overlaps(fixed.bounds) || fixed.trigger || Dynamic(fixed.body)) continue;
+                if (!moving.bounds.Overlaps(fixed.bounds)) continue;
                 if (!shapes::Overlap(*moving.shape, *fixed.shape)) continue;
                 const glm::vec3 delta = PushOut(moving.bounds, fixed.bounds);
                 if (delta != glm::vec3(0)) push(delta);
@@ -249,9 +260,9 @@ void PhysicsWorld::ResolveSolids() {
         }
         if (groundHeight_) {
             float lowest = std::numeric_limits<float>::max();
-            for (const Entry& entry : entries_) {
-                if (entry.body == body && !entry.trigger)
-                    lowest = std::min(lowest, entry.bounds.min.y);
+            for (std::size_t index : ownEntries_) {
+                const Entry& entry = entries_[index];
+                if (entry.body == body && !entry.trigger) lowest = std::min(lowest, entry.bounds.min.y);
             }
             if (lowest == std::numeric_limits<float>::max()) lowest = body->GetTransform().Position().y;
             if (lowest < *groundHeight_) push({0, *groundHeight_ - lowest, 0});
@@ -270,8 +281,12 @@ void PhysicsWorld::FindContacts() {
         collider->sweptStep_ = stepCount_;
         order_.push_back(static_cast<std::size_t>(collider->entry_));
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].collider->sweptStep_ != stepCount_) order_.push_back(i);
+    // Each collider appears once in the last order, so when all of this step's are there, none
+    // is new (the usual case): the walk over every collider for the new ones is not needed.
+    if (order_.size() != entries_.size()) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].collider->sweptStep_ != stepCount_) order_.push_back(i);
+        }
     }
     for (std::size_t i = 1; i < order_.size(); ++i) {
         const std::size_t moving = order_[i];
@@ -280,15 +295,16 @@ void PhysicsWorld::FindContacts() {
         for (; j > 0 && entries_[order_[j - 1]].bounds.min.x > x; --j) order_[j] = order_[j - 1];
         order_[j] = moving;
     }
-    sweep_.clear();
-    for (std::size_t index : order_) sweep_.push_back(entries_[index].collider);
     // A contact needs a body on at least one side (and two different bodies), so a collider
     // without one is swept against the ones with a body only. Both walks go through the later
     // colliders in sweep order, so the contacts are found in the same order as by testing every
     // later collider.
+    sweep_.clear();
     bodied_.clear();
     for (std::size_t position = 0; position < order_.size(); ++position) {
-        if (entries_[order_[position]].body != nullptr) bodied_.push_back(position);
+        const Entry& entry = entries_[order_[position]];
+        sweep_.push_back(entry.collider);
+        if (entry.body != nullptr) bodied_.push_back(position);
     }
     nowTouching_.clear();
     auto test = [&](const Entry& first, const Entry& second) {

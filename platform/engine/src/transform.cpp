@@ -24,7 +24,8 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-const Transform* Transform::ParentTransform() const {
+// Inline: every read of a world value starts here.
+inline const Transform* Transform::ParentTransform() const {
     const SceneObject* parent = owner_.Parent();
     return parent ? &parent->GetTransform() : nullptr;
 }
@@ -61,7 +62,7 @@ void Transform::SetRotation(glm::quat rotation) {
     MarkChanged();
 }
 
-glm::mat4 Transform::LocalMatrix() const {
+const glm::mat4& Transform::LocalMatrix() const {
     if (localDirty_) {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
         m *= glm::mat4_cast(localRotation_);

@@ -3,6 +3,7 @@
 # skips scripts whose names start with "_").
 import math
 
+import bmesh
 import bpy
 
 PARTS = []
@@ -10,6 +11,9 @@ PARTS = []
 # The detail level being built: 0 the model itself, 1 and 2 simpler versions of it that the game
 # shows instead while the model is seen small (see detail_levels).
 LEVEL = 0
+# Where a kind of model is seen at sizes of its own: the share of the view's height below which
+# the game draws level 1, and level 2 (see detail_levels); None keeps the game's own shares.
+SHOWN_BELOW = None
 
 
 def reset_scene():
@@ -73,6 +77,31 @@ def cylinder(name, centre, radius, depth, colour, vertices=16, across=True, edge
     return finish(obj, name, colour, smooth)
 
 
+def drop_faces(obj, hidden):
+    """Deletes the faces of `obj` for which hidden(normal, centre) holds, both in the scene's
+    axes (a part may still carry its rotation, as a cylinder lying across does)."""
+    turn, place = obj.matrix_world.to_3x3(), obj.matrix_world
+    mesh = bmesh.new()
+    mesh.from_mesh(obj.data)
+    gone = [face for face in mesh.faces
+            if hidden((turn @ face.normal).normalized(), place @ face.calc_center_median())]
+    bmesh.ops.delete(mesh, geom=gone, context="FACES")
+    mesh.to_mesh(obj.data)
+    mesh.free()
+
+
+def drop_faces_within(obj, hidden):
+    """Deletes the faces of `obj` whose corners all lie where hidden(point) holds (inside
+    another part; points in the scene's axes)."""
+    place = obj.matrix_world
+    mesh = bmesh.new()
+    mesh.from_mesh(obj.data)
+    gone = [face for face in mesh.faces if all(hidden(place @ vertex.co) for vertex in face.verts)]
+    bmesh.ops.delete(mesh, geom=gone, context="FACES")
+    mesh.to_mesh(obj.data)
+    mesh.free()
+
+
 def mesh_object(name, verts, faces, active=False):
     """A new object NAME of a mesh made from `verts` and `faces`, linked into the scene; with
     `active`, also the only object selected and the active one, for the operators that follow."""
@@ -118,16 +147,26 @@ def sides(count):
     return max(6, (count * 2 // 3 if LEVEL == 1 else count * 2 // 5) // 2 * 2)
 
 
-def detail_levels(build):
+def detail_levels(build, shown_below=None):
     """Runs build(), which makes the parts and joins them, once for the model itself and once
     for each simpler version: NAME_lod1 (half the bevel segments, two thirds of the sides, for
     the model seen at less than a sixth of the screen's height) and NAME_lod2 (chamfers on the
     larger parts only, two fifths of the sides, below a twentieth). They lie where the model lies
-    and share its material."""
-    global LEVEL
+    and share its material. `shown_below` = (level 1's share, level 2's) of the view's height
+    where the model's kind needs other sizes than those (SHOWN_BELOW)."""
+    global LEVEL, SHOWN_BELOW
+    SHOWN_BELOW = shown_below
     for LEVEL in range(3):
         build()
     LEVEL = 0
+    SHOWN_BELOW = None
+
+
+def mark_level(obj):
+    """Writes on a simpler level's object the share of the view's height below which the game
+    draws it (the node's extras "shownBelow"), where the model's kind has shares of its own."""
+    if LEVEL > 0 and SHOWN_BELOW:
+        obj["shownBelow"] = SHOWN_BELOW[LEVEL - 1]
 
 
 def vertex_colour_material(name, roughness, glow=None):
@@ -172,6 +211,7 @@ def join(name, roughness, turn=0.0, glow=None):
         # Edges left sharp by fewer segments stay sharp; the sides of round parts stay smooth.
         joined.data.use_auto_smooth = True
         joined.data.auto_smooth_angle = math.radians(50)
+        mark_level(joined)
         if turn:
             joined.rotation_euler = (0, 0, turn)
             bpy.ops.object.transform_apply(rotation=True)
@@ -197,7 +237,7 @@ GLTF_OPTIONS = dict(
     export_colors=True,
     export_materials="EXPORT",
     export_animations=False,
-    export_extras=False,
+    export_extras=True,  # a simpler level's "shownBelow" (mark_level); nothing else sets any
     export_cameras=False,
     export_lights=False,
 )

@@ -136,14 +136,17 @@ def fix_normals(mesh):
     mesh.normals_split_custom_set_from_vertices(normals)
 
 
-def simpler_bodies(build, rig, material_name, body_name="Body"):
+def simpler_bodies(build, rig, material_name, body_name="Body", shown_below=None):
     """Builds and skins the simpler versions of a body made by build() and skinned already:
-    NAME_lod1 and NAME_lod2 on the same rig, with its material (see _parts.detail_levels)."""
+    NAME_lod1 and NAME_lod2 on the same rig, with its material (see _parts.detail_levels, also
+    for `shown_below`)."""
+    _parts.SHOWN_BELOW = shown_below
     for level in (1, 2):
         _parts.LEVEL = level
         build()
-        join_and_skin(rig, material_name, body_name=f"{body_name}_lod{level}")
+        _parts.mark_level(join_and_skin(rig, material_name, body_name=f"{body_name}_lod{level}"))
     _parts.LEVEL = 0
+    _parts.SHOWN_BELOW = None
 
 
 def join_and_skin(rig, material_name, roughness=0.55, body_name="Body"):

@@ -14,7 +14,7 @@ import bmesh
 import bpy
 
 import _parts
-from _parts import PARTS, bevel, detail_levels, export_glb, finish, mesh_object, reset_scene, sides  # noqa: F401  (re-exported)
+from _parts import PARTS, bevel, detail_levels, drop_faces, export_glb, finish, mesh_object, reset_scene, sides  # noqa: F401,E501  (re-exported)
 
 # The sides of a box, for `keep`: a box keeps only the faces turned these ways.
 SIDES = {"+x": (1, 0, 0), "-x": (-1, 0, 0), "+y": (0, 1, 0), "-y": (0, -1, 0), "+z": (0, 0, 1), "-z": (0, 0, -1)}
@@ -152,6 +152,7 @@ def join_all(name, roughness=0.7, ground_shade=(0.72, 1.2), image=None, unseen=N
         layer.data[vertex.index].color = (c[0] * f, c[1] * f, c[2] * f, c[3])
     if level() > 0:
         joined.data.materials.append(bpy.data.materials[material_name])
+        _parts.mark_level(joined)
         return joined
     material = bpy.data.materials.new(name)
     material.use_nodes = True
@@ -179,16 +180,6 @@ def drop_unseen(obj, unseen, within=0.7):
         return unseen is not None and n.x * unseen[0] + n.y * unseen[1] + n.z * unseen[2] > within
 
     drop_faces(obj, hidden)
-
-
-def drop_faces(obj, hidden):
-    """Deletes the faces of `obj` for which hidden(normal, centre) holds."""
-    mesh = bmesh.new()
-    mesh.from_mesh(obj.data)
-    gone = [face for face in mesh.faces if hidden(face.normal, face.calc_center_median())]
-    bmesh.ops.delete(mesh, geom=gone, context="FACES")
-    mesh.to_mesh(obj.data)
-    mesh.free()
 
 
 def uv_all(obj, mapping):

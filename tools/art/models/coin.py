@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _parts import box, cylinder, detail_levels, export, finish, join, mesh_object, reset_scene  # noqa: E402
+from _parts import box, cylinder, detail_levels, drop_faces, export, finish, join, mesh_object, reset_scene  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -43,8 +43,14 @@ def glint(facing):
 
 
 def build():
-    cylinder("rim", (0, 0, 0), 0.6, 0.24, RIM, 28, edge=0.08)
-    cylinder("face", (0, 0, 0), 0.46, 2 * FACE_HALF_DEPTH, GOLD, 24, edge=0.06)
+    # A coin is seen at most a tenth of the screen wide, mostly far less: 26 sides keep its
+    # outline round at that size, and the simpler versions (16 and 10 sides) below it.
+    cylinder("rim", (0, 0, 0), 0.6, 0.24, RIM, 26, edge=0.08)
+    face = cylinder("face", (0, 0, 0), 0.46, 2 * FACE_HALF_DEPTH, GOLD, 20, edge=0.06)
+    # The face stands out of the rim by less than its rounded edge: the band round its middle
+    # lies inside the rim (on the farthest version, which has no rounded edge, all but a sliver
+    # under a pixel).
+    drop_faces(face, lambda normal, centre: abs(normal.y) < 0.2)
     box("boss", (0, 0, 0), (0.26, 0.36, 0.26), BOSS, 0.06, 2)
     glint(-1)
     glint(1)

@@ -8,7 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _parts import box, cylinder, detail_levels, export, join, reset_scene  # noqa: E402
+import _parts  # noqa: E402
+from _parts import box, cylinder, detail_levels, drop_faces, export, join, reset_scene  # noqa: E402
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -25,12 +26,18 @@ def striped_board(z, height):
     step = WIDTH / stripes
     for i in range(stripes):
         y = -WIDTH / 2 + step * (i + 0.5)
-        box(f"stripe{i}", (0, y, z), (0.22, step * 0.98, height), RED if i % 2 == 0 else WHITE, 0.05, 2)
+        stripe = box(f"stripe{i}", (0, y, z), (0.22, step * 0.98, height), RED if i % 2 == 0 else WHITE, 0.05, 2)
+        # The camera is always above the boards; seen smaller, the ends that a neighbour hides
+        # go too (the gap between two is under a pixel).
+        inner = _parts.LEVEL > 0
+        drop_faces(stripe, lambda normal, centre: normal.z < -0.9 or
+                   (inner and abs(normal.y) > 0.9 and abs(centre.y) < WIDTH / 2 - 0.03))
 
 
 def build():
     for y in (-0.86, 0.86):
-        box("foot", (0, y, 0.07), (1.1, 0.3, 0.14), FOOT, 0.05, 2)
+        foot = box("foot", (0, y, 0.07), (1.1, 0.3, 0.14), FOOT, 0.05, 2)
+        drop_faces(foot, lambda normal, _: normal.z < -0.9)  # on the road
         box("post", (0, y, 0.55), (0.16, 0.16, 0.95), POST, 0.05, 2)
         cylinder("lamp", (0, y, 1.1), 0.1, 0.14, LAMP, 12, across=False, edge=0.04)
     striped_board(0.88, 0.3)

@@ -19,7 +19,8 @@ from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import _parts  # noqa: E402
-from _skinned import PARTS, ball, box, build_armature, cone, export, finish, join_and_skin, key_action, limb, reset_scene  # noqa: E402,E501
+from _skinned import (PARTS, ball, box, build_armature, cone, export, finish, join_and_skin, key_action, limb,  # noqa: E402
+                      reset_scene, simpler_bodies)
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -100,7 +101,7 @@ def build_body():
                                           mirrored(WRIST_L + out))):
         limb("sleeve" + side, shoulder, elbow, 0.095, SHIRT, "UpperArm." + side)
         limb("forearm" + side, elbow, wrist, 0.07, SKIN, "LowerArm." + side)
-        ball("hand" + side, wrist + Vector((0, 0, -0.06)), (0.095, 0.095, 0.1), SKIN, "LowerArm." + side, 10, 8)
+        ball("hand" + side, wrist + Vector((0, 0, -0.06)), (0.095, 0.095, 0.1), SKIN, "LowerArm." + side, 8, 6)
     # Head, face, hair.
     ball("neck", NECK + Vector((0, 0, 0.02)), (0.09, 0.09, 0.08), SKIN, "Head", 8, 6)
     centre = Vector((0, 0, 1.84))
@@ -114,9 +115,30 @@ def build_body():
     ball("cheekL", centre + Vector((0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
     ball("cheekR", centre + Vector((-0.2, -0.26, -0.07)), (0.05, 0.02, 0.035), (0.98, 0.55, 0.5, 1), "Head", 8, 4)
     # Hair: a cap over the crown and back, then the role's own volumes.
-    ball("hairCap", centre + Vector((0, 0.04, 0.08)), (0.385, 0.37, 0.33), HAIR, "Head", 14, 10)
+    cap_centre, cap_radii = centre + Vector((0, 0.04, 0.08)), Vector((0.385, 0.37, 0.33))
+    ball("hairCap", cap_centre, cap_radii, HAIR, "Head", 14, 10)
     trim_face()
     HAIR_STYLES[HAIR_STYLE](centre)
+    hide_inside(centre, cap_centre, cap_radii)
+
+
+def inside(centre, radii):
+    """Whether a point lies inside the ellipsoid, a little shrunk so that it stays inside the
+    faceted ball built on it."""
+    return lambda point: sum(((point[i] - centre[i]) / (radii[i] * 0.96)) ** 2 for i in range(3)) < 1
+
+
+def hide_inside(head, cap_centre, cap_radii):
+    """Leaves out the faces that no camera sees: those of the parts on the head sunk into it
+    (eyes, ears, hair), and the head's own under the back of the hair cap (the cap's front is
+    pushed back off the face, so only the head behind the forehead counts)."""
+    in_head = inside(head, Vector((0.36, 0.34, 0.34)))
+    in_cap = inside(cap_centre, cap_radii)
+    for obj, bone in PARTS:
+        if obj.name == "head":
+            _parts.drop_faces_within(obj, lambda point: in_cap(point) and point.y > -0.1)
+        elif bone == "Head":
+            _parts.drop_faces_within(obj, in_head)
 
 
 def grip(side, centre):
@@ -442,6 +464,9 @@ def main():
     build_body()
     rig = build_armature(BONES, "Runner")
     join_and_skin(rig, "Runner")
+    # The runner is the hero and always near: the view draws it in full. Its simpler versions are
+    # for what draws it one level simpler, the sun's shadow pass, and for a view far off.
+    simpler_bodies(build_body, rig, "Runner", shown_below=(0.04, 0.02))
     for name, frames in (("f_Idle", idle()), ("run", run()), ("pose", wave()), ("fail", fail()),
                          ("jump", jump()), ("bigJump", big_jump()), ("leanL", lean("L")),
                          ("leanR", lean("R")), ("getUp", get_up())):

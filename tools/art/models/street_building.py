@@ -241,13 +241,12 @@ def water_tank(x, y, z):
     tank = (0.62, 0.50, 0.40, 1)
     if level() == 2:
         return
-    if level() == 1:
-        # Seen far off: a drum on the roof under its lid.
-        post("tank", (x, y, z), 0.32, 1.01, tank, 10, caps="top")
-        return
-    for dx in (-0.18, 0.18):
-        for dy in (-0.18, 0.18):
-            block("leg", (x + dx, y + dy, z + 0.2), (0.05, 0.05, 0.4), DARK, keep="+y +x -x")
+    if level() == 0:
+        for dx in (-0.18, 0.18):
+            for dy in (-0.18, 0.18):
+                block("leg", (x + dx, y + dy, z + 0.2), (0.05, 0.05, 0.4), DARK, keep="+y +x -x")
+    # Seen far off, the legs are under a pixel wide; the drum and its lid stay as they are on
+    # the full model, so that they shade alike when one is drawn for the other.
     # The lid covers the tank's top.
     post("tank", (x, y, z + 0.4), 0.32, 0.55, tank, 10, caps="bottom")
     post("tankLid", (x, y, z + 0.95), 0.34, 0.06, shade(tank, 0.8), 10)
@@ -457,5 +456,8 @@ def build():
 
 
 reset_scene()
-detail_levels(build)
+# A building is seen large: its bounding sphere spans a sixth of the view's height until far past
+# the near blocks. Its first simpler version, which keeps every window, is drawn below a quarter
+# of it, the second (the box, its roof line and windows) below a tenth, far down the street.
+detail_levels(build, shown_below=(1 / 4, 1 / 10))
 export(OUT, texcoords=True)

@@ -12,8 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from _street import (block, export, join_all, picture, post, reset_scene, save_picture, shade, uv_all,  # noqa: E402
-                     value_noise, value_noise_rect)
+from _street import (block, detail_levels, export, join_all, level, picture, post, reset_scene, save_picture, shade,  # noqa: E402
+                     uv_all, value_noise, value_noise_rect)
 
 OUT = sys.argv[sys.argv.index("--") + 1]
 
@@ -174,27 +174,33 @@ def lamp(x, side):
     block("lampGlow", (x, y - side * 0.32, KERB_TOP + 1.47), (0.12, 0.09, 0.02), LAMP, keep="+x -x -z " + ("-y" if side > 0 else "+y"))
 
 
+def build():
+    for side in (1, -1):
+        # Sides turned to the road (towards the lanes) and away from it (the buildings).
+        inward, outward = ("-y", "+y") if side > 0 else ("+y", "-y")
+        y_walk = side * (WALK[0] + WALK[1]) / 2
+        # Segments meet end to end and the kerb hides the pavement's edge: its top and back show.
+        block("pavement", (0, y_walk, KERB_TOP / 2), (LENGTH, WALK[1] - WALK[0], KERB_TOP), WHITE, keep="+z " + outward)
+        # The kerb: one long bevelled stone with a light edge, its joints marked every 2.5 units.
+        y = side * (KERB[0] + KERB[1]) / 2
+        block("kerb", (0, y, KERB_TOP / 2 - 0.005), (LENGTH, KERB[1] - KERB[0], KERB_TOP - 0.01), KERB_STONE, 0.02)
+        block("kerbEdge", (0, y - side * 0.035, KERB_TOP - 0.004), (LENGTH, 0.04, 0.012), KERB_EDGE, keep="+z " + inward)
+        stones = 10
+        for i in range(stones if level() < 2 else 0):
+            x = -LENGTH / 2 + LENGTH / stones * i
+            block("kerbJoint", (x, y - side * 0.061, KERB_TOP / 2), (0.03, 0.004, KERB_TOP - 0.03),
+                  shade(KERB_STONE, 0.7), keep=inward)
+    lamp(-9.3, 1)
+    lamp(3.16, 1)
+    lamp(-3.1, -1)
+    lamp(9.36, -1)
+    image = picture("pavement", WIDTH, HEIGHT, paint) if level() == 0 else None
+    uv_all(join_all("StreetRoad", 0.85, ground_shade=(1.0, 1.0), image=image), mapping)
+
+
 reset_scene()
-for side in (1, -1):
-    # Sides turned to the road (towards the lanes) and away from it (the buildings).
-    inward, outward = ("-y", "+y") if side > 0 else ("+y", "-y")
-    y_walk = side * (WALK[0] + WALK[1]) / 2
-    # Segments meet end to end and the kerb hides the pavement's edge: its top and back show.
-    block("pavement", (0, y_walk, KERB_TOP / 2), (LENGTH, WALK[1] - WALK[0], KERB_TOP), WHITE, keep="+z " + outward)
-    # The kerb: one long bevelled stone with a light edge, its joints marked every 2.5 units.
-    y = side * (KERB[0] + KERB[1]) / 2
-    block("kerb", (0, y, KERB_TOP / 2 - 0.005), (LENGTH, KERB[1] - KERB[0], KERB_TOP - 0.01), KERB_STONE, 0.02)
-    block("kerbEdge", (0, y - side * 0.035, KERB_TOP - 0.004), (LENGTH, 0.04, 0.012), KERB_EDGE, keep="+z " + inward)
-    stones = 10
-    for i in range(stones):
-        x = -LENGTH / 2 + LENGTH / stones * i
-        block("kerbJoint", (x, y - side * 0.061, KERB_TOP / 2), (0.03, 0.004, KERB_TOP - 0.03), shade(KERB_STONE, 0.7),
-              keep=inward)
-lamp(-9.3, 1)
-lamp(3.16, 1)
-lamp(-3.1, -1)
-lamp(9.36, -1)
-road = join_all("StreetRoad", 0.85, ground_shade=(1.0, 1.0), image=picture("pavement", WIDTH, HEIGHT, paint))
-uv_all(road, mapping)
+# The segments ahead are seen smaller and smaller: from the second one on, the lamps' and the
+# kerb's rounded edges are under a pixel, and they are left out; far down the road, the joints.
+detail_levels(build, shown_below=(1 / 2, 1 / 4))
 export(OUT, texcoords=True)
 save_picture(picture("asphalt", ASPHALT_W, ASPHALT_H, asphalt), ROAD_PICTURE)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -54,8 +55,15 @@ public:
     glm::vec3 center{0, 0, 0};
     bool trigger = false;
 
+    /// The object's world matrix split into its unit axes and the scale along each.
+    struct Frame {
+        glm::mat4 matrix{1.0f};
+        glm::mat3 axes{1.0f};
+        glm::vec3 scale{1, 1, 1};
+    };
+
     /// The shape in world space, from the object's current transform.
-    virtual WorldShape Shape() const = 0;
+    WorldShape Shape() const;
     /// Shape() kept from the last call while the object's world matrix and the collider's sizes
     /// stay as they were: for the physics steps and the queries that ask every frame.
     const WorldShape& CurrentShape() const;
@@ -68,40 +76,54 @@ protected:
     void OnBuiltAhead() override;
     /// The sizes of the shape's own (beside `center`), packed into four numbers.
     virtual glm::vec4 Sizes() const = 0;
+    /// The shape placed by `frame`.
+    virtual WorldShape ShapeIn(const Frame& frame) const = 0;
+    static Frame FrameOf(const glm::mat4& matrix);
+    /// Set by a sphere, whose shape is its centre and its radius.
+    bool spherical_ = false;
 
 private:
     friend class PhysicsWorld;
-    // CurrentShape's, under the world stamp and the sizes it was computed from.
-    mutable WorldShape shape_;
-    mutable Bounds bounds_;
-    mutable std::uint64_t shapeStamp_ = 0;
-    mutable glm::vec3 shapeCenter_{0, 0, 0};
+    [[gnu::noinline]] void PlaceShape(std::uint64_t stamp, glm::vec4 sizes) const;
+    // What every step and query reads of each collider first, together: the tests that the kept
+    // shape still holds, its bounds and the step's bookkeeping; the shape and its frame after.
+    mutable std::uint64_t shapeStamp_ = 0;  // CurrentShape's, under this world stamp
+    mutable glm::vec3 shapeCenter_{0, 0, 0};  // and these sizes
     mutable glm::vec4 shapeSizes_{0, 0, 0, 0};
+    mutable Bounds bounds_;
     PhysicsWorld* world_ = nullptr;  // set while registered
     std::uint32_t id_ = 0;           // unique per registration, for contact pairs
     int entry_ = -1;                 // its place among the step's entries; -1: not in play
     std::int64_t sweptStep_ = -1;    // the step whose sweep order took it in
+    mutable WorldShape shape_;
+    // For a box, BoxExtent of the kept shape: while only the frame's translation moves, so
+    // does the box, and its bounds with it.
+    mutable glm::vec3 boxExtent_{0, 0, 0};
+    // The frame the kept shape was placed by: while the axes' columns of the world matrix stay
+    // the same bits (the road carries the object along), only its translation is new.
+    mutable Frame frame_;
 };
 
 /// A box of `size` (full lengths along the local axes).
 class BoxCollider : public Collider {
 public:
     glm::vec3 size{1, 1, 1};
-    WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
 
 protected:
     glm::vec4 Sizes() const override;
+    WorldShape ShapeIn(const Frame& frame) const override;
 };
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() { spherical_ = true; }
     float radius = 0.5f;
-    WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
 
 protected:
     glm::vec4 Sizes() const override;
+    WorldShape ShapeIn(const Frame& frame) const override;
 };
 
 /// A capsule standing along local axis `direction` (0 x, 1 y, 2 z); `height` is its full
@@ -111,11 +133,11 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
-    WorldShape Shape() const override;
     static void Register(ComponentRegistry& registry);
 
 protected:
     glm::vec4 Sizes() const override;
+    WorldShape ShapeIn(const Frame& frame) const override;
 };
 
 /// Registers RigidBody and the three colliders for templates.

@@ -34,7 +34,8 @@ struct ModelPrimitive {
 };
 
 /// How small a mesh is seen when a simpler version of it is drawn instead: level N (1 or 2)
-/// while the mesh's bounding sphere spans less than kSimplerBelow[N - 1] of the view's height.
+/// while the mesh's bounding sphere spans less than kSimplerBelow[N - 1] of the view's height,
+/// unless the level's node gives a share of its own (ModelMesh::shownBelow).
 inline constexpr float kSimplerBelow[] = {1.0f / 6.0f, 1.0f / 20.0f};
 
 struct ModelMesh {
@@ -44,6 +45,9 @@ struct ModelMesh {
     /// is none. A file gives them as nodes NAME_lod1 and NAME_lod2 beside (siblings of) the
     /// node NAME of this mesh; they are not part of the node tree.
     std::vector<int> simpler;
+    /// For each of them, the share of the view's height below which it is drawn: the level's
+    /// node's extras "shownBelow" (a kind of model seen at sizes of its own), else kSimplerBelow.
+    std::vector<float> shownBelow;
 };
 
 enum class AlphaMode { Opaque, Mask, Blend };

@@ -133,6 +133,7 @@ private:
     // Scratch of one step, kept to reuse its storage.
     std::vector<Entry> entries_;
     std::vector<WorldShape> ownShapes_;
+    std::vector<std::size_t> ownEntries_;  // places of the entries of dynamic bodies, in order
     std::vector<std::pair<const SceneObject*, RigidBody*>> bodyObjects_;
     std::vector<std::size_t> order_;
     // The colliders in play in the last step, by the lower x of their bounds: the next step's

@@ -54,7 +54,7 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
-    glm::mat4 LocalMatrix() const;
+    const glm::mat4& LocalMatrix() const;
     const glm::mat4& LocalToWorld() const {
         if (worldDirty_) UpdateWorld();
         return world_;
