@@ -1,7 +1,7 @@
 // One frame of a run in steady state: the road scrolling and recycling, coins spinning and
 // flying to a magnet, with the game's own scene, tables and templates; then the same with a
-// thousand extra coins in play. Reports the heap allocations per frame after warm-up next to the
-// time, and the objects made in that time.
+// thousand extra coins in play, and a longer run. Reports the heap allocations per frame after
+// warm-up next to the time, and the objects that came into the scene in that time.
 
 #include <benchmark/benchmark.h>
 
@@ -120,11 +120,12 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["recycles"] = gameMgr->gate - gateBefore;
     // A longer run draws harder layouts that need more of some kind than its pool holds; each
-    // such object is built from its template, which is most of the allocations left.
+    // such object is one built ahead at the run's start, placed in the scene.
     state.counters["newObjects"] = static_cast<double>(CountObjects(engine) - objectsBefore);
     state.counters["running"] = gameMgr->isStart ? 1 : 0;
 }
 BENCHMARK(BM_RunFrame)->Arg(0)->Arg(1000)->ArgName("extraCoins")->Iterations(20000);
+BENCHMARK(BM_RunFrame)->Arg(0)->ArgName("extraCoins")->Iterations(100000);
 
 }  // namespace
 

@@ -126,6 +126,7 @@ void GameMgr::StartGame() {
     nextRunKind = RunKind::Free;
     runDate = GetEngine().GetLocalDate().Today();
     track.clear();
+    track.reserve(TRACK_ROOM);
     playTicks_ = 0;
     engine::PhysicsWorld::Current().RestartSteps();
     addSpeed = heldAddSpeed > 0 ? heldAddSpeed : 1;
@@ -139,11 +140,39 @@ void GameMgr::StartGame() {
         road.RemoveToPoll();
         if (i >= 1) FillNext(road);  // segment 0 is under the runner and stays empty
     }
+    BuildAhead();
     EventMgr::Ins().DispachEvent(EventConfig::CHANGE_TIME_NUM, 0);
     isStart = true;
     slowestClock = 1;
     startClock = clockScale;
     ApplyClock();
+}
+
+void GameMgr::BuildAhead() {
+    std::vector<GameMapConfig> layouts;
+    for (const auto& table : map) layouts.insert(layouts.end(), table.begin(), table.end());
+    const auto* obstacles = JsonConfig::GameObstacleConfigs();
+    const auto most = Road::MostPlaced(layouts, obstacles != nullptr ? std::span<const GameObstacleConfig>(*obstacles)
+                                                                     : std::span<const GameObstacleConfig>());
+    auto& pools = PoolMgr::Ins();
+    std::size_t mostObjects = 0;
+    std::size_t mostCoins = 0;
+    for (const auto& [key, count] : most) {
+        mostObjects += count;
+        if (key == Road::COIN) mostCoins = count;
+        // What the segments hold now counts: it comes back to the pools as they are refilled.
+        std::size_t onRoads = 0;
+        for (const auto& road : roads) {
+            if (const auto list = road->barrierPool.find(key); list != road->barrierPool.end()) onRoads += list->second.size();
+            road->KeepRoom(key, count);
+        }
+        const std::size_t ring = count * roads.size();
+        pools.BuildAhead(key, ring > onRoads ? ring - onRoads : 0, onRoads);
+    }
+    for (const auto& road : roads) road->KeepRoom(mostObjects);
+    // An effect shows for COIN_FX_SECONDS, in which the road moves far less than a segment.
+    pools.BuildCoinEffectsAhead(mostCoins);
+    if (auto runner = role()) runner->KeepRoomForCoinEffects(mostCoins);
 }
 
 void GameMgr::Stop() {

@@ -89,6 +89,8 @@ public:
     /// nothing), from the run's start.
     std::vector<TrackPoint> track;
     static constexpr int TRACK_TICKS = 4;
+    /// Room kept in `track` from a run's start: half an hour of play (27,000 points, 324 kB).
+    static constexpr std::size_t TRACK_ROOM = 30 * 60 * 60 / TRACK_TICKS;
     /// Ticks of play of the run so far (its pauses and result pop-ups left out).
     int PlayTicks() const { return playTicks_; }
 
@@ -137,6 +139,10 @@ private:
     /// nothing (logged once per table).
     void FillNext(Road& road);
     void LoadMapTables();
+    /// Builds ahead every road object the ring of segments can hold at once, and a segment's
+    /// worth of coin effects, and keeps room in the lists they fill: a run's frames then make
+    /// none, whatever layouts it draws (PoolMgr::BuildAhead).
+    void BuildAhead();
     /// The engine's time scale: clockScale while the run moves, else 1.
     void ApplyClock();
 

@@ -1,11 +1,14 @@
 #include "run/pool_mgr.h"
 
+#include <algorithm>
+
 #include "data/url_util.h"
 #include "engine/app_context.h"
 #include "data/json_config.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
+#include "run/map_room.h"
 #include "run/road.h"
 #include "run/road_item.h"
 
@@ -24,11 +27,7 @@ PoolMgr::PoolMgr(engine::AppContext& context) : engine_(context.GetEngine()) {}
 PoolMgr& PoolMgr::Ins() { return engine::AppContext::Current().Single<PoolMgr>(); }
 
 std::shared_ptr<engine::SceneObject> PoolMgr::CreateBarrierFromPoll(const std::string& name) {
-    auto list = barrierPool.find(name);
-    if (list == barrierPool.end()) {
-        list = barrierPool.emplace(name, std::vector<std::shared_ptr<engine::SceneObject>>{}).first;
-    }
-    auto& idle = list->second;
+    auto& idle = EntryOf(barrierPool, roomAhead_, name)->second;
     while (!idle.empty()) {
         // The lists stay short (one segment's worth), so taking from the front of a vector costs
         // less than a deque, which allocates and frees blocks as it is cycled.
@@ -42,7 +41,63 @@ std::shared_ptr<engine::SceneObject> PoolMgr::CreateBarrierFromPoll(const std::s
         engine_.GetLog().Error("PoolMgr: no template " + UrlUtil::GetPrefabsURL(name) + ", nothing is placed");
         return nullptr;
     }
+    const auto ahead = barrierAhead_.find(name);
+    if (ahead != barrierAhead_.end()) return Make(*cached->second, ahead->second);
     return engine_.GetTemplates().Instantiate(*cached->second);
+}
+
+std::shared_ptr<engine::SceneObject> PoolMgr::Make(const engine::Template& tmpl, std::vector<engine::BuiltAhead>& ahead) {
+    if (ahead.empty()) return engine_.GetTemplates().Instantiate(tmpl);
+    // Handed out last built first; they are all alike.
+    auto built = std::move(ahead.back());
+    ahead.pop_back();
+    return engine_.GetTemplates().Place(built);
+}
+
+void PoolMgr::BuildAhead(const std::string& name, std::size_t count, std::size_t inUse) {
+    // Idle objects count as they are handed out: destroyed ones do not.
+    // The idle list holds them all once they have come back.
+    auto& idle = RoomOf(barrierPool, roomAhead_, name);
+    idle.reserve(count + inUse);
+    const auto usable = static_cast<std::size_t>(std::count_if(idle.begin(), idle.end(), Usable));
+    if (usable >= count) return;
+    // A missing template is logged when a layout first places it, as it would be without this.
+    if (!barrierCaches.contains(name) &&
+        !engine_.GetResources().Resolve(UrlUtil::GetPrefabsURL(name), engine::Resources::kJsonExtensions)) {
+        return;
+    }
+    const auto cached = CachedTemplate(name);
+    if (!cached->second) return;
+    auto& ahead = barrierAhead_[name];
+    ahead.reserve(count - usable);
+    while (usable + ahead.size() < count) {
+        auto built = engine_.GetTemplates().BuildAhead(*cached->second);
+        if (!built) return;
+        ahead.push_back(std::move(built));
+    }
+}
+
+void PoolMgr::BuildCoinEffectsAhead(std::size_t count) {
+    const std::size_t usable = static_cast<std::size_t>(std::count_if(coinPool.begin(), coinPool.end(), Usable));
+    coinPool.reserve(count);
+    const engine::Template* tmpl = usable < count ? CoinTemplate() : nullptr;
+    if (tmpl == nullptr) return;
+    coinAhead_.reserve(count - usable);
+    while (usable + coinAhead_.size() < count) {
+        auto built = engine_.GetTemplates().BuildAhead(*tmpl);
+        if (!built) return;
+        coinAhead_.push_back(std::move(built));
+    }
+}
+
+std::size_t PoolMgr::BuiltAheadOf(const std::string& name) const {
+    const auto ahead = barrierAhead_.find(name);
+    return ahead == barrierAhead_.end() ? 0 : ahead->second.size();
+}
+
+const engine::Template* PoolMgr::CoinTemplate() {
+    if (!coinTemplate_) coinTemplate_ = engine_.GetTemplates().Load(UrlUtil::GetGFXUrl(COIN_FX));
+    return coinTemplate_.get();
 }
 
 PoolMgr::TemplateCache::iterator PoolMgr::CachedTemplate(const std::string& name) {
@@ -71,7 +126,7 @@ void PoolMgr::RemoveToPool(std::shared_ptr<engine::SceneObject> go, const std::s
     // By component kind, so that every variant of a pick-up or hazard comes back clean.
     ResetRoadItems(*go);
     go->SetActive(false);
-    barrierPool[name].push_back(std::move(go));
+    EntryOf(barrierPool, roomAhead_, name)->second.push_back(std::move(go));
 }
 
 std::shared_ptr<engine::SceneObject> PoolMgr::RoleFrom(
@@ -103,7 +158,8 @@ std::shared_ptr<engine::SceneObject> PoolMgr::CreateCoinFromPoll() {
         coinPool.pop_back();
         if (Usable(go)) return go;
     }
-    return engine_.GetTemplates().Instantiate(UrlUtil::GetGFXUrl(COIN_FX));
+    const engine::Template* tmpl = CoinTemplate();
+    return tmpl != nullptr ? Make(*tmpl, coinAhead_) : nullptr;
 }
 
 void PoolMgr::RemoveCoinToPool(std::shared_ptr<engine::SceneObject> go) {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/templates.h"
+
 namespace engine {
 class AppContext;
 class Engine;
@@ -18,6 +20,11 @@ namespace parkour {
 /// runner instance per model for each place that shows a runner. A single instance of the
 /// application context; it owns the idle objects, an object handed out belongs to its user until
 /// it comes back. The pools never shrink.
+///
+/// Objects can be built ahead of need (BuildAhead: at a run's start, not in its frames), outside
+/// the scene: when a pool is empty, one of them is placed in the scene instead of a new instance
+/// being made, at that moment and exactly as that instance would have been made, so that play is
+/// the same whether or not they were built ahead.
 class PoolMgr {
 public:
     explicit PoolMgr(engine::AppContext& context);
@@ -44,6 +51,14 @@ public:
     /// row of the obstacle table) into barrierCaches and reads its models, creating nothing: the
     /// first object of a kind that a run makes then reads no file.
     void ReadAhead();
+    /// Builds objects of `name` ahead until `count` of them are idle or built ahead, and keeps
+    /// room in its idle list for those and `inUse` more that will come back; builds nothing for
+    /// a template that is missing or broken (its line comes when a layout places it).
+    void BuildAhead(const std::string& name, std::size_t count, std::size_t inUse = 0);
+    /// The same for coin pick-up effects.
+    void BuildCoinEffectsAhead(std::size_t count);
+    /// Objects built ahead of `name` that wait to be handed out.
+    std::size_t BuiltAheadOf(const std::string& name) const;
     /// Takes an object back: its pick-up or hazard state is reset by component kind, then it is
     /// deactivated and queued. It keeps its parent until it is handed out again.
     void RemoveToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name);
@@ -66,7 +81,18 @@ private:
     std::shared_ptr<engine::SceneObject> RoleFrom(
         std::unordered_map<std::string, std::shared_ptr<engine::SceneObject>>& dic, const std::string& name);
 
+    /// A new instance of `tmpl`: one built ahead while there is one, else made now.
+    std::shared_ptr<engine::SceneObject> Make(const engine::Template& tmpl, std::vector<engine::BuiltAhead>& ahead);
+    /// The coin effect's template, loaded on first need (tried again while it is missing).
+    const engine::Template* CoinTemplate();
+
     engine::Engine& engine_;
+    std::unordered_map<std::string, std::vector<engine::BuiltAhead>> barrierAhead_;
+    // Idle lists of barrierPool made ahead with room kept, moved in when their key is first
+    // asked for (barrierPool lists only the keys asked for).
+    std::unordered_map<std::string, std::vector<std::shared_ptr<engine::SceneObject>>> roomAhead_;
+    std::vector<engine::BuiltAhead> coinAhead_;
+    std::shared_ptr<const engine::Template> coinTemplate_;
 };
 
 }  // namespace parkour

@@ -9,6 +9,7 @@
 #include "engine/scene_object.h"
 #include "data/game_data.h"
 #include "run/game_mgr.h"
+#include "run/map_room.h"
 #include "run/pool_mgr.h"
 
 namespace parkour {
@@ -121,9 +122,15 @@ std::optional<std::array<int, 2>> Road::CellOf(const engine::SceneObject& go) co
 }
 
 void Road::AddToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name) {
-    auto found = barrierPool.find(name);
-    if (found == barrierPool.end()) found = barrierPool.emplace(name, std::vector<std::shared_ptr<engine::SceneObject>>{}).first;
-    found->second.push_back(std::move(go));
+    EntryOf(barrierPool, roomAhead_, name)->second.push_back(std::move(go));
+}
+
+void Road::KeepRoom(const std::string& key, std::size_t count) { RoomOf(barrierPool, roomAhead_, key).reserve(count); }
+
+void Road::KeepRoom(std::size_t count) {
+    cells_.reserve(count);
+    // Placed objects become children of the segment, beside what its template gave it.
+    Object().ReserveChildren(Object().Children().size() + count);
 }
 
 void Road::Place(const std::string& key, glm::vec3 at, int row, int column) {
@@ -186,6 +193,58 @@ Road::Placements Road::CellPlacements(int code, int row, int column) {
         case 9: return {{50.0f - c, 1, z}};
         default: return {};
     }
+}
+
+std::vector<std::pair<std::string, std::size_t>> Road::MostPlaced(std::span<const GameMapConfig> layouts,
+                                                                  std::span<const GameObstacleConfig> obstacles) {
+    std::vector<std::pair<std::string, std::size_t>> most;
+    std::vector<std::pair<std::string, std::size_t>> placed;
+    const auto add = [&placed](const std::string& key, std::size_t count) {
+        auto at = std::find_if(placed.begin(), placed.end(), [&key](const auto& entry) { return entry.first == key; });
+        if (at == placed.end()) at = placed.insert(placed.end(), {key, 0});
+        at->second += count;
+    };
+    for (const auto& layout : layouts) {
+        Grid grid{};
+        std::string error;
+        if (!ParseMap(layout.map, grid, error)) continue;
+        placed.clear();
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < MAX; ++c) {
+                const int code = grid[r][c];
+                const std::size_t count = CellPlacements(code, r, c).size();
+                switch (code) {
+                    case 2:
+                    case 4: add(COIN, count); break;
+                    case 5: add(MAGNET, count); break;
+                    case 6: add(INVINCIBLE, count); break;
+                    case 7: add(SPRING, count); break;
+                    case 9: add(ACCELERATE, count); break;
+                    case 1:
+                    case 3:
+                    case 8:
+                        for (auto row = obstacles.begin(); row != obstacles.end(); ++row) {
+                            // A name on several rows of the family is still one object a cell.
+                            const auto same = [&](const GameObstacleConfig& other) {
+                                return other.type == code && other.modle_name == row->modle_name;
+                            };
+                            if (row->type == code && std::find_if(obstacles.begin(), row, same) == row) add(row->modle_name, count);
+                        }
+                        break;
+                    default: break;
+                }
+            }
+        }
+        for (const auto& [key, count] : placed) {
+            auto at = std::find_if(most.begin(), most.end(), [&key](const auto& entry) { return entry.first == key; });
+            if (at == most.end()) {
+                most.emplace_back(key, count);
+            } else {
+                at->second = std::max(at->second, count);
+            }
+        }
+    }
+    return most;
 }
 
 void Road::PlaceCell(const std::string& key, int code, int x, int y) {

@@ -52,6 +52,10 @@ public:
     /// Gives every placed object back to the pools; the lists are emptied.
     void RemoveToPoll();
     void AddToPool(std::shared_ptr<engine::SceneObject> go, const std::string& name);
+    /// Keeps room for `count` placed objects of `key`, or
+    /// for `count` placed objects in all, so that placing them grows no list.
+    void KeepRoom(const std::string& key, std::size_t count);
+    void KeepRoom(std::size_t count);
     /// The layout cell (row, column) a placed object stands for; nothing for an object this
     /// segment did not place, or one given back since.
     std::optional<std::array<int, 2>> CellOf(const engine::SceneObject& go) const;
@@ -97,6 +101,12 @@ public:
     /// (five for the coin arc, three for the coin line), none for codes that place nothing.
     static Placements CellPlacements(int code, int row, int column);
 
+    /// The most objects of each pool key that one of `layouts` places on a segment: coins and
+    /// pick-ups by cell, and for an obstacle cell each row of `obstacles` of its family (any of
+    /// them may be drawn for every such cell). Layouts that cannot be parsed place nothing.
+    static std::vector<std::pair<std::string, std::size_t>> MostPlaced(std::span<const GameMapConfig> layouts,
+                                                                       std::span<const GameObstacleConfig> obstacles);
+
     /// Local z of a row (lane).
     static float LaneZ(int row) { return 2.5f * static_cast<float>(row) - 2.5f; }
 
@@ -115,6 +125,9 @@ private:
     /// A random row of the family (filtered on first need); nullptr for an empty family (logged).
     const GameObstacleConfig* PickObstacle(std::optional<std::vector<GameObstacleConfig>>& family, int type);
 
+    // Lists of barrierPool made ahead with room kept (KeepRoom), moved in when their key is first
+    // placed: a key the segment has never placed is not listed before then.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<engine::SceneObject>>> roomAhead_;
     // Each placed object with its cell; a list, whose room is kept from segment to segment.
     std::vector<std::pair<const engine::SceneObject*, std::array<int, 2>>> cells_;
 };

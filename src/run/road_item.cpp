@@ -13,13 +13,23 @@ std::vector<RoadItem*>& RoadItem::Registry() {
     return *all;
 }
 
-RoadItem::RoadItem() : place_(Registry().size()) { Registry().push_back(this); }
+RoadItem::RoadItem() { Join(); }
 
-RoadItem::~RoadItem() {
+RoadItem::~RoadItem() { Leave(); }
+
+void RoadItem::Join() {
+    if (place_ != kOut) return;
+    place_ = Registry().size();
+    Registry().push_back(this);
+}
+
+void RoadItem::Leave() {
+    if (place_ == kOut) return;
     auto& all = Registry();
     all[place_] = all.back();
     all[place_]->place_ = place_;
     all.pop_back();
+    place_ = kOut;
 }
 
 std::shared_ptr<Role> RoadItem::RunnerOf(engine::Collider& other) {

@@ -28,12 +28,16 @@ public:
     /// no components.
     virtual void ResetState() {}
 
-    /// Every road item that exists, of every engine, in no particular order (main thread only):
+    /// Every road item that exists, of every engine, in no particular order (main thread only),
+    /// but for those of trees built ahead and not yet placed (engine::BuiltAhead):
     /// for looks at the road's objects that would otherwise walk the whole scene.
     static const std::vector<RoadItem*>& All() { return Registry(); }
 
 protected:
     RoadItem();
+    // One built ahead of need is out of All() until it is placed in the scene.
+    void OnBuiltAhead() override { Leave(); }
+    void OnPlaced() override { Join(); }
 
     /// The runner behind a contact: the Role on the touching object (or, failing that, the
     /// installed runner) when the object carries the tag "Role"; nullptr for any other contact.
@@ -43,7 +47,10 @@ private:
     friend class ViewClearance;
 
     static std::vector<RoadItem*>& Registry();
-    std::size_t place_ = 0;  // where in Registry()
+    void Join();
+    void Leave();
+    static constexpr std::size_t kOut = ~std::size_t{0};
+    std::size_t place_ = kOut;  // where in Registry(); kOut while out of it
     // The view clearance's reach of the meshes below the object, kept under its extent stamp.
     float meshReach_ = 0;
     std::uint64_t reachStamp_ = 0;

@@ -329,6 +329,12 @@ void Role::OnCoin() {
     coinFx_.push_back({std::move(fx), GetEngine().GetClock().Time() + COIN_FX_SECONDS});
 }
 
+void Role::KeepRoomForCoinEffects(std::size_t count) {
+    coinFx_.reserve(count);
+    // They are shown as children of the runner.
+    Object().ReserveChildren(Object().Children().size() + count);
+}
+
 void Role::ReturnCoinFx(bool all) {
     if (coinFx_.empty()) return;
     auto& context = engine::AppContext::Current();

@@ -94,6 +94,8 @@ public:
     void OnMagnet();
     void OnAccelerate();
     void OnCoin();
+    /// Keeps room for `count` coin pick-up effects on show at once.
+    void KeepRoomForCoinEffects(std::size_t count);
     void ReSet();
     void OnResurrection();
     /// The run ended against a hazard: debris, a flash and a camera shake (the last two only

@@ -158,7 +158,13 @@ bool ViewClearance::SurelyClear(glm::vec3 origin, glm::vec3 forward, float runne
 }
 
 void ViewClearance::Update(const engine::Camera& camera, float runnerNearest) {
-    // Kept between frames so that a steady run allocates nothing here.
+    // Kept between frames so that a steady run allocates nothing here, with room from the first
+    // pass for more meshes in the way than a road shows at once.
+    if (inTheWay_.capacity() < kRoomForMeshes) {
+        for (auto* list : {&leftOut_, &still_}) list->reserve(kRoomForMeshes);
+        inTheWay_.reserve(kRoomForMeshes);
+        roadObjects_.reserve(kRoomForRoadObjects);
+    }
     auto& inTheWay = inTheWay_;
     inTheWay.clear();
     const engine::Engine& engine = camera.GetEngine();

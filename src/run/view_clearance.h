@@ -52,6 +52,9 @@ private:
     /// without visiting them (most of the road lies far ahead of the runner).
     static bool SurelyClear(glm::vec3 origin, glm::vec3 forward, float runnerNearest, RoadItem& item);
 
+    static constexpr std::size_t kRoomForMeshes = 256;
+    static constexpr std::size_t kRoomForRoadObjects = 64;
+
     std::vector<std::weak_ptr<engine::Component>> leftOut_;
     // Scratch lists of Update, kept for their storage.
     std::vector<std::shared_ptr<engine::Component>> inTheWay_;

@@ -26,6 +26,26 @@ protected:
     }
 };
 
+/// Writes "<name>:<hook>" into the journal for each hook it receives, and counts its end.
+class Noter : public Component {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    static inline int gone = 0;
+    std::string name;
+    explicit Noter(std::string n = "") : name(std::move(n)) {}
+    ~Noter() override { ++gone; }
+
+protected:
+    void Note(const char* hook) {
+        if (journal != nullptr) journal->push_back(name + ":" + hook);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { Note("update"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
 class TemplatesTest : public EngineTest {
 protected:
     TempDir assets;
@@ -39,6 +59,22 @@ protected:
             .Field("turns", &Spinner::turns)
             .Field("label", &Spinner::label)
             .Field("axis", &Spinner::axis);
+        engine().GetComponentRegistry().Register<Noter>("Noter").Field("name", &Noter::name);
+        Noter::journal = &journal;
+        Noter::gone = 0;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Noter::journal = nullptr;
+    }
+
+    std::vector<std::string> journal;
+    // A root with a component, an active child and an inactive one, each with one.
+    std::shared_ptr<const engine::Template> NotedTree() {
+        assets.Write("coin.json", R"({"components": [{"type": "Noter", "name": "root"}], "children": [
+            {"name": "glint", "components": [{"type": "Noter", "name": "glint"}]},
+            {"name": "off", "active": false, "components": [{"type": "Noter", "name": "off"}]}]})");
+        return templates().Load("coin");
     }
 };
 
@@ -89,6 +125,60 @@ TEST_F(TemplatesTest, EachInstanceIsItsOwnTree) {
     EXPECT_NE(a, b);
     EXPECT_EQ(parent->Children().size(), 2u);
     EXPECT_NE(a->GetComponent<Spinner>(), b->GetComponent<Spinner>());
+}
+
+TEST_F(TemplatesTest, ATreeBuiltAheadStaysOutOfTheSceneAndTakesItsPlaceInCreationOrderWhenPlaced) {
+    auto tmpl = NotedTree();
+    ASSERT_NE(tmpl, nullptr);
+    auto ahead = templates().BuildAhead(*tmpl);
+    ASSERT_TRUE(ahead);
+    engine().RunFrame();
+    EXPECT_TRUE(engine().Roots().empty());
+    EXPECT_EQ(engine().FindObject("glint"), nullptr);
+    EXPECT_TRUE(journal.empty());
+
+    // Made after the tree was built, but before it is placed: it comes first in every order.
+    engine().CreateObject("before")->AddComponent<Noter>("before");
+    journal.clear();
+    auto coin = templates().Place(ahead);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_FALSE(ahead);
+    EXPECT_EQ(templates().Place(ahead), nullptr);
+    EXPECT_THAT(journal, testing::ElementsAre("root:create", "root:enable", "glint:create", "glint:enable", "off:create"));
+    EXPECT_EQ(engine().Roots().back(), coin);
+    EXPECT_TRUE(coin->FindChild("glint")->ActiveInHierarchy());
+    EXPECT_FALSE(coin->FindChild("off")->ActiveInHierarchy());
+
+    journal.clear();
+    engine().RunFrame();
+    EXPECT_THAT(journal, testing::ElementsAre("before:start", "root:start", "glint:start", "before:update", "root:update",
+                                              "glint:update"));
+}
+
+TEST_F(TemplatesTest, ATreeBuiltAheadAndNeverPlacedGoesWithoutAHook) {
+    auto tmpl = NotedTree();
+    ASSERT_NE(tmpl, nullptr);
+    Noter::gone = 0;  // reading the template tried its fields on instances of its own
+    {
+        auto ahead = templates().BuildAhead(*tmpl);
+        ASSERT_TRUE(ahead);
+        auto moved = std::move(ahead);
+        moved = templates().BuildAhead(*tmpl);  // the first tree goes here
+        EXPECT_EQ(Noter::gone, 3);
+    }
+    EXPECT_EQ(Noter::gone, 6);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(TemplatesTest, ATreeNamingALayerNotYetNumberedIsNotBuiltAhead) {
+    // A layer takes the next free number when first used: building ahead would give it early.
+    assets.Write("spark.json", R"({"children": [{"name": "glow", "layer": "Sparkle"}]})");
+    auto tmpl = templates().Load("spark");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_FALSE(templates().BuildAhead(*tmpl));
+    EXPECT_LT(engine().GetLayers().Find("Sparkle"), 0);
+    engine().GetLayers().Index("Sparkle");
+    EXPECT_TRUE(templates().BuildAhead(*tmpl));
 }
 
 TEST_F(TemplatesTest, BrokenTemplatesAreLoggedWithTheirPathAndYieldNothing) {

@@ -7,6 +7,7 @@
 #include "run/guai.h"
 #include "run/hazards.h"
 #include "run/road.h"
+#include "run/road_item.h"
 #include "run_fixture.h"
 
 namespace {
@@ -114,6 +115,39 @@ TEST_F(PoolMgrTest, ReadingAheadLoadsEveryKindALayoutCanPlaceAndMakesNothing) {
         EXPECT_NE(cached->second, nullptr) << kind;
     }
     EXPECT_EQ(engine().Roots().size(), roots);
+}
+
+TEST_F(PoolMgrTest, ObjectsBuiltAheadAreHandedOutOnceThePoolIsEmptyAndTheIdleOnesCount) {
+    auto idle = pools.CreateBarrierFromPoll("ob4");
+    pools.RemoveToPool(idle, "ob4");
+    const auto roots = engine().Roots().size();
+    const auto items = parkour::RoadItem::All().size();
+    pools.BuildAhead("ob4", 3);
+    EXPECT_EQ(pools.BuiltAheadOf("ob4"), 2u);  // with the idle one, three
+    EXPECT_EQ(parkour::RoadItem::All().size(), items);
+    pools.BuildAhead("ob4", 3);
+    EXPECT_EQ(pools.BuiltAheadOf("ob4"), 2u);
+    // Outside the scene until handed out; keys not yet asked for are not listed.
+    EXPECT_EQ(engine().Roots().size(), roots);
+    pools.BuildAhead(parkour::Road::MAGNET, 1);
+    EXPECT_FALSE(pools.barrierPool.contains(parkour::Road::MAGNET));
+
+    EXPECT_EQ(pools.CreateBarrierFromPoll("ob4"), idle);
+    auto placed = pools.CreateBarrierFromPoll("ob4");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(engine().Roots().size(), roots + 1);
+    EXPECT_EQ(parkour::RoadItem::All().size(), items + 1);
+    EXPECT_TRUE(placed->IsAwake());
+    ASSERT_NE(placed->GetComponent<parkour::Coin>(), nullptr);
+    pools.CreateBarrierFromPoll("ob4");
+    EXPECT_EQ(pools.BuiltAheadOf("ob4"), 0u);
+    auto fresh = pools.CreateBarrierFromPoll("ob4");  // made anew
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(placed->ActiveInHierarchy(), fresh->ActiveInHierarchy());
+
+    pools.BuildAhead("nothing", 2);  // missing: nothing built, and its line waits for a layout
+    EXPECT_EQ(pools.BuiltAheadOf("nothing"), 0u);
+    EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
 TEST_F(PoolMgrTest, IdleObjectsDestroyedMeanwhileAreNotHandedOut) {

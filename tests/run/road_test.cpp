@@ -159,3 +159,26 @@ TEST_F(RoadTest, EmptyingGivesEverythingBackOnceAndKeepsTheKeys) {
 }
 
 }  // namespace
+
+TEST(RoadMostPlaced, TheMostOfEachKeyThatOneLayoutPlaces) {
+    using parkour::GameMapConfig;
+    using parkour::GameObstacleConfig;
+    const std::vector<GameMapConfig> layouts{
+        // An arc (5 coins) and a line (3) share the coin key: 8; two jump cells, one car cell.
+        {1, 1, "2,4,1;1,0,3"},
+        // Fewer coins (3), more cars (3): each key keeps its own most.
+        {2, 2, "4,3,3;3,5,9;6,7"},
+        // Cannot be parsed: places nothing, counts nothing.
+        {3, 3, "1,1,1,1,1,1,1,1,1,1,1"},
+    };
+    // Either jump row can be drawn for every jump cell; a name on two rows is one object a cell.
+    const std::vector<GameObstacleConfig> obstacles{{1, 1, "ob1"}, {2, 1, "ob1b"}, {3, 1, "ob1"}, {4, 3, "ob3"}};
+    auto most = Road::MostPlaced(layouts, obstacles);
+    std::sort(most.begin(), most.end());
+    const std::vector<std::pair<std::string, std::size_t>> expected{
+        {Road::ACCELERATE, 1}, {Road::MAGNET, 1}, {Road::SPRING, 1}, {Road::INVINCIBLE, 1},
+        {"ob1", 2},          {"ob1b", 2},       {"ob3", 3},        {Road::COIN, 8}};
+    auto sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(most, sorted);
+}

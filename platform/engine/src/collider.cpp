@@ -114,6 +114,8 @@ void Collider::OnEnable() {
     AppContext::Current().Single<PhysicsWorld>().Add(*this);
 }
 
+void Collider::OnBuiltAhead() { AppContext::Current().Single<PhysicsWorld>().KeepRoomAhead(*this); }
+
 void Collider::OnDisable() {
     if (world_ != nullptr) world_->Remove(*this);
 }

@@ -17,8 +17,15 @@ int Component::IndexOfClass(const std::type_info& type) {
     return it->second;
 }
 
+std::vector<unsigned char>* Component::NewClassTable() {
+    constexpr std::size_t kRoom = 256;
+    auto* table = new std::vector<unsigned char>;
+    table->reserve(kRoom);
+    return table;
+}
+
 unsigned char& Component::LackingOfClass(int index) {
-    if (lacking_ == nullptr) lacking_ = new std::vector<unsigned char>;
+    if (lacking_ == nullptr) lacking_ = NewClassTable();
     const auto at = static_cast<std::size_t>(index);
     if (at >= lacking_->size()) lacking_->resize(at + 1, 0);
     return (*lacking_)[at];

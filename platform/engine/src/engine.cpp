@@ -57,10 +57,41 @@ std::shared_ptr<SceneObject> Engine::CreateObject(std::string name, SceneObject*
         object->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(object);
         parent->NoteExtentChanged();
-    } else {
+    } else if (buildingAhead_ == nullptr) {
         AddRoot(object);
     }
     return object;
+}
+
+void Engine::KeepRoomAhead(const TreeSize& tree) {
+    ++treesAhead_;
+    componentsAhead_ += tree.components;
+    const std::size_t most = components_.size() + componentsAhead_;
+    // startPending_ trades places with unstarted_, so both keep the room.
+    for (auto* list : {&components_, &unstarted_, &startPending_}) list->reserve(most);
+    for (auto* list : {&updaters_, &lateUpdaters_, &debugGuis_}) list->Reserve(most);
+    roots_.reserve(roots_.size() + treesAhead_);
+    // Awaken's walk (two lists) and the activation's walks, nested once per level below.
+    objectScratch_.Reserve(tree.depth + 3, tree.objects);
+    componentScratch_.Reserve(tree.depth + 2, tree.mostComponents);
+}
+
+void Engine::PlaceBuiltAhead(SceneObject& root, const std::vector<std::shared_ptr<Component>>& components) {
+    treesAhead_ -= std::min<std::size_t>(treesAhead_, 1);
+    componentsAhead_ -= std::min(componentsAhead_, components.size());
+    AddRoot(root.shared_from_this());
+    for (const auto& component : components) {
+        RegisterComponent(component);
+        component->OnPlaced();
+    }
+    // As if made now: a transform made during a tick is drawn where it stands, not blended from
+    // where it was built.
+    const auto renew = [](const auto& self, SceneObject& object) -> void {
+        object.GetTransform().MarkChanged();
+        for (const auto& child : object.children_) self(self, *child);
+    };
+    renew(renew, root);
+    root.RefreshActiveInHierarchy(true);
 }
 
 void Engine::AddRoot(std::shared_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
@@ -84,19 +115,24 @@ SceneObject* Engine::FindObject(std::string_view name) const {
 
 void Engine::Awaken(SceneObject& root) {
     // First the whole tree becomes live, so that creation hooks see their siblings and children.
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* object = stack.back();
-        stack.pop_back();
-        object->awake_ = true;
-        order.push_back(object);
-        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(it->get());
+    // The walks use reused lists: a tree placed in a steady frame allocates nothing here.
+    auto order = objectScratch_.Take();
+    {
+        auto stack = objectScratch_.Take();
+        stack.list.push_back(root.shared_from_this());
+        while (!stack.list.empty()) {
+            auto object = std::move(stack.list.back());
+            stack.list.pop_back();
+            object->awake_ = true;
+            for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.list.push_back(*it);
+            order.list.push_back(std::move(object));
+        }
     }
-    for (SceneObject* object : order) {
+    auto components = componentScratch_.Take();
+    for (const auto& object : order.list) {
         if (object->destroyed_) continue;
-        const auto components = object->components_;
-        for (const auto& component : components) {
+        components.list.assign(object->components_.begin(), object->components_.end());
+        for (const auto& component : components.list) {
             CreateComponent(*component);
             EnableComponent(*component);
         }
@@ -145,6 +181,10 @@ void Engine::CallHook(Component& component, std::string_view hook, void (Compone
 }
 
 void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
+    if (buildingAhead_ != nullptr) {
+        buildingAhead_->push_back(component);
+        return;
+    }
     component->order_ = nextOrder_++;
     components_.push_back(component);
     unstarted_.push_back(component);

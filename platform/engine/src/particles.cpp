@@ -52,6 +52,11 @@ void ParticleEmitter::OnCreate() {
     }
 }
 
+void ParticleEmitter::OnBuiltAhead() {
+    // The pool itself is taken when the emitter starts, with maxParticles as it is then.
+    pool_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 4096)));
+}
+
 void ParticleEmitter::TakePool() {
     if (poolTaken_) return;
     poolTaken_ = true;

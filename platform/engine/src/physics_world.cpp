@@ -97,6 +97,25 @@ PhysicsWorld& PhysicsWorld::Current() {
 
 // --- registration ---
 
+void PhysicsWorld::KeepRoomAhead(const Collider& /*collider*/) {
+    const std::size_t room = colliders_.size() + ++collidersAhead_;
+    colliders_.reserve(room);
+    entries_.reserve(room);
+    order_.reserve(room);
+    sweep_.reserve(room);
+    bodied_.reserve(room);
+    // Pairs in contact: room for one a collider.
+    touching_.reserve(room);
+    nowTouching_.reserve(room);
+    pending_.reserve(room);
+}
+
+void PhysicsWorld::KeepRoomAhead(const RigidBody& /*body*/) {
+    const std::size_t room = bodies_.size() + ++bodiesAhead_;
+    bodies_.reserve(room);
+    bodyObjects_.reserve(room);
+}
+
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.world_ == this) return;
     collider.world_ = this;

@@ -39,6 +39,8 @@ void RigidBody::OnEnable() {
     AppContext::Current().Single<PhysicsWorld>().Add(*this);
 }
 
+void RigidBody::OnBuiltAhead() { AppContext::Current().Single<PhysicsWorld>().KeepRoomAhead(*this); }
+
 void RigidBody::OnDisable() {
     if (world_ != nullptr) world_->Remove(*this);
     // A force meant for the step after the body was switched off must not fire when it returns.

@@ -112,6 +112,75 @@ std::shared_ptr<SceneObject> Templates::Instantiate(const Template& tmpl, SceneO
     return root;
 }
 
+BuiltAhead& BuiltAhead::operator=(BuiltAhead&& other) noexcept {
+    if (this != &other) {
+        TakeApart();
+        root_ = std::move(other.root_);
+        components_ = std::move(other.components_);
+    }
+    return *this;
+}
+
+BuiltAhead::~BuiltAhead() { TakeApart(); }
+
+void BuiltAhead::TakeApart() {
+    if (!root_) return;
+    // Components own their object and objects their components: the links are cut so that the
+    // tree goes. No hook has run, so none runs now.
+    const auto cut = [](const auto& self, SceneObject& object) -> void {
+        for (const auto& child : object.children_) self(self, *child);
+        for (const auto& component : object.components_) component->owner_.reset();
+        object.components_.clear();
+        object.children_.clear();
+    };
+    cut(cut, *root_);
+    components_.clear();
+    root_.reset();
+}
+
+bool Templates::LayersDefined(const Engine& engine, const Template::Node& node) {
+    if (!node.layer.empty() && engine.layers_.Find(node.layer) < 0) return false;
+    return std::all_of(node.children.begin(), node.children.end(),
+                       [&engine](const Template::Node& child) { return LayersDefined(engine, child); });
+}
+
+BuiltAhead Templates::BuildAhead(const Template& tmpl) const {
+    BuiltAhead ahead;
+    // A layer is numbered when first used, and a model is read from the current context.
+    if (!LayersDefined(engine_, tmpl.Root()) || !AppContext::HasCurrent()) return ahead;
+    struct Building {
+        Engine& engine;
+        ~Building() { engine.buildingAhead_ = nullptr; }
+    } building{engine_};
+    engine_.buildingAhead_ = &ahead.components_;
+    ahead.root_ = Build(tmpl, tmpl.Root(), nullptr);
+    engine_.buildingAhead_ = nullptr;
+    for (const auto& component : ahead.components_) {
+        component->ClassIndex();  // numbered now rather than when first looked up in a frame
+        component->OnBuiltAhead();
+    }
+    std::size_t objects = 0, depth = 0, mostComponents = 0;
+    const auto measure = [&](const auto& self, const SceneObject& object, std::size_t level) -> void {
+        ++objects;
+        depth = std::max(depth, level);
+        mostComponents = std::max(mostComponents, object.components_.size());
+        for (const auto& child : object.children_) self(self, *child, level + 1);
+    };
+    measure(measure, *ahead.root_, 1);
+    engine_.KeepRoomAhead({ahead.components_.size(), objects, depth, mostComponents});
+    return ahead;
+}
+
+std::shared_ptr<SceneObject> Templates::Place(BuiltAhead& ahead) const {
+    if (!ahead) return nullptr;
+    auto root = std::move(ahead.root_);
+    const auto components = std::move(ahead.components_);
+    ahead.components_.clear();
+    engine_.PlaceBuiltAhead(*root, components);
+    engine_.Awaken(*root);
+    return root;
+}
+
 std::shared_ptr<SceneObject> Templates::Instantiate(std::string_view path, SceneObject* parent) const {
     auto tmpl = Load(path);
     return tmpl ? Instantiate(*tmpl, parent) : nullptr;
@@ -141,7 +210,9 @@ std::shared_ptr<SceneObject> Templates::Build(const Template& tmpl, const Templa
     auto object = engine_.CreateObject(node.name, parent);
     object->awake_ = false;
     object->activeSelf_ = node.active;
-    object->activeInHierarchy_ = node.active && (parent == nullptr || parent->ActiveInHierarchy());
+    // A tree built ahead stays inactive until it is placed.
+    const bool parentActive = parent != nullptr ? parent->ActiveInHierarchy() : engine_.buildingAhead_ == nullptr;
+    object->activeInHierarchy_ = node.active && parentActive;
     object->SetTag(node.tag);
     if (!node.layer.empty()) {
         const int layer = engine_.GetLayers().Index(node.layer);

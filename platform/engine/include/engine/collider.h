@@ -73,6 +73,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnBuiltAhead() override;
     /// The sizes of the shape's own (beside `center`), packed into four numbers.
     virtual glm::vec4 Sizes() const = 0;
     /// The shape placed by `frame`.

@@ -78,7 +78,7 @@ public:
         } else {
             // Per T, by class number: 0 not asked yet, 1 a T, 2 not a T (main thread only).
             // Never destroyed, so that lookups from static destructors stay safe.
-            static std::vector<unsigned char>& known = *new std::vector<unsigned char>;
+            static std::vector<unsigned char>& known = *NewClassTable();
             const auto index = static_cast<std::size_t>(ClassIndex());
             if (index >= known.size()) known.resize(index + 1, 0);
             unsigned char& answer = known[index];
@@ -103,12 +103,20 @@ protected:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDebugGui(DebugGui& /*gui*/) { NoteLacking(kLacksDebugGui); }
     virtual void OnDestroy() {}
+    /// Called once on each component of a tree built ahead of need (Templates::BuildAhead),
+    /// which has no hooks yet: room the component will need in play can be taken here, so that
+    /// its first frames allocate nothing. Nothing play sees may change.
+    virtual void OnBuiltAhead() {}
+    /// Called once on each component of a tree built ahead when it is placed in the scene
+    /// (Templates::Place), before any other hook: what OnBuiltAhead put aside comes back.
+    virtual void OnPlaced() {}
 
 private:
     friend class Engine;
     friend class HookList;
     friend class PhysicsWorld;  // delivers OnTriggerEnter
     friend class SceneObject;
+    friend class BuiltAhead;  // takes apart a tree never placed
     friend class Templates;
 
     /// A small number of this component's class, the same for every component of the class.
@@ -117,6 +125,9 @@ private:
         return classIndex_;
     }
     static int IndexOfClass(const std::type_info& type);
+    /// An empty table by class number with room for every class a program is likely to have,
+    /// so that meeting a new class grows none in a frame.
+    static std::vector<unsigned char>* NewClassTable();
 
     // The per-frame hooks a class is known to lack, found out the first time the engine calls
     // one on a component of the class (see above): its other components are passed by at once.

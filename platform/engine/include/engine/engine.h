@@ -125,6 +125,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Templates;  // builds trees ahead and places them (BuiltAhead)
 
     struct FrameHook {
         int id;
@@ -149,6 +150,20 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void AddRoot(std::shared_ptr<SceneObject> object);
+    /// The size of a tree built ahead.
+    struct TreeSize {
+        std::size_t components = 0;
+        std::size_t objects = 0;
+        std::size_t depth = 0;
+        std::size_t mostComponents = 0;  // on one object
+    };
+    /// Keeps room for one more tree built ahead in every list that placing it, awakening it and
+    /// activating it fills, so that placing it grows none of them.
+    void KeepRoomAhead(const TreeSize& tree);
+    /// The engine's part of Templates::Place: `root` becomes a root, its `components` take their
+    /// places in the creation order as they were attached, and the tree becomes as active as
+    /// its nodes say; Awaken follows.
+    void PlaceBuiltAhead(SceneObject& root, const std::vector<std::shared_ptr<Component>>& components);
     void RemoveRoot(SceneObject& object);
     void CallHook(Component& component, std::string_view hook, void (Component::*method)());
     /// Runs `method` of every component of `list` (started, active and enabled); one found to
@@ -185,6 +200,12 @@ private:
     HookList lateUpdaters_;
     HookList debugGuis_;
     std::uint64_t nextOrder_ = 1;
+    // While Templates::BuildAhead builds: the tree's components as they are attached, kept out of
+    // the creation order; its root is not added to roots_.
+    std::vector<std::shared_ptr<Component>>* buildingAhead_ = nullptr;
+    // Trees built ahead and not yet placed, and their components, for whom room is kept.
+    std::size_t treesAhead_ = 0;
+    std::size_t componentsAhead_ = 0;
     std::vector<std::shared_ptr<SceneObject>> objectsToDestroy_;
     std::vector<std::shared_ptr<Component>> componentsToDestroy_;
     bool componentsDirty_ = false;

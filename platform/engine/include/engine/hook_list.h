@@ -33,6 +33,8 @@ public:
     }
 
     std::size_t Size() const { return items_.size(); }
+    /// Keeps room for `count` components.
+    void Reserve(std::size_t count) { items_.reserve(count); }
 
 private:
     /// The first place whose component was created no earlier than `component`.

@@ -72,6 +72,7 @@ protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override { live_ = 0; }
+    void OnBuiltAhead() override;
 
 private:
     void TakePool();

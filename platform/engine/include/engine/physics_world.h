@@ -89,6 +89,10 @@ public:
                      std::uint32_t mask = kAllLayers, bool hitTriggers = true) const;
 
     std::size_t ColliderCount() const { return colliders_.size(); }
+    /// Keeps room for one more collider, or body, of an object built ahead of need in every
+    /// list a step fills, so that steps with it in play grow none of them.
+    void KeepRoomAhead(const Collider& collider);
+    void KeepRoomAhead(const RigidBody& body);
     std::int64_t StepCount() const { return stepCount_; }
 
 private:
@@ -119,6 +123,9 @@ private:
     double accumulator_ = 0;
     std::int64_t stepCount_ = 0;
     std::uint32_t nextId_ = 1;
+    // Colliders and bodies of objects built ahead, for whom the lists keep room.
+    std::size_t collidersAhead_ = 0;
+    std::size_t bodiesAhead_ = 0;
 
     std::vector<Collider*> colliders_;  // registered: active and enabled, in enabling order
     std::vector<RigidBody*> bodies_;

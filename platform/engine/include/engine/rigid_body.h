@@ -42,6 +42,7 @@ public:
     static void Register(ComponentRegistry& registry);
 
 protected:
+    void OnBuiltAhead() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -43,6 +43,8 @@ public:
     /// the object itself or one of its descendants.
     void SetParent(SceneObject* parent, bool keepWorldPose = false);
     const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children_; }
+    /// Keeps room for `count` children, so that adding up to that many grows no list.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     /// The first direct child of that name, or nullptr.
     SceneObject* FindChild(std::string_view name) const;
     /// Follows a "/"-separated path of child names ("body/head"), or nullptr.
@@ -156,6 +158,7 @@ public:
 
 private:
     friend class Engine;
+    friend class BuiltAhead;  // takes apart a tree never placed
     friend class Templates;
     SceneObject(Engine& engine, std::string name);
 

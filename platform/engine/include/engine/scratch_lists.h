@@ -33,6 +33,11 @@ public:
         if (depth_ == lists_.size()) lists_.emplace_back();  // a deque keeps earlier lists in place
         return Lease(*this, lists_[depth_++]);
     }
+    /// Keeps room for `count` items in each of the lists of the next `depths` nested walks.
+    void Reserve(std::size_t depths, std::size_t count) {
+        while (lists_.size() < depth_ + depths) lists_.emplace_back();
+        for (std::size_t d = depth_; d < depth_ + depths; ++d) lists_[d].reserve(count);
+    }
 
 private:
     std::deque<std::vector<T>> lists_;

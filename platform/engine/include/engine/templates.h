@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Component;
 class ComponentRegistry;
 class Engine;
 class JsonReader;
@@ -54,6 +55,29 @@ private:
     Node root_;
 };
 
+/// An object tree built from a template ahead of need and kept out of the scene: it is no root,
+/// it is inactive, its components have no place in the creation order and none of their hooks
+/// has run. Templates::Place puts it in the scene exactly as Instantiate would have built it
+/// there and then, so that what orders play (creation order, hook lists, physics entries) is
+/// taken only when it is used. A tree never placed is taken apart when it goes.
+class BuiltAhead {
+public:
+    BuiltAhead() = default;
+    BuiltAhead(BuiltAhead&& other) noexcept = default;
+    BuiltAhead& operator=(BuiltAhead&& other) noexcept;
+    ~BuiltAhead();
+
+    explicit operator bool() const { return root_ != nullptr; }
+
+private:
+    friend class Engine;
+    friend class Templates;
+    void TakeApart();
+
+    std::shared_ptr<SceneObject> root_;
+    std::vector<std::shared_ptr<Component>> components_;  // in the order they were attached
+};
+
 /// Loads templates by resource path and creates their objects.
 class Templates {
 public:
@@ -69,6 +93,15 @@ public:
     std::shared_ptr<SceneObject> Instantiate(const Template& tmpl, SceneObject* parent = nullptr) const;
     /// Load and Instantiate in one; nullptr when the template cannot be loaded.
     std::shared_ptr<SceneObject> Instantiate(std::string_view path, SceneObject* parent = nullptr) const;
+    /// Builds the template's tree ahead of need (see BuiltAhead): everything Instantiate makes,
+    /// outside the scene and without hooks. Nothing when a node names a layer that is not yet
+    /// defined (its number is given when the tree is first placed) or no application context is
+    /// current to read its models from.
+    BuiltAhead BuildAhead(const Template& tmpl) const;
+    /// Puts a tree built ahead into the scene as a root, as Instantiate would have built it at
+    /// this moment: its components take their places in the creation order, then the creation
+    /// and enable hooks run. `ahead` is empty afterwards; nullptr for an empty one.
+    std::shared_ptr<SceneObject> Place(BuiltAhead& ahead) const;
     /// Starts reading the models the template names into the context's model library, on threads
     /// of their own (ModelLibrary::ReadAhead), and creates nothing: a later Instantiate finds them
     /// read. False when the template cannot be loaded (logged).
@@ -78,6 +111,7 @@ public:
 
 private:
     std::shared_ptr<SceneObject> Build(const Template& tmpl, const Template::Node& node, SceneObject* parent) const;
+    static bool LayersDefined(const Engine& engine, const Template::Node& node);
 
     Engine& engine_;
 };
