@@ -68,10 +68,13 @@ void PoolMgr::BuildAhead(const std::string& name, std::size_t count, std::size_t
     }
     const auto cached = CachedTemplate(name);
     if (!cached->second) return;
-    auto& ahead = barrierAhead_[name];
-    ahead.reserve(count - usable);
-    while (usable + ahead.size() < count) {
-        auto built = engine_.GetTemplates().BuildAhead(*cached->second);
+    FillAhead(*cached->second, barrierAhead_[name], count - usable);
+}
+
+void PoolMgr::FillAhead(const engine::Template& tmpl, std::vector<engine::BuiltAhead>& ahead, std::size_t wanted) {
+    ahead.reserve(wanted);
+    while (ahead.size() < wanted) {
+        auto built = engine_.GetTemplates().BuildAhead(tmpl);
         if (!built) return;
         ahead.push_back(std::move(built));
     }
@@ -82,12 +85,7 @@ void PoolMgr::BuildCoinEffectsAhead(std::size_t count) {
     coinPool.reserve(count);
     const engine::Template* tmpl = usable < count ? CoinTemplate() : nullptr;
     if (tmpl == nullptr) return;
-    coinAhead_.reserve(count - usable);
-    while (usable + coinAhead_.size() < count) {
-        auto built = engine_.GetTemplates().BuildAhead(*tmpl);
-        if (!built) return;
-        coinAhead_.push_back(std::move(built));
-    }
+    FillAhead(*tmpl, coinAhead_, count - usable);
 }
 
 std::size_t PoolMgr::BuiltAheadOf(const std::string& name) const {

@@ -83,6 +83,8 @@ private:
 
     /// A new instance of `tmpl`: one built ahead while there is one, else made now.
     std::shared_ptr<engine::SceneObject> Make(const engine::Template& tmpl, std::vector<engine::BuiltAhead>& ahead);
+    /// Builds ahead from the template until `ahead` holds `wanted` (fewer should one fail to build).
+    void FillAhead(const engine::Template& tmpl, std::vector<engine::BuiltAhead>& ahead, std::size_t wanted);
     /// The coin effect's template, loaded on first need (tried again while it is missing).
     const engine::Template* CoinTemplate();
 
